@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <compare>
+#include <optional>
+#include <string_view>
+
+// Exact decimal amount with nine fixed fractional digits. Money read from invoices
+// and typed by the user is kept in it, so sums never drift; rounding happens only
+// when a figure is written.
+class Decimal {
+public:
+    static constexpr int CASAS = 9;
+    using Bruto = __int128;
+
+    constexpr Decimal() = default;
+    static Decimal deInteiro(long long v);
+    static Decimal deBruto(Bruto b) { Decimal d; d.m_v = b; return d; }
+    // Nearest value with 15 significant digits, which drops binary noise:
+    // 2.675 becomes exactly 2.675 and so rounds to 2,68.
+    static Decimal deDouble(double v);
+    // Optional sign, digits, at most one separator and digits; blanks at both ends
+    // are ignored. Anything else (empty, letters, two separators) gives nothing.
+    static std::optional<Decimal> le(std::string_view texto, char separador = '.');
+    static std::optional<Decimal> le(QStringView texto, QChar separador = u'.');
+
+    // Rounded to the given number of decimals, halves away from zero.
+    Decimal arredondado(int casas) const;
+    // Text with exactly `casas` decimals (rounded as above); sepMilhar 0 for none.
+    QString formata(int casas, QChar sepDecimal, QChar sepMilhar = QChar()) const;
+    // Plain text with a point, as bound into the database ("1234.56").
+    QString textoPonto(int casas = 2) const { return formata(casas, u'.'); }
+
+    double paraDouble() const;
+    Bruto bruto() const { return m_v; }
+    bool ehZero() const { return m_v == 0; }
+
+    Decimal operator+(Decimal o) const { return deBruto(m_v + o.m_v); }
+    Decimal operator-(Decimal o) const { return deBruto(m_v - o.m_v); }
+    Decimal operator-() const { return deBruto(-m_v); }
+    Decimal &operator+=(Decimal o) { m_v += o.m_v; return *this; }
+    Decimal &operator-=(Decimal o) { m_v -= o.m_v; return *this; }
+    // Products and quotients keep nine decimals, halves away from zero.
+    Decimal operator*(Decimal o) const;
+    Decimal operator/(Decimal o) const;   // divisor zero gives zero
+    auto operator<=>(const Decimal &) const = default;
+
+private:
+    Bruto m_v = 0;
+};

@@ -1,0 +1,135 @@
+#include "shell/dialogos.h"
+
+#include "app/erro.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// Used until a window or a test installs its own: writes to stderr, answers No.
+class DialogosConsole : public ServicoDialogos {
+public:
+    Resposta caixa(const QString &texto, const QString &, int) override
+    {
+        escreve(texto);
+        return Resposta::Nao;
+    }
+    void simples(const QString &texto, const QString &) override { escreve(texto); }
+    Resposta porTipo(const QString &texto, int, bool) override
+    {
+        escreve(texto);
+        return Resposta::Nao;
+    }
+    bool erroNaoTratado(const QString &texto, const QString &) override
+    {
+        escreve(texto);
+        return true;
+    }
+
+private:
+    static void escreve(const QString &t) { std::fprintf(stderr, "%s\n", t.toUtf8().constData()); }
+};
+
+DialogosConsole g_console;
+ServicoDialogos *g_servico = &g_console;
+QString g_titulo = QStringLiteral("QUIRANTO - {PIS/COFINS}");
+std::function<void()> g_encerra = [] { QCoreApplication::exit(1); };
+
+}
+
+void instalaDialogos(ServicoDialogos *servico) { g_servico = servico ? servico : &g_console; }
+ServicoDialogos &dialogos() { return *g_servico; }
+
+QString tituloAplicacao() { return g_titulo; }
+void defineTituloAplicacao(const QString &titulo) { g_titulo = titulo; }
+
+QString legendaTipo(int tipo)
+{
+    switch (tipo) {
+    case 0: return QStringLiteral("ATENÇÃO");
+    case 1: return QStringLiteral("ERRO");
+    case 2: return QStringLiteral("INFORMAÇÃO");
+    default: return QStringLiteral("CONFIRMAÇÃO");
+    }
+}
+
+Resposta caixaMensagem(const QString &texto, const QString &titulo, int estilo)
+{
+    return dialogos().caixa(texto, titulo, estilo);
+}
+
+void mensagemSimples(const QString &texto) { dialogos().simples(texto, tituloAplicacao()); }
+
+Resposta pergunta(const QString &texto, int tipo) { return dialogos().porTipo(texto, tipo, true); }
+
+void mensagem(const QString &texto, int tipo) { dialogos().porTipo(texto, tipo, false); }
+
+void mensagemErro(const QString &texto) { mensagem(texto, 1); }
+
+void relataErro(const QString &texto)
+{
+    if (!dialogos().erroNaoTratado(texto, tituloAplicacao()) && g_encerra) g_encerra();
+}
+
+void defineEncerramento(std::function<void()> encerra) { g_encerra = std::move(encerra); }
+
+bool executaAcao(const std::function<void()> &acao)
+{
+    try {
+        acao();
+        return true;
+    } catch (const Erro &e) {
+        relataErro(e.texto());
+    } catch (const std::exception &e) {
+        relataErro(QString::fromUtf8(e.what()));
+    } catch (...) {
+        relataErro(QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+}
+
+// --- recorder ---
+
+Resposta GravadorDialogos::proxima()
+{
+    return respostas.isEmpty() ? Resposta::Nao : respostas.dequeue();
+}
+
+Resposta GravadorDialogos::caixa(const QString &texto, const QString &titulo, int est)
+{
+    registros.append({Origem::Caixa, texto, titulo, est});
+    if (est == estilo::Pergunta || est == estilo::AvisoSimNao) return proxima();
+    return Resposta::Ok;
+}
+
+void GravadorDialogos::simples(const QString &texto, const QString &titulo)
+{
+    registros.append({Origem::Simples, texto, titulo, 0});
+}
+
+Resposta GravadorDialogos::porTipo(const QString &texto, int tipo, bool simNao)
+{
+    registros.append({simNao ? Origem::Pergunta : Origem::Mensagem, texto, legendaTipo(tipo), tipo});
+    return simNao ? proxima() : Resposta::Ok;
+}
+
+bool GravadorDialogos::erroNaoTratado(const QString &texto, const QString &titulo)
+{
+    registros.append({Origem::Erro, texto, titulo, estilo::Erro});
+    return continuarAposErro;
+}
+
+QStringList GravadorDialogos::textos() const
+{
+    QStringList l;
+    for (const auto &r : registros) l << r.texto;
+    return l;
+}
+
+DialogosInstalados::DialogosInstalados(ServicoDialogos *s) : m_anterior(&dialogos())
+{
+    instalaDialogos(s);
+}
+
+DialogosInstalados::~DialogosInstalados() { instalaDialogos(m_anterior); }

@@ -1,0 +1,54 @@
+#include "shell/janelas_ui.h"
+
+#include "shell/icones_ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QToolButton>
+
+JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent)
+{
+    setWindowIcon(icones::janela());
+}
+
+void JanelaFilha::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) aoMostrar();
+}
+
+namespace {
+ExibidorModal g_exibidor;
+}
+
+void defineExibidorModal(ExibidorModal exibidor) { g_exibidor = std::move(exibidor); }
+
+int exibeModal(QDialog *dialogo)
+{
+    if (g_exibidor) return g_exibidor(dialogo);
+    return dialogo->exec();
+}
+
+QWidget *criaFaixaTitulo(JanelaFilha *janela, const QString &texto)
+{
+    auto *faixa = new QWidget(janela);
+    faixa->setObjectName(QStringLiteral("faixaTitulo"));
+    faixa->setAutoFillBackground(true);
+    faixa->setStyleSheet(QStringLiteral("#faixaTitulo { background: #6b6b6b; }"));
+    auto *lay = new QHBoxLayout(faixa);
+    lay->setContentsMargins(8, 4, 4, 4);
+    auto *rotulo = new QLabel(texto, faixa);
+    rotulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    lay->addWidget(rotulo, 1);
+    auto *fechar = new QToolButton(faixa);
+    fechar->setObjectName(QStringLiteral("btnFecharJanela"));
+    fechar->setText(QStringLiteral("X"));
+    fechar->setToolTip(QStringLiteral("Fechar"));
+    fechar->setAccessibleName(QStringLiteral("Fechar"));
+    fechar->setAutoRaise(true);
+    fechar->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    lay->addWidget(fechar);
+    QObject::connect(fechar, &QToolButton::clicked, janela, &JanelaFilha::pedeFechar);
+    return faixa;
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Kinds of windows the main window opens in tabs, one tab per kind.
+enum class TipoJanela {
+    DadosBasicos,
+    Aliquotas,
+    XmlNfe,
+    XmlNfce,
+    ProdutosImportados,
+    ResultadoPeriodo,
+    Profissional,
+    NcmMonofasicos,
+    Cfop,
+    AtualizarVersao,
+    BaseLegal,
+};
+
+// Kinds of modal dialogs the main window shows.
+enum class TipoModal {
+    NovoProjeto,
+    BuscaProjeto,
+    CalculadoraSimples,
+    Backup,
+    Sobre,
+};
+
+// Base of the windows shown in tabs: the caption is windowTitle(), the tab icon
+// windowIcon(). aoMostrar runs every time the window is shown (FormShow);
+// podeFechar is the window's own close query.
+class JanelaFilha : public QWidget {
+    Q_OBJECT
+public:
+    explicit JanelaFilha(QWidget *parent = nullptr);
+    virtual bool podeFechar() { return true; }
+    virtual void aoMostrar() {}
+
+Q_SIGNALS:
+    // The window's own close glyph: the main window closes the active tab.
+    void pedeFechar();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};
+
+using FabricaJanela = std::function<JanelaFilha *(QWidget *dono)>;
+using FabricaModal = std::function<QDialog *(QWidget *pai)>;
+
+// The one place where windows are registered. A kind without a factory is a
+// window still to come: its command and tree node are shown disabled.
+FabricaJanela fabricaJanela(TipoJanela tipo);
+FabricaModal fabricaModal(TipoModal tipo);
+
+// Seam for modal dialogs: production runs exec(); tests drive the dialog's
+// widgets and return its result.
+using ExibidorModal = std::function<int(QDialog *)>;
+void defineExibidorModal(ExibidorModal exibidor);
+int exibeModal(QDialog *dialogo);
+
+// The title strip every child window carries: a caption on grey with a close
+// glyph at its right end, which emits the window's pedeFechar.
+QWidget *criaFaixaTitulo(JanelaFilha *janela, const QString &texto);

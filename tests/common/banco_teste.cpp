@@ -1,0 +1,46 @@
+#include "banco_teste.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+QString amostras() { return QStringLiteral(QUIRANTO_SAMPLES_DIR); }
+QString modeloBanco() { return QStringLiteral(QUIRANTO_TEMPLATE_DB); }
+
+BancoTeste::BancoTeste()
+{
+    m_caminho = m_dir.path() + QStringLiteral("/db/dbquirantor.db");
+    QDir().mkpath(m_dir.path() + QStringLiteral("/db"));
+    if (!QFile::copy(modeloBanco(), m_caminho)) qFatal("cannot copy the template database");
+    QFile::setPermissions(m_caminho, QFile::ReadOwner | QFile::WriteOwner);
+    m_dmAnterior = dm;
+    m_dm = std::make_unique<Tdm>(m_caminho);
+    dm = m_dm.get();
+    m_instalados = std::make_unique<DialogosInstalados>(&gravador);
+}
+
+BancoTeste::~BancoTeste()
+{
+    m_instalados.reset();
+    m_dm.reset();
+    dm = m_dmAnterior;
+}
+
+void BancoTeste::executa(const QString &sql)
+{
+    QSqlQuery q(m_dm->cn());
+    if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QVariant BancoTeste::escalar(const QString &sql)
+{
+    QSqlQuery q(m_dm->cn());
+    if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int BancoTeste::conta(const QString &tabela)
+{
+    return escalar(QStringLiteral("select count(*) from ") + tabela).toInt();
+}
