@@ -2,6 +2,7 @@
 
 #include "shell/icones_ui.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
@@ -20,7 +21,20 @@ void JanelaFilha::showEvent(QShowEvent *e)
 
 namespace {
 ExibidorModal g_exibidor;
+QHash<int, FabricaJanela> g_substitutas;
 }
+
+FabricaJanela fabricaJanela(TipoJanela tipo)
+{
+    const auto it = g_substitutas.constFind(int(tipo));
+    return it != g_substitutas.constEnd() ? *it : fabricaJanelaRegistrada(tipo);
+}
+
+FabricaModal fabricaModal(TipoModal tipo) { return fabricaModalRegistrada(tipo); }
+
+void substituiFabricaJanela(TipoJanela tipo, FabricaJanela fabrica) { g_substitutas.insert(int(tipo), std::move(fabrica)); }
+
+void limpaSubstituicoes() { g_substitutas.clear(); }
 
 void defineExibidorModal(ExibidorModal exibidor) { g_exibidor = std::move(exibidor); }
 

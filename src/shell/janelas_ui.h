@@ -54,6 +54,12 @@ using FabricaModal = std::function<QDialog *(QWidget *pai)>;
 // window still to come: its command and tree node are shown disabled.
 FabricaJanela fabricaJanela(TipoJanela tipo);
 FabricaModal fabricaModal(TipoModal tipo);
+// The registry itself (registro_janelas_ui.cpp).
+FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo);
+FabricaModal fabricaModalRegistrada(TipoModal tipo);
+// Tests put their own window in place of a kind; an empty factory removes it.
+void substituiFabricaJanela(TipoJanela tipo, FabricaJanela fabrica);
+void limpaSubstituicoes();
 
 // Seam for modal dialogs: production runs exec(); tests drive the dialog's
 // widgets and return its result.

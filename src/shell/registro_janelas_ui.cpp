@@ -2,7 +2,7 @@
 // factory is still to come and shows disabled.
 #include "shell/janelas_ui.h"
 
-FabricaJanela fabricaJanela(TipoJanela tipo)
+FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
 {
     switch (tipo) {
     case TipoJanela::DadosBasicos:
@@ -21,7 +21,7 @@ FabricaJanela fabricaJanela(TipoJanela tipo)
     return {};
 }
 
-FabricaModal fabricaModal(TipoModal tipo)
+FabricaModal fabricaModalRegistrada(TipoModal tipo)
 {
     switch (tipo) {
     case TipoModal::NovoProjeto:
