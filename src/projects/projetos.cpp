@@ -1,10 +1,88 @@
 #include "projects/projetos.h"
 
 #include "app/u_dm.h"
-
-#include <QStringList>
+#include "shell/texto.h"
 
 namespace projetos {
+
+const QStringList &tiposCalculo()
+{
+    static const QStringList t = {
+        QStringLiteral("PIS/COFINS - MONOFÁSICO - SIMPLES NACIONAL"),
+        QStringLiteral("REVISIONAL SALDO FGTS"),
+        QStringLiteral("ATUALIZAÇÃO MONETÁRIA - EXECUÇÃO DE SENTENÇA"),
+        QStringLiteral("REVISIONAL VEÍCULO"),
+    };
+    return t;
+}
+
+std::optional<Recusa> validaNovo(const QString &titulo, const QString &requerente,
+                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao)
+{
+    if (texto::vazio(titulo)) return Recusa{QStringLiteral("Informe o título"), Campo::Titulo};
+    if (texto::vazio(requerente)) return Recusa{QStringLiteral("Informe o requerente"), Campo::Requerente};
+    if (texto::vazio(requerido)) return Recusa{QStringLiteral("Informe o requerido."), Campo::Requerido};
+    if (tipoTexto.isEmpty()) return Recusa{QStringLiteral("Informe o tipo de cálculo."), Campo::Tipo};
+    if (tipoPosicao > 1) return Recusa{QStringLiteral("Tipo de cálculo em desenvolvimento."), Campo::Tipo};
+    return std::nullopt;
+}
+
+int criaProjeto(const QString &titulo, const QString &requerente, const QString &requerido,
+                const QString &tipoCalculo)
+{
+    Consulta q(QStringLiteral("insert into PERICIA (TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO )  "
+                              "values (:TITULO, :REQUERENTE, :REQUERIDO, :TIPOCALCULO)"));
+    q.bind(QStringLiteral("TITULO"), titulo)
+        .bind(QStringLiteral("REQUERENTE"), requerente)
+        .bind(QStringLiteral("REQUERIDO"), requerido)
+        .bind(QStringLiteral("TIPOCALCULO"), tipoCalculo)
+        .executa();
+    return int(q.ultimoId());
+}
+
+namespace {
+Projeto leProjeto(const Consulta &q)
+{
+    Projeto p;
+    p.id = q.valor(QStringLiteral("ID")).toInt();
+    p.titulo = q.texto(QStringLiteral("TITULO"));
+    p.requerente = q.texto(QStringLiteral("REQUERENTE"));
+    p.requerido = q.texto(QStringLiteral("REQUERIDO"));
+    p.tipoCalculo = q.texto(QStringLiteral("TIPOCALCULO"));
+    p.dataInc = q.texto(QStringLiteral("DATA_INC"));
+    return p;
+}
+}
+
+QList<Projeto> busca(const QString &texto)
+{
+    Consulta q(QStringLiteral("select * from PERICIA where  \n"
+                              "  TITULO || REQUERENTE || REQUERIDO || strftime('%d/%m/%Y',DATA_INC)  like :TITULO \n"
+                              " order by DATA_INC desc "));
+    q.bind(QStringLiteral("TITULO"), QString(QStringLiteral("%") + texto + QStringLiteral("%"))).executa();
+    QList<Projeto> lista;
+    while (q.proximo()) lista.append(leProjeto(q));
+    return lista;
+}
+
+std::optional<Projeto> carrega(int projeto)
+{
+    Consulta q(QStringLiteral("select *  from PERICIA P  where P.ID = :ID"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    if (!q.proximo()) return std::nullopt;
+    return leProjeto(q);
+}
+
+void salvaBasico(int projeto, const QString &titulo, const QString &requerente, const QString &requerido)
+{
+    Consulta q(QStringLiteral("update PERICIA set  TITULO=:TITULO,REQUERENTE=:REQUERENTE, REQUERIDO=:REQUERIDO  "
+                              "where ID =:PROJETO"));
+    q.bind(QStringLiteral("TITULO"), titulo)
+        .bind(QStringLiteral("REQUERENTE"), requerente)
+        .bind(QStringLiteral("REQUERIDO"), requerido)
+        .bind(QStringLiteral("PROJETO"), projeto)
+        .executa();
+}
 
 void excluiProjeto(int projeto)
 {

@@ -1,9 +1,50 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
-// Project operations without a window: the SQL behind the main window's
-// "EXCLUIR" and "Limpar base de dados".
+// Project operations without a window: creating, finding, loading and saving a
+// project (table PERICIA), deleting it and clearing the database.
 namespace projetos {
+
+// Calculation types in the order the new-project dialog offers them; only the
+// first two can be created.
+const QStringList &tiposCalculo();
+
+struct Projeto {
+    int id = 0;
+    QString titulo;
+    QString requerente;
+    QString requerido;
+    QString tipoCalculo;
+    QString dataInc;   // as stored: YYYY-MM-DD HH:MM:SS
+};
+
+// The edit a refused creation sends the user back to.
+enum class Campo { Titulo, Requerente, Requerido, Tipo };
+struct Recusa {
+    QString texto;
+    Campo campo;
+};
+
+// The checks of "CRIAR", in their order; nothing when the project may be created.
+std::optional<Recusa> validaNovo(const QString &titulo, const QString &requerente,
+                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao);
+
+// Inserts a project with the texts exactly as given (not trimmed) and returns
+// its number.
+int criaProjeto(const QString &titulo, const QString &requerente, const QString &requerido,
+                const QString &tipoCalculo);
+
+// Projects whose title, parties and creation date (dd/mm/yyyy), joined with
+// nothing in between, contain the text; newest first.
+QList<Projeto> busca(const QString &texto);
+
+std::optional<Projeto> carrega(int projeto);
+
+// Stores the three editable texts as they are; nothing is validated.
+void salvaBasico(int projeto, const QString &titulo, const QString &requerente, const QString &requerido);
 
 // Deletes the project with its items and monthly rates, all or nothing.
 void excluiProjeto(int projeto);

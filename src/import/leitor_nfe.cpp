@@ -1,0 +1,157 @@
+#include "import/leitor_nfe.h"
+
+#include "app/erro.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Entities and CDATA are decoded and line ends normalised as any DOM reader
+// does; a whitespace-only text that is an element's only content is kept.
+constexpr unsigned OPCOES = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
+    | pugi::parse_ws_pcdata_single;
+
+class Descritor {
+public:
+    explicit Descritor(int fd) : m_fd(fd) {}
+    ~Descritor() { if (m_fd >= 0) ::close(m_fd); }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+[[noreturn]] void falhaLeitura(const QString &caminho, int erro)
+{
+    throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ")
+               + QString::fromLocal8Bit(std::strerror(erro)));
+}
+
+void acrescentaTexto(pugi::xml_node no, std::string &saida)
+{
+    for (pugi::xml_node f = no.first_child(); f; f = f.next_sibling()) {
+        switch (f.type()) {
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            saida += f.value();
+            break;
+        case pugi::node_element:
+            acrescentaTexto(f, saida);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}
+
+DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
+{
+    m_doc.reset();
+    const QByteArray nome = QFile::encodeName(caminho);
+    Descritor d(::open(nome.constData(), O_RDONLY | O_CLOEXEC));
+    if (d.fd() < 0) falhaLeitura(caminho, errno);
+    struct stat st {};
+    if (::fstat(d.fd(), &st) != 0) falhaLeitura(caminho, errno);
+    if (S_ISDIR(st.st_mode)) falhaLeitura(caminho, EISDIR);
+
+    // The size may change under us: read until the end, growing as needed.
+    size_t capacidade = size_t(st.st_size) + 1;
+    if (m_buffer.size() < capacidade) m_buffer.resize(capacidade);
+    size_t lidos = 0;
+    for (;;) {
+        if (lidos == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
+        const ssize_t n = ::read(d.fd(), m_buffer.data() + lidos, m_buffer.size() - lidos);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            falhaLeitura(caminho, errno);
+        }
+        if (n == 0) break;
+        lidos += size_t(n);
+    }
+    if (lidos == 0) return Leitura::Vazio;
+    analisa(lidos, caminho);
+    return Leitura::Ok;
+}
+
+void DocumentoXml::carregaTexto(std::string_view xml, const QString &origem)
+{
+    m_doc.reset();
+    m_buffer.assign(xml.begin(), xml.end());
+    analisa(m_buffer.size(), origem);
+}
+
+void DocumentoXml::analisa(size_t tamanho, const QString &origem)
+{
+    const pugi::xml_parse_result r
+        = m_doc.load_buffer_inplace(m_buffer.data(), tamanho, OPCOES, pugi::encoding_auto);
+    if (!r) {
+        m_doc.reset();
+        throw Erro(QStringLiteral("XML inválido em ") + origem + QStringLiteral(" (posição ")
+                   + QString::number(qlonglong(r.offset)) + QStringLiteral("): ")
+                   + QString::fromUtf8(r.description()));
+    }
+}
+
+std::vector<pugi::xml_node> DocumentoXml::elementos(const char *nome) const
+{
+    std::vector<pugi::xml_node> saida;
+    elementos(nome, saida, nullptr, saida);
+    return saida;
+}
+
+void DocumentoXml::elementos(const char *nomeA, std::vector<pugi::xml_node> &a,
+                             const char *nomeB, std::vector<pugi::xml_node> &b) const
+{
+    // Pre-order walk without recursion: document order, any depth.
+    pugi::xml_node no = m_doc.first_child();
+    while (no) {
+        if (no.type() == pugi::node_element) {
+            const char *n = no.name();
+            if (std::strcmp(n, nomeA) == 0) a.push_back(no);
+            else if (nomeB && std::strcmp(n, nomeB) == 0) b.push_back(no);
+        }
+        if (pugi::xml_node f = no.first_child()) {
+            no = f;
+            continue;
+        }
+        while (no && !no.next_sibling()) no = no.parent();
+        if (no) no = no.next_sibling();
+    }
+}
+
+namespace xml {
+
+pugi::xml_node filho(pugi::xml_node no, const char *nome)
+{
+    for (pugi::xml_node f = no.first_child(); f; f = f.next_sibling())
+        if (f.type() == pugi::node_element && std::strcmp(f.name(), nome) == 0) return f;
+    return {};
+}
+
+std::string texto(pugi::xml_node no)
+{
+    std::string s;
+    // The common case, a single text child, needs no walk.
+    pugi::xml_node f = no.first_child();
+    if (f && !f.next_sibling() && (f.type() == pugi::node_pcdata || f.type() == pugi::node_cdata))
+        return std::string(f.value());
+    acrescentaTexto(no, s);
+    return s;
+}
+
+bool textoFilho(pugi::xml_node no, const char *nome, std::string &saida)
+{
+    const pugi::xml_node f = filho(no, nome);
+    if (!f) return false;
+    saida = texto(f);
+    return true;
+}
+
+}

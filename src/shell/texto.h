@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// Text checks shared by the windows' validations.
+namespace texto {
+
+// The text without spaces and control characters (code points up to U+0020) at
+// either end; other blanks, such as a no-break space, stay.
+QString apara(const QString &t);
+
+// True when nothing but spaces and control characters remains.
+inline bool vazio(const QString &t) { return apara(t).isEmpty(); }
+
+}

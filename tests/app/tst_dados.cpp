@@ -1,0 +1,169 @@
+#include "banco_teste.h"
+
+#include "app/u_dm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <ctime>
+
+class TstDados : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void caminhoVemDaPastaDoExecutavel()
+    {
+        const QString antes = QDir::currentPath();
+        QTemporaryDir outra;
+        QVERIFY(QDir::setCurrent(outra.path()));
+        const QString caminho = Tdm::caminhoPadrao();
+        QDir::setCurrent(antes);
+        QCOMPARE(caminho, QCoreApplication::applicationDirPath() + QStringLiteral("/db/dbquirantor.db"));
+        QVERIFY(!caminho.startsWith(outra.path()));
+        QVERIFY(Tdm::pastaExecutavel().endsWith(u'/'));
+    }
+
+    void inicioSemProjetoESemConexao()
+    {
+        Tdm modulo(QStringLiteral("/nao/existe/db/dbquirantor.db"));
+        QVERIFY(!modulo.bufPROJETO.temProjeto());
+        QCOMPARE(modulo.bufPROJETO.projeto(), 0);
+        // creating the module touches nothing
+        QVERIFY(!modulo.conectado());
+    }
+
+    void projetoCorrenteEhOUltimo()
+    {
+        BufProjeto b;
+        b.tornaCorrente(3, QStringLiteral("A"));
+        b.tornaCorrente(7);
+        QVERIFY(b.temProjeto());
+        QCOMPARE(b.projeto(), 7);
+        QCOMPARE(b.projetoTexto(), QStringLiteral("7"));
+        QCOMPARE(b.tipoCalculo(), QString());
+        b.limpa();
+        QVERIFY(!b.temProjeto());
+    }
+
+    void arquivoAusenteNaoECriado()
+    {
+        QTemporaryDir dir;
+        const QString caminho = dir.path() + QStringLiteral("/db/dbquirantor.db");
+        Tdm modulo(caminho);
+        Tdm *anterior = dm;
+        dm = &modulo;
+        QString texto;
+        try {
+            Consulta(QStringLiteral("select 1")).executa();
+        } catch (const ErroBanco &e) {
+            texto = e.texto();
+        }
+        dm = anterior;
+        QVERIFY(texto.contains(QDir::toNativeSeparators(caminho)));
+        QVERIFY(texto.startsWith(QStringLiteral("Banco de dados não encontrado")));
+        QVERIFY(!QFileInfo::exists(caminho));
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/db")));
+
+        // even with the folder there, opening must not create an empty file
+        QDir().mkpath(dir.path() + QStringLiteral("/db"));
+        dm = &modulo;
+        QVERIFY_THROWS_EXCEPTION(ErroBanco, modulo.cn());
+        dm = anterior;
+        QVERIFY(!QFileInfo::exists(caminho));
+    }
+
+    void dataIncPeloPadraoEmHoraLocal()
+    {
+        BancoTeste b;
+        b.executa(QStringLiteral("insert into PERICIA (TITULO) values ('X')"));
+        const QString inc = b.escalar(QStringLiteral("select DATA_INC from PERICIA")).toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$")).match(inc).hasMatch(), qPrintable(inc));
+        // The tests run in Brasília time (UTC-3, no summer time): the stored
+        // moment is the local one, three hours behind UTC.
+        const int difUtc = b.escalar(QStringLiteral("select cast(round((julianday(DATA_INC) - julianday('now')) * 86400) as integer) from PERICIA")).toInt();
+        QVERIFY2(qAbs(difUtc + 3 * 3600) < 120, qPrintable(QString::number(difUtc)));
+        const int difLocal = b.escalar(QStringLiteral("select cast(round((julianday(DATA_INC) - julianday('now','localtime')) * 86400) as integer) from PERICIA")).toInt();
+        QVERIFY(qAbs(difLocal) < 120);
+    }
+
+    void valorTextoLidoComoNumero()
+    {
+        BancoTeste b;
+        Consulta q(QStringLiteral("insert into QUIRANTO (PERICIA, VALOR) values (:PERICIA, :VALOR)"));
+        q.bind(QStringLiteral("PERICIA"), 1).bind(QStringLiteral(":VALOR"), QStringLiteral("1234.56")).executa();
+        QCOMPARE(b.escalar(QStringLiteral("select typeof(VALOR) from QUIRANTO")).toString(), QStringLiteral("real"));
+        Consulta l(QStringLiteral("select VALOR from QUIRANTO"));
+        l.executa();
+        QVERIFY(l.proximo());
+        QCOMPARE(l.valor(QStringLiteral("VALOR")).toDouble(), 1234.56);
+        QCOMPARE(b.escalar(QStringLiteral("select sum(VALOR) * 2 from QUIRANTO")).toDouble(), 2469.12);
+    }
+
+    void ultimoIdEZeraSequencia()
+    {
+        BancoTeste b;
+        Consulta q(QStringLiteral("insert into PERICIA (TITULO) values (:TITULO)"));
+        q.bind(QStringLiteral("TITULO"), QStringLiteral("A")).executa();
+        QCOMPARE(q.ultimoId(), 1);
+        q.sql(QStringLiteral("insert into PERICIA (TITULO) values (:TITULO)")).bind(QStringLiteral("TITULO"), QStringLiteral("B")).executa();
+        QCOMPARE(q.ultimoId(), 2);
+        b.executa(QStringLiteral("delete from PERICIA"));
+        zeraSequencia(QStringLiteral("PERICIA"));
+        q.sql(QStringLiteral("insert into PERICIA (TITULO) values (:TITULO)")).bind(QStringLiteral("TITULO"), QStringLiteral("C")).executa();
+        QCOMPARE(q.ultimoId(), 1);
+    }
+
+    void valoresVinculadosNaoAlteramOComando()
+    {
+        BancoTeste b;
+        const QString hostil = QStringLiteral("x'); delete from CFOP; --");
+        Consulta(QStringLiteral("insert into PERICIA (TITULO) values (:TITULO)")).bind(QStringLiteral("TITULO"), hostil).executa();
+        QCOMPARE(b.escalar(QStringLiteral("select TITULO from PERICIA")).toString(), hostil);
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+    }
+
+    void transacaoSemConfirmarDesfazTudo()
+    {
+        BancoTeste b;
+        {
+            Transacao t;
+            Consulta(QStringLiteral("delete from CFOP")).executa();
+            QCOMPARE(b.conta(QStringLiteral("CFOP")), 0);
+        }
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+        try {
+            Transacao t;
+            Consulta(QStringLiteral("delete from CFOP")).executa();
+            Consulta(QStringLiteral("delete from TABELA_QUE_NAO_EXISTE")).executa();
+            t.confirma();
+            QFAIL("the statement should have failed");
+        } catch (const ErroBanco &e) {
+            QVERIFY(e.texto().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")));
+        }
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+        {
+            Transacao t;
+            Consulta(QStringLiteral("delete from CFOP where CFOP = '5102'")).executa();
+            t.confirma();
+        }
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 5);
+    }
+
+    void bancoEntregueTemTabelasECfopPadrao()
+    {
+        BancoTeste b;
+        for (const char *t : {"PERICIA", "PERITO", "FATURAMENTO", "MONO", "CFOP", "QUIRANTO",
+                              "PESSOA", "INDICE", "MOVINDICE", "FGTS", "MOVFGTS"}) {
+            QCOMPARE(b.escalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='%1'").arg(QLatin1String(t))).toInt(), 1);
+        }
+        QStringList cfops;
+        Consulta q(QStringLiteral("select CFOP from CFOP"));
+        q.executa();
+        while (q.proximo()) cfops << q.texto(QStringLiteral("CFOP"));
+        QCOMPARE(cfops, QStringList({"5102", "6102", "5405", "5403", "6403", "5116"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDados)
+#include "tst_dados.moc"
