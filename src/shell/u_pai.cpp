@@ -281,6 +281,7 @@ void TFPai::criaCentro()
     lay->addWidget(m_painel);
 
     m_centro = new QStackedWidget(centro);
+    m_centro->setObjectName(QStringLiteral("areaAbas"));
     lay->addWidget(m_centro, 1);
 
     m_panel2 = new QWidget(m_centro);
