@@ -126,7 +126,9 @@ void TFPai::liga(QAction *acao, QPushButton *b, std::function<void()> f)
 
 void TFPai::criaMenus()
 {
-    auto *mProjeto = menuBar()->addMenu(QStringLiteral("&Projeto"));
+    m_menu = new QMenuBar(this);
+    m_menu->setObjectName(QStringLiteral("MainMenu1"));
+    auto *mProjeto = m_menu->addMenu(QStringLiteral("&Projeto"));
     auto *aNovo = mProjeto->addAction(QStringLiteral("Novo"));
     auto *aBuscar = mProjeto->addAction(QStringLiteral("Buscar"));
     auto *aVerificar = mProjeto->addAction(QStringLiteral("Verificar"));
@@ -136,7 +138,7 @@ void TFPai::criaMenus()
     mProjeto->addSeparator();
     auto *aFechar = mProjeto->addAction(QStringLiteral("Fechar"));
 
-    auto *mTabela = menuBar()->addMenu(QStringLiteral("&Tabela"));
+    auto *mTabela = m_menu->addMenu(QStringLiteral("&Tabela"));
     auto *aProfissional = mTabela->addAction(QStringLiteral("Profissional"));
     mTabela->addSeparator();
     auto *aCalc = mTabela->addAction(QStringLiteral("Calculadora Simples"));
@@ -145,10 +147,10 @@ void TFPai::criaMenus()
     mTabela->addSeparator();
     auto *aCfop = mTabela->addAction(QStringLiteral("CFOP"));
 
-    auto *mFerramenta = menuBar()->addMenu(QStringLiteral("&Ferramenta"));
+    auto *mFerramenta = m_menu->addMenu(QStringLiteral("&Ferramenta"));
     auto *aBackup = mFerramenta->addAction(QStringLiteral("Backup"));
 
-    auto *mSobre = menuBar()->addMenu(QStringLiteral("&Sobre"));
+    auto *mSobre = m_menu->addMenu(QStringLiteral("&Sobre"));
     auto *aBaseLegal = mSobre->addAction(QStringLiteral("Base Legal"));
     mSobre->addSeparator();
     auto *aSobre = mSobre->addAction(QStringLiteral("Sobre"));
@@ -251,12 +253,12 @@ void TFPai::criaFaixaComandos()
     liga(nullptr, bCfop, [this] { abreFormulario(TipoJanela::Cfop); });
 
     faixa->setFixedHeight(88);
-    setMenuWidget(nullptr);
+    // menu bar and tool strip together on top
     auto *topo = new QWidget(this);
     auto *lt = new QVBoxLayout(topo);
     lt->setContentsMargins(0, 0, 0, 0);
     lt->setSpacing(0);
-    lt->addWidget(menuBar());
+    lt->addWidget(m_menu);
     lt->addWidget(faixa);
     setMenuWidget(topo);
 }
@@ -272,7 +274,8 @@ void TFPai::criaCentro()
     m_painel->setObjectName(QStringLiteral("Painel"));
     m_painel->setAccessibleName(QStringLiteral("Navegação do projeto"));
     m_painel->setHeaderHidden(true);
-    m_painel->setFixedWidth(200);
+    m_painel->setFixedWidth(212);
+    m_painel->setIndentation(16);
     m_painel->setRootIsDecorated(true);
     m_painel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_painel->setIconSize(QSize(16, 16));
@@ -568,6 +571,8 @@ void TFPai::showEvent(QShowEvent *e)
     if (e->spontaneous()) return;
     defineTituloAplicacao(m_tituloBase);
     montaPainel();
+    // also here: without a window manager the window may never become active
+    executaAcao([this] { setaPerito(); });
 }
 
 void TFPai::changeEvent(QEvent *e)

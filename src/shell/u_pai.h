@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -87,6 +88,7 @@ private:
     QStackedWidget *m_centro = nullptr;
     QWidget *m_panel2 = nullptr;
     QMenu *m_popup = nullptr;
+    QMenuBar *m_menu = nullptr;
     QLabel *m_stVersao = nullptr;
     QLabel *m_stPerito = nullptr;
     QLabel *m_stSite = nullptr;
