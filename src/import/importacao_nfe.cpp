@@ -1,0 +1,328 @@
+#include "import/importacao_nfe.h"
+
+#include "app/erro.h"
+#include "app/u_dm.h"
+#include "import/leitor_nfe.h"
+#include "import/processamento_ordenado.h"
+#include "shell/decimal.h"
+#include "shell/dialogos.h"
+#include "shell/formatos.h"
+
+#include <QDir>
+
+RegraModelo regraNfe()
+{
+    return {QStringLiteral("55"), true, QStringLiteral("Não existe arquivos modelo 55"),
+            QStringLiteral("Arquivo diferente do modelo do 55(nfe), reveja o processo.")};
+}
+
+RegraModelo regraNfce()
+{
+    return {QStringLiteral("65"), false, QStringLiteral("Não existe arquivos modelo 65"),
+            QStringLiteral("Arquivo diferente do modelo do 65(nfc-e), reveja o processo.")};
+}
+
+namespace valoresNfe {
+
+void maiusculasAscii(std::string &texto)
+{
+    // UTF-8 bytes a-z never occur inside a multi-byte character.
+    for (char &c : texto)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
+
+QString anoMes(const QString &dhEmi) { return dhEmi.mid(0, 4) + dhEmi.mid(5, 2); }
+
+QString competencia(const QString &dhEmi)
+{
+    return dhEmi.mid(0, 4) + u'/' + dhEmi.mid(5, 2);
+}
+
+}
+
+namespace {
+
+QString caminhoDe(const QString &pasta, const QString &arquivo)
+{
+    return pasta + u'/' + arquivo;
+}
+
+// Each worker thread keeps its document and read buffer for the whole action.
+DocumentoXml &documentoDaThread()
+{
+    thread_local DocumentoXml doc;
+    return doc;
+}
+
+const char *const NOME_IDE = "ide";
+
+[[noreturn]] void faltaElemento(const char *nome, const QString &caminho)
+{
+    throw Erro(QStringLiteral("Elemento %1 não encontrado no arquivo %2")
+                   .arg(QString::fromLatin1(nome), caminho));
+}
+
+std::string textoObrigatorio(pugi::xml_node no, const char *nome, const QString &caminho)
+{
+    std::string s;
+    if (!xml::textoFilho(no, nome, s)) faltaElemento(nome, caminho);
+    return s;
+}
+
+// An amount as the invoice writes it: blanks around, a point or a comma as the
+// one decimal separator. Anything else is not a number.
+Decimal leValor(pugi::xml_node prod, const char *nome, bool obrigatorio, const QString &caminho)
+{
+    const pugi::xml_node no = xml::filho(prod, nome);
+    if (!no) {
+        if (obrigatorio) faltaElemento(nome, caminho);
+        return {};
+    }
+    std::string t = xml::texto(no);
+    for (char &c : t)
+        if (c == ',') c = '.';
+    const std::optional<Decimal> v = Decimal::le(std::string_view(t), '.');
+    if (!v) {
+        throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2) no arquivo %3")
+                                .arg(QString::fromUtf8(xml::texto(no)), QString::fromLatin1(nome), caminho));
+    }
+    return *v;
+}
+
+// --- load ---
+
+struct ExameArquivo {
+    enum Estado { Vazio, Aceito, Recusado, Falha } estado = Recusado;
+    QString competencia;
+};
+
+ExameArquivo examinaArquivo(const QString &caminho, const std::string &modelo)
+{
+    ExameArquivo r;
+    try {
+        DocumentoXml &doc = documentoDaThread();
+        if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
+            r.estado = ExameArquivo::Vazio;
+            return r;
+        }
+        // Every ide is examined in order; the last one decides.
+        for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
+            if (textoObrigatorio(ide, "mod", caminho) == modelo) {
+                r.competencia = valoresNfe::competencia(
+                    QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
+                r.estado = ExameArquivo::Aceito;
+            } else {
+                r.estado = ExameArquivo::Recusado;
+            }
+        }
+    } catch (...) {
+        r.estado = ExameArquivo::Falha;
+    }
+    return r;
+}
+
+// --- import ---
+
+struct ItensArquivo {
+    std::vector<LinhaItem> linhas;
+    enum Estado { Ok, ModeloDiferente, Falha } estado = Ok;
+    QString erro;
+};
+
+void extraiItens(const QString &caminho, const QString &arquivo, const RegraModelo &regra,
+                 const std::string &modelo, const ConjuntoCfop &cfops, ItensArquivo &r)
+{
+    DocumentoXml &doc = documentoDaThread();
+    if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio)
+        throw Erro(QStringLiteral("XML inválido em ") + caminho + QStringLiteral(": arquivo vazio"));
+    std::vector<pugi::xml_node> ides, prods;
+    doc.elementos(NOME_IDE, ides, "prod", prods);
+    if (ides.empty()) faltaElemento(NOME_IDE, caminho);
+
+    std::string dhEmi, nNF;
+    for (pugi::xml_node ide : ides) {
+        dhEmi = textoObrigatorio(ide, "dhEmi", caminho);
+        nNF = textoObrigatorio(ide, "nNF", caminho);
+    }
+    if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) {
+        r.estado = ItensArquivo::ModeloDiferente;
+        return;
+    }
+    // Texts shared by every row of the file.
+    const QString anoMes = valoresNfe::anoMes(QString::fromUtf8(dhEmi));
+    const QString numero = QString::fromUtf8(nNF);
+    static const QString marcaInicial = QStringLiteral("0");
+
+    std::string cfop, descricao;
+    for (pugi::xml_node prod : prods) {
+        cfop = textoObrigatorio(prod, "CFOP", caminho);
+        if (cfops.find(cfop) == cfops.end()) continue;
+        LinhaItem l;
+        l[CODIGO] = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
+        descricao = textoObrigatorio(prod, "xProd", caminho);
+        valoresNfe::maiusculasAscii(descricao);
+        l[DESCRICAO] = QString::fromUtf8(descricao);
+        l[NCM] = QString::fromUtf8(textoObrigatorio(prod, "NCM", caminho));
+        Decimal valor = leValor(prod, "vProd", true, caminho);
+        valor -= leValor(prod, "vDesc", false, caminho);
+        if (regra.somaAcrescimos) {
+            valor += leValor(prod, "vFrete", false, caminho);
+            valor += leValor(prod, "vSeg", false, caminho);
+            valor += leValor(prod, "vOutro", false, caminho);
+        }
+        l[VALOR] = formatos::formata(QStringLiteral("####0.00"), valor);
+        l[MONO] = marcaInicial;
+        l[MESANO] = anoMes;
+        l[CHAVE] = arquivo;
+        l[NNFE] = numero;
+        r.linhas.push_back(std::move(l));
+    }
+}
+
+ItensArquivo importaArquivo(const QString &pasta, const QString &arquivo, const RegraModelo &regra,
+                            const std::string &modelo, const ConjuntoCfop &cfops)
+{
+    ItensArquivo r;
+    // Rows read before a failure are kept: they were already in the list when
+    // the failing line was reached.
+    try {
+        extraiItens(caminhoDe(pasta, arquivo), arquivo, regra, modelo, cfops, r);
+    } catch (const Erro &e) {
+        r.estado = ItensArquivo::Falha;
+        r.erro = e.texto();
+    } catch (const std::exception &e) {
+        r.estado = ItensArquivo::Falha;
+        r.erro = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+OpcoesOrdenado opcoesDe(const Execucao &ex, const std::function<void()> &pulso)
+{
+    OpcoesOrdenado op;
+    op.threads = ex.threads;
+    op.pulso = pulso;
+    return op;
+}
+
+}
+
+QStringList listaArquivosXml(const QString &pasta)
+{
+    if (pasta.isEmpty()) return {};
+    QDir dir(pasta);
+    // Name filters of QDir ignore letter case unless asked otherwise.
+    return dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+}
+
+void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
+                  const Execucao &ex)
+{
+    if (pasta.isEmpty()) {
+        mensagemSimples(textosImportacao::INFORME_PASTA);
+        return;
+    }
+    aceitos.limpa();
+    const QStringList arquivos = listaArquivosXml(pasta);
+    const int maximo = int(arquivos.size()) - 1;
+    int posicao = 0;
+    if (ex.progresso) ex.progresso(posicao, maximo);
+
+    const std::string modelo = regra.modelo.toStdString();
+    std::vector<ArquivoAceito> pendentes;
+    const QString ok = QStringLiteral("ok");
+    auto entrega = [&] {
+        aceitos.acrescenta(pendentes);
+        if (ex.progresso) ex.progresso(posicao, maximo);
+    };
+    auto pulso = [&] {
+        entrega();
+        if (ex.pulso) ex.pulso();
+    };
+
+    int falhou = -1;
+    processaEmOrdem<ExameArquivo>(
+        int(arquivos.size()),
+        [&](int i) { return examinaArquivo(caminhoDe(pasta, arquivos[i]), modelo); },
+        [&](int i, ExameArquivo &r) {
+            posicao = i;
+            if (r.estado == ExameArquivo::Falha) {
+                falhou = i;
+                return false;
+            }
+            if (r.estado == ExameArquivo::Aceito)
+                pendentes.push_back({arquivos[i], ok, std::move(r.competencia)});
+            return true;
+        },
+        opcoesDe(ex, pulso));
+    entrega();
+
+    if (falhou >= 0) mensagemSimples(textosImportacao::ERRO_ARQUIVO + caminhoDe(pasta, arquivos[falhou]));
+    if (aceitos.quantidade() == 0) mensagemSimples(regra.semArquivos);
+}
+
+ConjuntoCfop leCfopsVenda()
+{
+    ConjuntoCfop conjunto;
+    Consulta q(QStringLiteral("select CFOP from CFOP"));
+    q.executa();
+    while (q.proximo()) {
+        const QVariant v = q.valor(QStringLiteral("CFOP"));
+        // A null code equals nothing in the look-up statement.
+        if (!v.isNull()) conjunto.insert(v.toString().toStdString());
+    }
+    return conjunto;
+}
+
+void importaItens(const QString &pasta, const RegraModelo &regra,
+                  const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens, const Execucao &ex)
+{
+    if (aceitos.empty()) {
+        caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
+                      estilo::Informacao);
+        return;
+    }
+    importaItens(pasta, regra, aceitos, leCfopsVenda(), itens, ex);
+}
+
+void importaItens(const QString &pasta, const RegraModelo &regra,
+                  const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
+                  ModeloItens &itens, const Execucao &ex)
+{
+    if (aceitos.empty()) {
+        caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
+                      estilo::Informacao);
+        return;
+    }
+    const std::string modelo = regra.modelo.toStdString();
+    std::vector<LinhaItem> pendentes;
+    // Rows reach the list while the import runs, and also when it stops on an error.
+    struct Entrega {
+        ModeloItens &itens;
+        std::vector<LinhaItem> &pendentes;
+        ~Entrega() { itens.acrescenta(pendentes); }
+    } entregaFinal{itens, pendentes};
+    auto pulso = [&] {
+        itens.acrescenta(pendentes);
+        if (ex.pulso) ex.pulso();
+    };
+
+    bool modeloDiferente = false;
+    QString erro;
+    processaEmOrdem<ItensArquivo>(
+        int(aceitos.size()),
+        [&](int i) { return importaArquivo(pasta, aceitos[size_t(i)].arquivo, regra, modelo, cfops); },
+        [&](int, ItensArquivo &r) {
+            if (pendentes.empty()) pendentes.swap(r.linhas);
+            else pendentes.insert(pendentes.end(), std::make_move_iterator(r.linhas.begin()),
+                                  std::make_move_iterator(r.linhas.end()));
+            if (r.estado == ItensArquivo::ModeloDiferente) modeloDiferente = true;
+            if (r.estado == ItensArquivo::Falha) erro = r.erro;
+            return r.estado == ItensArquivo::Ok;
+        },
+        opcoesDe(ex, pulso));
+    itens.acrescenta(pendentes);
+
+    if (modeloDiferente) mensagemSimples(regra.modeloDiferente);
+    else if (!erro.isNull()) throw Erro(erro);
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "import/itens.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <unordered_set>
+
+// Loading a folder of invoice files and importing their sales items, shared by
+// the import windows and the command line. Messages go through the installed
+// dialog service; errors the import does not handle are thrown (Erro) for the
+// caller's action boundary to report.
+
+// What differs between the invoice models.
+struct RegraModelo {
+    QString modelo;                 // text of ide/mod that is accepted
+    bool somaAcrescimos = true;     // value also adds vFrete, vSeg and vOutro
+    QString semArquivos;            // load found no file of the model
+    QString modeloDiferente;        // a listed file changed model before the import
+};
+RegraModelo regraNfe();
+RegraModelo regraNfce();
+
+namespace textosImportacao {
+inline const QString INFORME_PASTA = QStringLiteral("Informe a pasta que possui os xml");
+inline const QString ERRO_ARQUIVO = QStringLiteral("erro neste arquivo ");
+inline const QString SEM_ARQUIVOS_ANALISAR = QStringLiteral("Não existe arquivos para analisar.");
+inline const QString CAPTION = QStringLiteral("Quiranto 1.0");
+}
+
+// Hooks of a long action: progress of the load and a periodic pulse (about every
+// 40 ms) in which a window repaints.
+struct Execucao {
+    std::function<void(int posicao, int maximo)> progresso;
+    std::function<void()> pulso;
+    int threads = 0;   // 0: one per core
+};
+
+using ConjuntoCfop = std::unordered_set<std::string>;
+
+// The files of a folder matching "*.xml" in any letter case, by file name.
+QStringList listaArquivosXml(const QString &pasta);
+
+// Load: empties `aceitos` and lists the files of `pasta` whose last ide is of the
+// rule's model. Stops at the first file that cannot be examined.
+void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
+                  const Execucao &ex = {});
+
+// The sales CFOP codes as stored, read with one statement.
+ConjuntoCfop leCfopsVenda();
+
+// Import: appends to `itens` one row per sales product line of the accepted files
+// of `pasta`, in file then document order. Rows appended before a failure stay.
+void importaItens(const QString &pasta, const RegraModelo &regra,
+                  const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
+                  ModeloItens &itens, const Execucao &ex = {});
+// The same, reading the sales CFOPs from the database once.
+void importaItens(const QString &pasta, const RegraModelo &regra,
+                  const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens,
+                  const Execucao &ex = {});
+
+// Item value helpers, exposed for tests.
+namespace valoresNfe {
+// Description as shown: only the letters a to z become capitals.
+void maiusculasAscii(std::string &texto);
+// Year-month from dhEmi: characters 1-4 then 6-7 (no time-zone shift).
+QString anoMes(const QString &dhEmi);
+// Competence from dhEmi: characters 1-4, "/", characters 6-7.
+QString competencia(const QString &dhEmi);
+}

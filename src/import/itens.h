@@ -1,0 +1,70 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+// One imported item: eight texts, the only copy of the item until it is saved.
+enum ColunaItem { CODIGO, DESCRICAO, NCM, VALOR, MONO, MESANO, CHAVE, NNFE, N_COLUNAS_ITEM };
+
+struct LinhaItem {
+    std::array<QString, N_COLUNAS_ITEM> col;
+
+    QString &operator[](int i) { return col[size_t(i)]; }
+    const QString &operator[](int i) const { return col[size_t(i)]; }
+};
+
+// One accepted invoice file of a loaded folder.
+struct ArquivoAceito {
+    QString arquivo;       // file name, without folder
+    QString situacao;      // "ok"
+    QString competencia;   // yyyy/mm
+};
+
+// Item list: a table model over a contiguous vector, so hundreds of thousands of
+// rows cost one allocation per text, not one widget per row. Colours are added by
+// the window's subclass.
+class ModeloItens : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloItens(QObject *parent = nullptr, QStringList titulos = titulosNfe());
+    static QStringList titulosNfe();
+
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
+
+    const std::vector<LinhaItem> &linhas() const { return m_linhas; }
+    const LinhaItem &linha(int i) const { return m_linhas[size_t(i)]; }
+    int quantidade() const { return int(m_linhas.size()); }
+    // Moves the given rows to the end of the list and leaves `novas` empty.
+    void acrescenta(std::vector<LinhaItem> &novas);
+    void defineTexto(int linha, int coluna, const QString &texto);
+    void limpa();
+
+private:
+    QStringList m_titulos;
+    std::vector<LinhaItem> m_linhas;
+};
+
+// Accepted-file list of a loaded folder.
+class ModeloArquivos : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloArquivos(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
+
+    const std::vector<ArquivoAceito> &linhas() const { return m_linhas; }
+    int quantidade() const { return int(m_linhas.size()); }
+    void acrescenta(std::vector<ArquivoAceito> &novas);
+    void limpa();
+
+private:
+    std::vector<ArquivoAceito> m_linhas;
+};

@@ -1,0 +1,127 @@
+// quiranto-cli: the import of the NF-e window without a display.
+//   quiranto-cli importar [--modelo 55] PASTA
+// Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
+// with the sales CFOPs of the database beside the executable. Item rows go to
+// stdout (eight tab-separated columns), every message the window would show to
+// stderr, one per line. Exit status: 0 no message, 1 some message, 2 usage error
+// or unexpected failure.
+#include "app/u_dm.h"
+#include "import/importacao_nfe.h"
+#include "shell/dialogos.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Every dialog becomes one line on stderr; questions are answered No.
+class DialogosLinha : public ServicoDialogos {
+public:
+    int mostradas = 0;
+
+    Resposta caixa(const QString &texto, const QString &, int) override
+    {
+        escreve(texto);
+        return Resposta::Nao;
+    }
+    void simples(const QString &texto, const QString &) override { escreve(texto); }
+    Resposta porTipo(const QString &texto, int, bool) override
+    {
+        escreve(texto);
+        return Resposta::Nao;
+    }
+    bool erroNaoTratado(const QString &texto, const QString &) override
+    {
+        escreve(texto);
+        return true;
+    }
+
+private:
+    void escreve(const QString &texto)
+    {
+        ++mostradas;
+        const QByteArray b = texto.toUtf8();
+        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+};
+
+int uso()
+{
+    std::fputs("uso: quiranto-cli importar [--modelo 55] PASTA\n", stderr);
+    return 2;
+}
+
+void imprimeLinhas(const ModeloItens &itens)
+{
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    QByteArray linha;
+    for (const LinhaItem &l : itens.linhas()) {
+        linha.clear();
+        for (int c = 0; c < N_COLUNAS_ITEM; ++c) {
+            if (c > 0) linha += '\t';
+            linha += l[c].toUtf8();
+        }
+        linha += '\n';
+        std::fwrite(linha.constData(), 1, size_t(linha.size()), stdout);
+    }
+    std::fflush(stdout);
+}
+
+int importar(const QStringList &args)
+{
+    QString pasta;
+    QString modelo = QStringLiteral("55");
+    bool temPasta = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--modelo")) {
+            if (++i >= args.size()) return uso();
+            modelo = args[i];
+        } else if (args[i].startsWith(QLatin1String("--")) && args[i].size() > 2) {
+            return uso();
+        } else if (!temPasta) {
+            pasta = args[i];
+            temPasta = true;
+        } else {
+            return uso();
+        }
+    }
+    // Only the NF-e window exists so far.
+    if (!temPasta || modelo != QLatin1String("55")) return uso();
+    const RegraModelo regra = regraNfe();
+
+    DialogosLinha dialogosLinha;
+    DialogosInstalados instalados(&dialogosLinha);
+    Tdm modulo;
+    dm = &modulo;
+
+    ModeloArquivos aceitos;
+    ModeloItens itens;
+    executaAcao([&] { carregaPasta(pasta, regra, aceitos); });
+    executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), itens); });
+    imprimeLinhas(itens);
+    dm = nullptr;
+    return dialogosLinha.mostradas > 0 ? 1 : 0;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
+    try {
+        QStringList args = QCoreApplication::arguments().mid(1);
+        if (args.isEmpty() || args.first() != QLatin1String("importar")) return uso();
+        return importar(args.mid(1));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (...) {
+        return 2;
+    }
+}
