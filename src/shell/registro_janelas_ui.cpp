@@ -2,18 +2,27 @@
 // factory is still to come and shows disabled.
 #include "shell/janelas_ui.h"
 
+#include "projects/u_basico.h"
+#include "projects/u_busca.h"
+#include "projects/u_nova.h"
+#include "projects/u_perito.h"
+#include "tables/u_cfop.h"
+
 FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
 {
     switch (tipo) {
     case TipoJanela::DadosBasicos:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmBasico(dono); };
+    case TipoJanela::Profissional:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmPerito(dono); };
+    case TipoJanela::Cfop:
+        return [](QWidget *dono) -> JanelaFilha * { return new TfrmCFOP(dono); };
     case TipoJanela::Aliquotas:
     case TipoJanela::XmlNfe:
     case TipoJanela::XmlNfce:
     case TipoJanela::ProdutosImportados:
     case TipoJanela::ResultadoPeriodo:
-    case TipoJanela::Profissional:
     case TipoJanela::NcmMonofasicos:
-    case TipoJanela::Cfop:
     case TipoJanela::AtualizarVersao:
     case TipoJanela::BaseLegal:
         break;
@@ -25,7 +34,9 @@ FabricaModal fabricaModalRegistrada(TipoModal tipo)
 {
     switch (tipo) {
     case TipoModal::NovoProjeto:
+        return [](QWidget *pai) -> QDialog * { return new TFrmNova(pai); };
     case TipoModal::BuscaProjeto:
+        return [](QWidget *pai) -> QDialog * { return new TFrmBusca(pai); };
     case TipoModal::CalculadoraSimples:
     case TipoModal::Backup:
     case TipoModal::Sobre:
