@@ -1,6 +1,5 @@
 # Creates a SQLite database from SQL files. With REPLACE=OFF an existing file is
 # never touched: a user's data survives every rebuild.
-separate_arguments(SQL_LIST UNIX_COMMAND "${SQL_FILES}")
 if(EXISTS "${OUT}" AND NOT REPLACE)
   return()
 endif()
@@ -8,7 +7,7 @@ get_filename_component(dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")
 set(tmp "${OUT}.tmp")
 file(REMOVE "${tmp}")
-foreach(f IN LISTS SQL_LIST)
+foreach(f IN ITEMS "${SCHEMA}" "${SEED}")
   execute_process(COMMAND "${SQLITE3}" -bail "${tmp}" INPUT_FILE "${f}" RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     file(REMOVE "${tmp}")

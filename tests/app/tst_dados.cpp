@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <ctime>
@@ -148,6 +149,46 @@ private Q_SLOTS:
             t.confirma();
         }
         QCOMPARE(b.conta(QStringLiteral("CFOP")), 5);
+    }
+
+    // The build makes the delivered database only where none exists yet.
+    void construcaoNaoSobrescreveBanco()
+    {
+        QTemporaryDir dir;
+        const QString alvo = dir.path() + QStringLiteral("/bin/db/dbquirantor.db");
+        auto constroi = [&] {
+            QProcess p;
+            p.start(QStringLiteral(QUIRANTO_CMAKE),
+                    {QStringLiteral("-DSQLITE3=" QUIRANTO_SQLITE3), QStringLiteral("-DOUT=") + alvo,
+                     QStringLiteral("-DSCHEMA=" QUIRANTO_SOURCE_DIR "/db/schema.sql"),
+                     QStringLiteral("-DSEED=" QUIRANTO_SOURCE_DIR "/db/seed.sql"), QStringLiteral("-DREPLACE=OFF"),
+                     QStringLiteral("-P"), QStringLiteral(QUIRANTO_SOURCE_DIR "/cmake/make_db.cmake")});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), 0);
+        };
+        constroi();
+        QVERIFY(QFileInfo::exists(alvo));
+        {
+            Tdm modulo(alvo);
+            Tdm *anterior = dm;
+            dm = &modulo;
+            Consulta(QStringLiteral("insert into PERICIA (TITULO) values ('DADOS DO USUÁRIO')")).executa();
+            Consulta(QStringLiteral("delete from CFOP where CFOP = '5116'")).executa();
+            dm = anterior;
+        }
+        constroi();
+        Tdm modulo(alvo);
+        Tdm *anterior = dm;
+        dm = &modulo;
+        Consulta q(QStringLiteral("select (select count(*) from PERICIA) as P, (select count(*) from CFOP) as C"));
+        q.executa();
+        QVERIFY(q.proximo());
+        const int projetos = q.valor(QStringLiteral("P")).toInt();
+        const int cfops = q.valor(QStringLiteral("C")).toInt();
+        q.fecha();
+        dm = anterior;
+        QCOMPARE(projetos, 1);
+        QCOMPARE(cfops, 5);
     }
 
     void bancoEntregueTemTabelasECfopPadrao()
