@@ -1,0 +1,437 @@
+#include "banco_teste.h"
+#include "fixtures_nfe.h"
+#include "import/importacao_nfe.h"
+#include "shell/dialogos.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixtures;
+using Origem = GravadorDialogos::Origem;
+
+namespace {
+
+QString caminho(const QTemporaryDir &d, const QString &nome) { return d.path() + u'/' + nome; }
+
+QStringList nomesAceitos(const ModeloArquivos &m)
+{
+    QStringList l;
+    for (const auto &a : m.linhas()) l << a.arquivo;
+    return l;
+}
+
+QStringList colunas(const ModeloItens &m, int coluna)
+{
+    QStringList l;
+    for (const auto &r : m.linhas()) l << r[coluna];
+    return l;
+}
+
+// The two buttons of the window, each one user action.
+bool carrega(const QString &pasta, ModeloArquivos &aceitos)
+{
+    return executaAcao([&] { carregaPasta(pasta, regraNfe(), aceitos); });
+}
+
+bool importa(const QString &pasta, const ModeloArquivos &aceitos, ModeloItens &itens)
+{
+    return executaAcao([&] { importaItens(pasta, regraNfe(), aceitos.linhas(), itens); });
+}
+
+}
+
+class TstImportacaoNfe : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void valorDoItem_data()
+    {
+        QTest::addColumn<QString>("valores");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("fórmula") << "<vProd>100.00</vProd><vDesc>10.00</vDesc><vFrete>5.50</vFrete>"
+                                    "<vOutro>0.45</vOutro>"
+                                 << "95,95";
+        QTest::newRow("só vProd") << "<vProd>5</vProd>" << "5,00";
+        QTest::newRow("todos") << "<vProd>10.00</vProd><vDesc>1.00</vDesc><vFrete>2.00</vFrete>"
+                                  "<vSeg>3.00</vSeg><vOutro>4.00</vOutro>"
+                               << "18,00";
+        // Rounded once, on the exact sum: 0.333 + 0.333 + 0.334 is 1,00, not 0,99.
+        QTest::newRow("casas além de duas") << "<vProd>0.333</vProd><vFrete>0.333</vFrete><vSeg>0.334</vSeg>"
+                                            << "1,00";
+        QTest::newRow("meio centavo") << "<vProd>2.675</vProd>" << "2,68";
+        QTest::newRow("vírgula e brancos") << "<vProd> 1234,5 </vProd>" << "1234,50";
+        QTest::newRow("negativo") << "<vProd>1.00</vProd><vDesc>1.50</vDesc>" << "-0,50";
+        QTest::newRow("ordem dos filhos") << "<vOutro>1</vOutro><vProd>10</vProd><vDesc>2</vDesc>" << "9,00";
+    }
+    void valorDoItem()
+    {
+        QFETCH(QString, valores);
+        QFETCH(QString, esperado);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", valores)));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(b.gravador.textos(), QStringList());
+        // ICMSTot's amounts (999.99 ...) must not leak into the item.
+        QCOMPARE(colunas(itens, VALOR), QStringList{esperado});
+    }
+
+    void linhaCompleta()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "n1.xml",
+              nfe(prod("5405", "<vProd>7.10</vProd>", "óleo diesel s10 &amp; <![CDATA[ça]]>", "ABC-1", "27101921"),
+                  "2020-12-31T23:59:59-03:00", "4567"));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 1);
+        QCOMPARE(aceitos.linhas()[0].arquivo, QStringLiteral("n1.xml"));
+        QCOMPARE(aceitos.linhas()[0].situacao, QStringLiteral("ok"));
+        // No time-zone shift: still December 2020.
+        QCOMPARE(aceitos.linhas()[0].competencia, QStringLiteral("2020/12"));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(itens.quantidade(), 1);
+        const LinhaItem &l = itens.linha(0);
+        const QStringList esperado{"ABC-1", "óLEO DIESEL S10 & çA", "27101921", "7,10", "0", "202012",
+                                   "n1.xml", "4567"};
+        QCOMPARE(QStringList(l.col.begin(), l.col.end()), esperado);
+        QCOMPARE(itens.columnCount(), 8);
+        QCOMPARE(itens.headerData(3, Qt::Horizontal).toString(), QStringLiteral("VALOR C/DESCONTO"));
+    }
+
+    void maiusculasSoDeAaZ_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("acentos ficam") << "óleo diesel s10" << "óLEO DIESEL S10";
+        QTest::newRow("cedilha e til") << "maçã pão" << "MAçã PãO";
+        QTest::newRow("já maiúsculas") << "ABC xyz 123-/" << "ABC XYZ 123-/";
+        QTest::newRow("outras letras") << "straße ñandú" << "STRAßE ñANDú";
+    }
+    void maiusculasSoDeAaZ()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        std::string s = texto.toStdString();
+        valoresNfe::maiusculasAscii(s);
+        QCOMPARE(QString::fromStdString(s), esperado);
+    }
+
+    void competenciaEAnoMes_data()
+    {
+        QTest::addColumn<QString>("dhEmi");
+        QTest::addColumn<QString>("competencia");
+        QTest::addColumn<QString>("anoMes");
+        QTest::newRow("virada do ano") << "2020-12-31T23:59:59-03:00" << "2020/12" << "202012";
+        QTest::newRow("comum") << "2019-03-15T10:22:31-03:00" << "2019/03" << "201903";
+        QTest::newRow("só data") << "2018-08-01" << "2018/08" << "201808";
+    }
+    void competenciaEAnoMes()
+    {
+        QFETCH(QString, dhEmi);
+        QFETCH(QString, competencia);
+        QFETCH(QString, anoMes);
+        QCOMPARE(valoresNfe::competencia(dhEmi), competencia);
+        QCOMPARE(valoresNfe::anoMes(dhEmi), anoMes);
+    }
+
+    void filtroCfopDaTabela()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml",
+              nfe(prod("5102", "<vProd>1</vProd>", "um", "A") + prod("5949", "<vProd>2</vProd>", "dois", "B")
+                  + prod("6102", "<vProd>3</vProd>", "tres", "C") + prod(" 5102", "<vProd>4</vProd>", "quatro", "D")));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "C"}));
+
+        // The table decides: what the user added or removed counts at the next import.
+        b.executa("delete from CFOP where CFOP = '6102'");
+        b.executa("insert into CFOP (CFOP) values ('5949')");
+        b.executa("insert into CFOP (CFOP) values (NULL)");
+        itens.limpa();
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B"}));
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
+    void listagemDaPasta()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        // A model-65 file before a model-55 one, a zero-byte file, letter case of
+        // the extension, a file of another extension and a folder named like one.
+        grava(d.path(), "a65.xml", nota(ide("65"), prod("5102", "<vProd>1</vProd>", "nfce", "X")));
+        grava(d.path(), "b55.XML", nfe(prod("5102", "<vProd>2</vProd>", "nfe", "Y")));
+        grava(d.path(), "c_vazio.xml", QByteArray());
+        grava(d.path(), "d55.Xml", nfe(prod("5102", "<vProd>3</vProd>", "nfe", "Z")));
+        grava(d.path(), "e55.txt", nfe(prod("5102")));
+        grava(d.path(), "f_sem_ide.xml", "<evento><x>1</x></evento>");
+        QVERIFY(QDir(d.path()).mkdir("g.xml"));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(nomesAceitos(aceitos), (QStringList{"b55.XML", "d55.Xml"}));
+        QCOMPARE(b.gravador.textos(), QStringList());
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), (QStringList{"Y", "Z"}));
+        QCOMPARE(colunas(itens, CHAVE), (QStringList{"b55.XML", "d55.Xml"}));
+    }
+
+    void ultimoIdeDecide_data()
+    {
+        QTest::addColumn<QString>("ides");
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("65 depois 55") << ide("65") + ide("55", "2021-02-01T00:00:00-03:00") << true;
+        QTest::newRow("55 depois 65") << ide("55") + ide("65") << false;
+        QTest::newRow("sem ide") << QString() << false;
+    }
+    void ultimoIdeDecide()
+    {
+        QFETCH(QString, ides);
+        QFETCH(bool, aceito);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nota(ides, prod("5102")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), aceito ? 1 : 0);
+        if (aceito) QCOMPARE(aceitos.linhas()[0].competencia, QStringLiteral("2021/02"));
+        else QCOMPARE(b.gravador.textos(), QStringList{"Não existe arquivos modelo 55"});
+    }
+
+    void falhaNaCargaParaNoArquivo_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::newRow("malformado") << QByteArray("<nfeProc><NFe><ide><mod>55</mod></NFe>");
+        QTest::newRow("não é XML") << QByteArray("isto não é xml");
+        QTest::newRow("ide sem mod") << nota("<ide><dhEmi>2019-01-01</dhEmi></ide>", prod("5102"));
+        QTest::newRow("aceito sem dhEmi") << nota("<ide><mod>55</mod><nNF>1</nNF></ide>", prod("5102"));
+        // Every ide is examined, also one that the last does not confirm.
+        QTest::newRow("primeiro ide sem dhEmi") << nota("<ide><mod>55</mod></ide>" + ide("65"), prod("5102"));
+    }
+    void falhaNaCargaParaNoArquivo()
+    {
+        QFETCH(QByteArray, conteudo);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102")));
+        grava(d.path(), "b.xml", conteudo);
+        grava(d.path(), "c.xml", nfe(prod("5102")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(nomesAceitos(aceitos), QStringList{"a.xml"});
+        QCOMPARE(b.gravador.registros.size(), 1);
+        QCOMPARE(b.gravador.registros[0].origem, Origem::Simples);
+        QCOMPARE(b.gravador.registros[0].texto, "erro neste arquivo " + caminho(d, "b.xml"));
+    }
+
+    void falhaNoPrimeiroArquivoDizTambemQueNaoHaModelo55()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", "<quebrado>");
+        grava(d.path(), "b.xml", nfe(prod("5102")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 0);
+        QCOMPARE(b.gravador.textos(),
+                 (QStringList{"erro neste arquivo " + caminho(d, "a.xml"), "Não existe arquivos modelo 55"}));
+    }
+
+    void semArquivosModelo55_data()
+    {
+        QTest::addColumn<bool>("soNfce");
+        QTest::newRow("pasta vazia") << false;
+        QTest::newRow("só modelo 65") << true;
+    }
+    void semArquivosModelo55()
+    {
+        QFETCH(bool, soNfce);
+        BancoTeste b;
+        QTemporaryDir d;
+        if (soNfce) grava(d.path(), "a.xml", nota(ide("65"), prod("5102")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(b.gravador.registros.size(), 1);
+        QCOMPARE(b.gravador.registros[0].origem, Origem::Simples);
+        QCOMPARE(b.gravador.registros[0].texto, QStringLiteral("Não existe arquivos modelo 55"));
+    }
+
+    void pastaNaoInformada()
+    {
+        BancoTeste b;
+        ModeloArquivos aceitos;
+        std::vector<ArquivoAceito> antes{{"x.xml", "ok", "2019/01"}};
+        aceitos.acrescenta(antes);
+        QVERIFY(carrega(QString(), aceitos));
+        QCOMPARE(b.gravador.textos(), QStringList{"Informe a pasta que possui os xml"});
+        QCOMPARE(aceitos.quantidade(), 1);
+    }
+
+    void recarregarSubstituiALista()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 1);
+    }
+
+    void importarSemArquivosAceitos()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(b.gravador.registros.size(), 1);
+        const auto &r = b.gravador.registros[0];
+        QCOMPARE(r.origem, Origem::Caixa);
+        QCOMPARE(r.texto, QStringLiteral("Não existe arquivos para analisar."));
+        QCOMPARE(r.titulo, QStringLiteral("Quiranto 1.0"));
+        QCOMPARE(r.estilo, 64);
+    }
+
+    void importarDuasVezesDobra()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "x", "A") + prod("5102", "<vProd>2</vProd>", "y", "B")));
+        grava(d.path(), "b.xml", nfe(prod("6102", "<vProd>3</vProd>", "z", "C")));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B", "C", "A", "B", "C"}));
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
+    void arquivoMudouDeModeloAntesDaImportacao()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "x", "A")));
+        grava(d.path(), "b.xml", nfe(prod("5102", "<vProd>2</vProd>", "y", "B")));
+        grava(d.path(), "c.xml", nfe(prod("5102", "<vProd>3</vProd>", "z", "C")));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 3);
+        grava(d.path(), "b.xml", nota(ide("65"), prod("5102", "<vProd>2</vProd>", "y", "B")));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), QStringList{"A"});
+        QCOMPARE(b.gravador.registros.size(), 1);
+        QCOMPARE(b.gravador.registros[0].origem, Origem::Simples);
+        QCOMPARE(b.gravador.registros[0].texto,
+                 QStringLiteral("Arquivo diferente do modelo do 55(nfe), reveja o processo."));
+        QCOMPARE(aceitos.quantidade(), 3);
+    }
+
+    void erroNaImportacaoMantemLinhasAnteriores_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("trecho");
+        // whether the good line before the fault, in the same file, is kept
+        QTest::addColumn<bool>("mantemB1");
+        const QString bom = prod("5102", "<vProd>2</vProd>", "antes", "B1");
+        const QString depois = prod("5102", "<vProd>4</vProd>", "depois", "B3");
+        QTest::newRow("sem vProd") << nfe(bom + prod("5102", "<vDesc>1</vDesc>", "ruim", "B2") + depois) << "vProd" << true;
+        QTest::newRow("vProd não numérico") << nfe(bom + prod("5102", "<vProd>12a</vProd>", "ruim", "B2") + depois) << "12a" << true;
+        QTest::newRow("vDesc com dois separadores")
+            << nfe(bom + prod("5102", "<vProd>1</vProd><vDesc>1.000,00</vDesc>", "ruim", "B2") + depois) << "vDesc" << true;
+        QTest::newRow("vFrete vazio") << nfe(bom + prod("5102", "<vProd>1</vProd><vFrete></vFrete>", "ruim", "B2") + depois) << "vFrete" << true;
+        QTest::newRow("sem CFOP")
+            << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<CFOP>5102</CFOP>") + depois) << "CFOP" << true;
+        QTest::newRow("sem NCM")
+            << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<NCM>27101932</NCM>") + depois) << "NCM" << true;
+        QTest::newRow("sem nNF") << nota("<ide><mod>55</mod><dhEmi>2019-01-01T00:00:00-03:00</dhEmi></ide>", bom) << "nNF" << false;
+        QTest::newRow("vazio") << QByteArray() << "b.xml" << false;
+        QTest::newRow("malformado") << QByteArray("<nfeProc>") << "b.xml" << false;
+    }
+    void erroNaImportacaoMantemLinhasAnteriores()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, trecho);
+        QFETCH(bool, mantemB1);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "primeiro", "A1")));
+        grava(d.path(), "b.xml", nfe(prod("5102")));
+        grava(d.path(), "c.xml", nfe(prod("5102", "<vProd>5</vProd>", "outro", "C1")));
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 3);
+        grava(d.path(), "b.xml", conteudo);
+        QVERIFY(!importa(d.path(), aceitos, itens));
+        QCOMPARE(b.gravador.registros.size(), 1);
+        QCOMPARE(b.gravador.registros[0].origem, Origem::Erro);
+        QVERIFY2(b.gravador.registros[0].texto.contains(trecho), qPrintable(b.gravador.registros[0].texto));
+        QStringList esperado{"A1"};
+        if (mantemB1) esperado << "B1";
+        QCOMPARE(colunas(itens, CODIGO), esperado);
+    }
+
+    // Files are read on several threads; the outcome must be that of a plain
+    // loop in file order, also past the read-ahead window.
+    void muitosArquivosEmOrdem()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        const int n = 700;
+        for (int i = 0; i < n; ++i) {
+            const QString nome = QStringLiteral("f%1.xml").arg(i, 4, 10, QChar(u'0'));
+            grava(d.path(), nome, nfe(prod("5102", "<vProd>1</vProd>", "x", QString::number(i))
+                                      + prod("5102", "<vProd>1</vProd>", "y", QString::number(i) + "b")));
+        }
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), n);
+        grava(d.path(), "f0613.xml", nfe(prod("5102", "<vProd>x</vProd>")));
+        QVERIFY(!importa(d.path(), aceitos, itens));
+        QCOMPARE(itens.quantidade(), 613 * 2);
+        for (int i = 0; i < 613; ++i) {
+            QCOMPARE(itens.linha(2 * i)[CODIGO], QString::number(i));
+            QCOMPARE(itens.linha(2 * i + 1)[CODIGO], QString::number(i) + "b");
+        }
+        b.gravador.limpa();
+        grava(d.path(), "f0500.xml", "<x>");
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 500);
+        QCOMPARE(b.gravador.textos(), QStringList{"erro neste arquivo " + caminho(d, "f0500.xml")});
+    }
+
+    void amostrasReais()
+    {
+        BancoTeste b;
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(amostras(), aceitos));
+        QCOMPARE(b.gravador.textos(), QStringList());
+        for (const auto &a : aceitos.linhas()) QVERIFY2(!a.arquivo.startsWith("nfce", Qt::CaseInsensitive), qPrintable(a.arquivo));
+        QVERIFY(aceitos.quantidade() >= 5);
+        QVERIFY(importa(amostras(), aceitos, itens));
+        QCOMPARE(b.gravador.textos(), QStringList());
+        QVERIFY(itens.quantidade() > 0);
+        for (const auto &l : itens.linhas()) {
+            QCOMPARE(l[MONO], QStringLiteral("0"));
+            QCOMPARE(l[MESANO].size(), 6);
+            QVERIFY(l[VALOR].contains(u','));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstImportacaoNfe)
+#include "tst_importacao_nfe.moc"
