@@ -6,6 +6,7 @@
 #include "shell/formatos.h"
 #include "shell/maiusculas_ui.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,14 +82,22 @@ TFrmBusca::TFrmBusca(QWidget *parent) : QDialog(parent)
 
     connect(buscar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnBuscarClick(); }); });
     connect(seleciona, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSelecionaClick(); }); });
-    connect(m_grade, &QTableWidget::cellDoubleClicked, this,
-            [this](int, int) { executaAcao([this] { btnSelecionaClick(); }); });
+    // a double click anywhere on the grid chooses, as "SELECIONA" does, also on
+    // an empty grid
+    m_grade->viewport()->installEventFilter(this);
 
     setTabOrder(m_titulo, buscar);
     setTabOrder(buscar, m_grade);
     setTabOrder(m_grade, seleciona);
     m_titulo->setFocus();
     resize(720, 420);
+}
+
+bool TFrmBusca::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == m_grade->viewport() && e->type() == QEvent::MouseButtonDblClick)
+        executaAcao([this] { btnSelecionaClick(); });
+    return QDialog::eventFilter(obj, e);
 }
 
 void TFrmBusca::btnBuscarClick()

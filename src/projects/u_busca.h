@@ -21,6 +21,9 @@ public:
     void btnBuscarClick();
     void btnSelecionaClick();
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
 private:
     QLineEdit *m_titulo = nullptr;
     QTableWidget *m_grade = nullptr;

@@ -193,8 +193,12 @@ private Q_SLOTS:
         clica(&d, "btnBuscar");
         QCOMPARE(filho<QLabel>(&d, "stRegistros")->text(), QStringLiteral("Registro(s):0"));
         clica(&d, "btnSeleciona");
-        QCOMPARE(banco->gravador.textos(),
-                 QStringList{QStringLiteral("Nenhum registro selecionado, caso não tenha: Cadastre uma nova perícia")});
+        // a double click on the empty grid does the same
+        d.show();
+        auto *g = filho<QTableWidget>(&d, "DBGrid1");
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->rect().center());
+        const QString texto = QStringLiteral("Nenhum registro selecionado, caso não tenha: Cadastre uma nova perícia");
+        QCOMPARE(banco->gravador.textos(), (QStringList{texto, texto}));
         QCOMPARE(banco->gravador.registros[0].origem, GravadorDialogos::Origem::Simples);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!dm->bufPROJETO.temProjeto());
