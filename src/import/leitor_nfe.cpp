@@ -106,24 +106,48 @@ std::vector<pugi::xml_node> DocumentoXml::elementos(const char *nome) const
     return saida;
 }
 
+namespace {
+
+// Tag names are short: an inline loop beats a library call.
+inline bool igual(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The walk stays inside the library: one call per node.
+class Coletor : public pugi::xml_tree_walker {
+public:
+    Coletor(const char *a, std::vector<pugi::xml_node> &va, const char *b, std::vector<pugi::xml_node> &vb)
+        : m_a(a), m_b(b), m_va(va), m_vb(vb)
+    {
+    }
+    bool for_each(pugi::xml_node &no) override
+    {
+        // Text nodes have an empty name.
+        const char *n = no.name();
+        if (igual(n, m_a)) m_va.push_back(no);
+        else if (m_b && igual(n, m_b)) m_vb.push_back(no);
+        return true;
+    }
+
+private:
+    const char *m_a;
+    const char *m_b;
+    std::vector<pugi::xml_node> &m_va;
+    std::vector<pugi::xml_node> &m_vb;
+};
+
+}
+
 void DocumentoXml::elementos(const char *nomeA, std::vector<pugi::xml_node> &a,
                              const char *nomeB, std::vector<pugi::xml_node> &b) const
 {
-    // Pre-order walk without recursion: document order, any depth.
-    pugi::xml_node no = m_doc.first_child();
-    while (no) {
-        if (no.type() == pugi::node_element) {
-            const char *n = no.name();
-            if (std::strcmp(n, nomeA) == 0) a.push_back(no);
-            else if (nomeB && std::strcmp(n, nomeB) == 0) b.push_back(no);
-        }
-        if (pugi::xml_node f = no.first_child()) {
-            no = f;
-            continue;
-        }
-        while (no && !no.next_sibling()) no = no.parent();
-        if (no) no = no.next_sibling();
-    }
+    Coletor c(nomeA, a, nomeB, b);
+    const_cast<pugi::xml_document &>(m_doc).traverse(c);
 }
 
 namespace xml {

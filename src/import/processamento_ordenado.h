@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Runs trabalho(i) for i in [0, n) on worker threads and hands each result to
@@ -19,6 +20,8 @@
 struct OpcoesOrdenado {
     int threads = 0;   // 0: one per core
     int janela = 256;
+    int lote = 8;
+
     std::chrono::milliseconds intervalo{40};
     std::function<void()> pulso;
 };
@@ -40,26 +43,37 @@ void processaEmOrdem(int n, const std::function<R(int)> &trabalho,
     int proximo = 0, consumidos = 0;
     bool parar = false;
 
+    // Indices are claimed a few at a time, which keeps locking and wake-ups rare.
+    const int lote = std::clamp(op.lote, 1, janela);
     auto trabalhador = [&] {
+        std::vector<std::optional<R>> valores(static_cast<size_t>(lote));
+        std::vector<std::exception_ptr> erros(static_cast<size_t>(lote));
         std::unique_lock lk(mtx);
         for (;;) {
-            temVaga.wait(lk, [&] { return parar || proximo >= n || proximo < consumidos + janela; });
+            temVaga.wait(lk, [&] {
+                return parar || proximo >= n || std::min(n, proximo + lote) <= consumidos + janela;
+            });
             if (parar || proximo >= n) return;
-            const int i = proximo++;
+            const int inicio = proximo;
+            const int fim = std::min(n, inicio + lote);
+            proximo = fim;
             lk.unlock();
-            std::optional<R> valor;
-            std::exception_ptr erro;
-            try {
-                valor.emplace(trabalho(i));
-            } catch (...) {
-                erro = std::current_exception();
+            for (int i = inicio; i < fim; ++i) {
+                try {
+                    valores[size_t(i - inicio)].emplace(trabalho(i));
+                } catch (...) {
+                    erros[size_t(i - inicio)] = std::current_exception();
+                }
             }
             lk.lock();
-            Vaga &v = vagas[size_t(i % janela)];
-            v.valor = std::move(valor);
-            v.erro = erro;
-            v.pronta = true;
-            if (i == consumidos) temResultado.notify_one();
+            for (int i = inicio; i < fim; ++i) {
+                Vaga &v = vagas[size_t(i % janela)];
+                v.valor = std::move(valores[size_t(i - inicio)]);
+                valores[size_t(i - inicio)].reset();
+                v.erro = std::exchange(erros[size_t(i - inicio)], nullptr);
+                v.pronta = true;
+            }
+            if (consumidos >= inicio && consumidos < fim) temResultado.notify_one();
         }
     };
 

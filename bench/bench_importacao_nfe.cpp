@@ -1,0 +1,66 @@
+// Load + import of a folder of NF-e files through the same core as the window.
+//   bench_importacao_nfe PASTA [--threads N] [--repete K]
+// Prints files, accepted files, items, seconds of each step and peak memory.
+// The six default sales CFOPs are used, so no database is needed.
+#include "import/importacao_nfe.h"
+#include "shell/dialogos.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double segundosDesde(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+long picoMemoriaKb()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fputs("uso: bench_importacao_nfe PASTA [--threads N] [--repete K]\n", stderr);
+        return 2;
+    }
+    const QString pasta = args[1];
+    Execucao ex;
+    int repete = 1;
+    for (int i = 2; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--threads")) ex.threads = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--repete")) repete = args[i + 1].toInt();
+    }
+    const ConjuntoCfop cfops{"5102", "6102", "5405", "5403", "6403", "5116"};
+    const RegraModelo regra = regraNfe();
+
+    for (int k = 0; k < repete; ++k) {
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        const auto t0 = std::chrono::steady_clock::now();
+        const int arquivos = int(listaArquivosXml(pasta).size());
+        const double tLista = segundosDesde(t0);
+        const auto t1 = std::chrono::steady_clock::now();
+        executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex); });
+        const double tCarga = segundosDesde(t1);
+        const auto t2 = std::chrono::steady_clock::now();
+        executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
+        const double tImporta = segundosDesde(t2);
+        std::printf("arquivos %d  aceitos %d  itens %d  listagem %.2f s  carga %.2f s  importacao %.2f s"
+                    "  carga+importacao %.2f s  pico de memoria %.0f MB\n",
+                    arquivos, aceitos.quantidade(), itens.quantidade(), tLista, tCarga, tImporta,
+                    tCarga + tImporta, picoMemoriaKb() / 1024.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}
