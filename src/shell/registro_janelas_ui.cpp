@@ -2,6 +2,7 @@
 // factory is still to come and shows disabled.
 #include "shell/janelas_ui.h"
 
+#include "import/u_nfe.h"
 #include "projects/u_basico.h"
 #include "projects/u_busca.h"
 #include "projects/u_nova.h"
@@ -17,8 +18,9 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmPerito(dono); };
     case TipoJanela::Cfop:
         return [](QWidget *dono) -> JanelaFilha * { return new TfrmCFOP(dono); };
-    case TipoJanela::Aliquotas:
     case TipoJanela::XmlNfe:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFE(dono); };
+    case TipoJanela::Aliquotas:
     case TipoJanela::XmlNfce:
     case TipoJanela::ProdutosImportados:
     case TipoJanela::ResultadoPeriodo:

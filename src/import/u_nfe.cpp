@@ -1,0 +1,284 @@
+#include "import/u_nfe.h"
+
+#include "import/seletor_pasta_ui.h"
+#include "shell/dialogos.h"
+#include "shell/estilo_janelas_ui.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QVariant ModeloItensCores::data(const QModelIndex &indice, int papel) const
+{
+    if (papel == Qt::BackgroundRole && indice.isValid()) {
+        const QString &marca = linha(indice.row())[MONO];
+        if (marca == u"1") return QColor(185, 209, 234);
+        if (marca == u"2") return QColor(255, 255, 0);
+        if (marca == u"3") return QColor(255, 0, 0);
+        if (marca == u"4") return QColor(255, 0, 255);
+        return {};
+    }
+    return ModeloItens::data(indice, papel);
+}
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    estiloJanelas::botaoComando(b);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+void configuraLista(QTableView *v)
+{
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setShowGrid(true);
+    v->setWordWrap(false);
+    v->verticalHeader()->hide();
+    // Fixed row height: a list of half a million rows is never measured.
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->horizontalHeader()->setHighlightSections(false);
+}
+
+// A coloured legend box with its counter below.
+QWidget *legenda(QWidget *pai, QWidget *caixa, const QString &cor, const QString &corTexto,
+                 const char *contador, QLabel **rotuloContador)
+{
+    auto *w = new QWidget(pai);
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    caixa->setMinimumSize(64, 36);
+    caixa->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; border: 1px solid #808080;")
+                             .arg(cor, corTexto));
+    l->addWidget(caixa);
+    auto *c = new QLabel(QStringLiteral("(0)"), w);
+    c->setObjectName(QString::fromLatin1(contador));
+    c->setAlignment(Qt::AlignCenter);
+    l->addWidget(c);
+    if (rotuloContador) *rotuloContador = c;
+    return w;
+}
+
+QLabel *caixaLegenda(QWidget *pai, const QString &texto)
+{
+    auto *r = new QLabel(texto, pai);
+    r->setAlignment(Qt::AlignCenter);
+    return r;
+}
+
+}
+
+TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
+{
+    setObjectName(QStringLiteral("FrmNFE"));
+    setWindowTitle(QStringLiteral("Importar XML (NFE)"));
+    resize(660, 470);
+
+    m_arquivos = new ModeloArquivos(this);
+    m_itens = new ModeloItensCores(this);
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->addWidget(criaFaixaTitulo(this, QStringLiteral("IMPORTAR XML (NFE)")));
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(8, 8, 8, 8);
+    corpo->setSpacing(6);
+    raiz->addLayout(corpo, 1);
+
+    // Folder row
+    auto *linhaPasta = new QHBoxLayout;
+    auto *rotuloPasta = new QLabel(QStringLiteral("LOCALIZAÇÃO DA PASTA"), this);
+    rotuloPasta->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_pasta = new QLineEdit(this);
+    m_pasta->setObjectName(QStringLiteral("DirectoryEdit1"));
+    m_pasta->setMinimumWidth(180);
+    rotuloPasta->setBuddy(m_pasta);
+    m_escolhe = new QToolButton(this);
+    m_escolhe->setObjectName(QStringLiteral("DirectoryEdit1Botao"));
+    m_escolhe->setText(QStringLiteral("..."));
+    m_escolhe->setToolTip(QStringLiteral("Escolher pasta"));
+    m_escolhe->setAccessibleName(QStringLiteral("Escolher pasta"));
+    m_carregar = botao(this, "SpeedButton1", QStringLiteral("CARREGAR XML"));
+    m_pba = new QProgressBar(this);
+    m_pba->setObjectName(QStringLiteral("pba"));
+    m_pba->setAccessibleName(QStringLiteral("Progresso da carga"));
+    m_pba->setTextVisible(false);
+    m_pba->setRange(0, 100);
+    m_pba->setValue(0);
+    m_pba->setFixedSize(90, 14);
+    linhaPasta->addWidget(rotuloPasta);
+    linhaPasta->addWidget(m_pasta, 1);
+    linhaPasta->addWidget(m_escolhe);
+    linhaPasta->addWidget(m_carregar);
+    linhaPasta->addWidget(m_pba);
+    corpo->addLayout(linhaPasta);
+
+    // Accepted files and the commands beside them
+    auto *meio = new QHBoxLayout;
+    m_lvValido = new QTableView(this);
+    m_lvValido->setObjectName(QStringLiteral("LVvalido"));
+    m_lvValido->setAccessibleName(QStringLiteral("Arquivos válidos"));
+    m_lvValido->setModel(m_arquivos);
+    configuraLista(m_lvValido);
+    m_lvValido->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lvValido->setColumnWidth(1, 60);
+    m_lvValido->setColumnWidth(2, 90);
+    m_lvValido->setFixedHeight(150);
+    meio->addWidget(m_lvValido, 1);
+
+    auto *comandos = new QGridLayout;
+    comandos->setHorizontalSpacing(6);
+    comandos->setVerticalSpacing(6);
+    m_importar = botao(this, "SpeedButton3", QStringLiteral("IMPORTAR"));
+    auto *previa = botao(this, "SpeedButton4", QStringLiteral("PRÉVIA"));
+    comandos->addWidget(m_importar, 0, 0);
+    comandos->addWidget(previa, 0, 1);
+
+    auto *legendas = new QHBoxLayout;
+    legendas->setSpacing(4);
+    auto *exTipi = new QToolButton(this);
+    exTipi->setObjectName(QStringLiteral("SpeedButton2"));
+    exTipi->setText(QStringLiteral("EX-TIPI"));
+    exTipi->setAccessibleName(QStringLiteral("EX-TIPI"));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("MONO")), QStringLiteral("#b9d1ea"),
+                                QStringLiteral("black"), "tip01", nullptr));
+    legendas->addWidget(legenda(this, exTipi, QStringLiteral("#ffff00"), QStringLiteral("black"), "tip02", nullptr));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("EXCLUSO")), QStringLiteral("#ff0000"),
+                                QStringLiteral("white"), "tip03", nullptr));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("FORA\nVIGÊNCIA")),
+                                QStringLiteral("#ff00ff"), QStringLiteral("white"), "tip04", nullptr));
+    comandos->addLayout(legendas, 1, 0, 1, 3);
+
+    auto *nova = botao(this, "SpeedButton5", QStringLiteral("NOVA"));
+    auto *salvar = botao(this, "SpeedButton6", QStringLiteral("SALVAR"));
+    auto *excluir = botao(this, "SpeedButton7", QStringLiteral("EXCLUIR"));
+    comandos->addWidget(nova, 2, 0);
+    comandos->addWidget(salvar, 2, 1);
+    comandos->addWidget(excluir, 2, 2);
+    m_pBAR = new QProgressBar(this);
+    m_pBAR->setObjectName(QStringLiteral("pBAR"));
+    m_pBAR->setAccessibleName(QStringLiteral("Progresso da gravação"));
+    m_pBAR->setTextVisible(false);
+    m_pBAR->setFixedHeight(14);
+    m_pBAR->setValue(0);
+    comandos->addWidget(m_pBAR, 3, 0, 1, 3);
+    meio->addLayout(comandos);
+    corpo->addLayout(meio);
+
+    // Classification, preview and saving come with their own commands.
+    for (QWidget *w : {static_cast<QWidget *>(previa), static_cast<QWidget *>(exTipi),
+                       static_cast<QWidget *>(nova), static_cast<QWidget *>(salvar),
+                       static_cast<QWidget *>(excluir)})
+        w->setEnabled(false);
+
+    // Item list
+    auto *rotuloProdutos = new QLabel(QStringLiteral("PRODUTOS"), this);
+    rotuloProdutos->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    corpo->addWidget(rotuloProdutos);
+    m_listView1 = new QTableView(this);
+    m_listView1->setObjectName(QStringLiteral("ListView1"));
+    rotuloProdutos->setBuddy(m_listView1);
+    QFont negrito = m_listView1->font();
+    negrito.setBold(true);
+    m_listView1->setFont(negrito);
+    m_listView1->setModel(m_itens);
+    configuraLista(m_listView1);
+    m_listView1->setColumnWidth(CODIGO, 110);
+    m_listView1->setColumnWidth(NCM, 90);
+    m_listView1->setColumnWidth(VALOR, 130);
+    m_listView1->horizontalHeader()->setSectionResizeMode(DESCRICAO, QHeaderView::Stretch);
+    for (int c = MONO; c < N_COLUNAS_ITEM; ++c) m_listView1->setColumnHidden(c, true);
+    corpo->addWidget(m_listView1, 1);
+
+    // Totals band
+    auto *totais = new QHBoxLayout;
+    totais->setSpacing(8);
+    auto total = [&](const char *nome, const QString &rotulo, const QString &inicial) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(2);
+        auto *r = new QLabel(rotulo, this);
+        r->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        auto *e = new QLineEdit(inicial, this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setAlignment(Qt::AlignRight);
+        e->setReadOnly(true);
+        r->setBuddy(e);
+        col->addWidget(r);
+        col->addWidget(e);
+        totais->addLayout(col, 1);
+    };
+    total("Edit2", QStringLiteral("ITENS"), QString());
+    total("Edit3", QStringLiteral("R$ BRUTO"), QString());
+    total("Edit1", QStringLiteral("R$ MONOFÁSICOS"), QString());
+    total("Edit4", QStringLiteral("%MONOFÁSICOS"), QStringLiteral("0,0"));
+    total("Edit6", QStringLiteral("ECONOMIA PREVISTA R$"), QStringLiteral("0,00"));
+    corpo->addLayout(totais);
+
+    connect(m_escolhe, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
+    connect(m_carregar, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(m_importar, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+
+    setTabOrder(m_pasta, m_escolhe);
+    setTabOrder(m_escolhe, m_carregar);
+    setTabOrder(m_carregar, m_lvValido);
+    setTabOrder(m_lvValido, m_importar);
+    setTabOrder(m_importar, m_listView1);
+}
+
+void TFrmNFE::DirectoryEdit1Escolhe()
+{
+    const QString pasta = escolhePasta(this, m_pasta->text());
+    if (!pasta.isEmpty()) m_pasta->setText(pasta);
+}
+
+void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao)
+{
+    // Clicks made meanwhile wait in the queue, as they would behind a busy window.
+    if (m_ocupada) return;
+    m_ocupada = true;
+    const QList<QWidget *> botoes{m_escolhe, m_carregar, m_importar};
+    for (QWidget *b : botoes) b->setEnabled(false);
+
+    Execucao ex;
+    ex.progresso = [this](int posicao, int maximo) {
+        m_pba->setRange(0, qMax(0, maximo));
+        m_pba->setValue(posicao);
+    };
+    ex.pulso = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    executaAcao([&] { acao(ex); });
+
+    for (QWidget *b : botoes) b->setEnabled(true);
+    m_ocupada = false;
+}
+
+void TFrmNFE::SpeedButton1Click()
+{
+    executaLonga([this](const Execucao &ex) { carregaPasta(m_pasta->text(), regra(), *m_arquivos, ex); });
+}
+
+void TFrmNFE::SpeedButton3Click()
+{
+    executaLonga([this](const Execucao &ex) {
+        Execucao semProgresso = ex;
+        semProgresso.progresso = nullptr;   // the load's bar keeps its last position
+        importaItens(m_pasta->text(), regra(), m_arquivos->linhas(), *m_itens, semProgresso);
+    });
+}
