@@ -13,10 +13,13 @@ JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent)
     setWindowIcon(icones::janela());
 }
 
-void JanelaFilha::showEvent(QShowEvent *e)
+void JanelaFilha::setVisible(bool visivel)
 {
-    QWidget::showEvent(e);
-    if (!e->spontaneous()) aoMostrar();
+    // Only explicit show()/hide() land here; a tab page being switched does not.
+    const bool mostrar = visivel && !m_mostrada;
+    m_mostrada = visivel;
+    QWidget::setVisible(visivel);
+    if (mostrar) aoMostrar();
 }
 
 namespace {

@@ -30,21 +30,23 @@ enum class TipoModal {
 };
 
 // Base of the windows shown in tabs: the caption is windowTitle(), the tab icon
-// windowIcon(). aoMostrar runs every time the window is shown (FormShow);
-// podeFechar is the window's own close query.
+// windowIcon(). aoMostrar runs every time the window itself is shown (FormShow),
+// not when the user merely switches tabs, so typing in progress survives a look
+// at another tab. podeFechar is the window's own close query.
 class JanelaFilha : public QWidget {
     Q_OBJECT
 public:
     explicit JanelaFilha(QWidget *parent = nullptr);
     virtual bool podeFechar() { return true; }
     virtual void aoMostrar() {}
+    void setVisible(bool visivel) override;
 
 Q_SIGNALS:
     // The window's own close glyph: the main window closes the active tab.
     void pedeFechar();
 
-protected:
-    void showEvent(QShowEvent *e) override;
+private:
+    bool m_mostrada = false;
 };
 
 using FabricaJanela = std::function<JanelaFilha *(QWidget *dono)>;

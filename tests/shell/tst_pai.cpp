@@ -165,6 +165,20 @@ private Q_SLOTS:
         QVERIFY(pai->windowTitle().endsWith(QStringLiteral(" - Importar XML (NFE)")));
     }
 
+    void aoMostrarNaoRodaNaTrocaDeAba()
+    {
+        auto *j = static_cast<JanelaTeste *>(pai->abreFormulario(TipoJanela::XmlNfe));
+        QCOMPARE(j->mostradas, 1);
+        pai->abreFormulario(TipoJanela::Aliquotas);
+        pai->abreFormulario(TipoJanela::XmlNfe);
+        QCOMPARE(pai->pageControl()->currentIndex(), 0);
+        QCOMPARE(j->mostradas, 1);
+        j->hide();
+        pai->abreFormulario(TipoJanela::Aliquotas);
+        pai->abreFormulario(TipoJanela::XmlNfe);
+        QCOMPARE(j->mostradas, 2);
+    }
+
     void painelInicialVolta()
     {
         auto *pilha = pai->findChild<QStackedWidget *>(QStringLiteral("areaAbas"));
