@@ -142,6 +142,8 @@ TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
     m_lvValido->setColumnWidth(1, 60);
     m_lvValido->setColumnWidth(2, 90);
     m_lvValido->setFixedHeight(150);
+    // Invoice file names are long; their start and end tell them apart.
+    m_lvValido->setTextElideMode(Qt::ElideMiddle);
     meio->addWidget(m_lvValido, 1);
 
     auto *comandos = new QGridLayout;
@@ -201,9 +203,11 @@ TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
     m_listView1->setFont(negrito);
     m_listView1->setModel(m_itens);
     configuraLista(m_listView1);
-    m_listView1->setColumnWidth(CODIGO, 110);
-    m_listView1->setColumnWidth(NCM, 90);
-    m_listView1->setColumnWidth(VALOR, 130);
+    // Titles are bold too: widths follow the text so none is cut.
+    const QFontMetrics fm(negrito);
+    m_listView1->setColumnWidth(CODIGO, fm.horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    m_listView1->setColumnWidth(NCM, fm.horizontalAdvance(QStringLiteral("00000000")) + 16);
+    m_listView1->setColumnWidth(VALOR, fm.horizontalAdvance(QStringLiteral("VALOR C/DESCONTO")) + 24);
     m_listView1->horizontalHeader()->setSectionResizeMode(DESCRICAO, QHeaderView::Stretch);
     for (int c = MONO; c < N_COLUNAS_ITEM; ++c) m_listView1->setColumnHidden(c, true);
     corpo->addWidget(m_listView1, 1);
