@@ -1,0 +1,121 @@
+#include "banco_teste.h"
+#include "fixtures_nfe.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixtures;
+
+// quiranto-cli run as a user would, from a copy beside its own database.
+class TstCliNfe : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_programa;
+    QString m_cli;
+
+    struct Saida {
+        int status = -1;
+        QStringList linhas;
+        QStringList mensagens;
+    };
+
+    Saida roda(const QStringList &args)
+    {
+        QProcess p;
+        p.start(m_cli, args);
+        if (!p.waitForFinished(60000)) qFatal("quiranto-cli did not finish");
+        Saida s;
+        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Tests live in <build>/tests/bin, the programs in <build>/bin.
+        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
+        QVERIFY2(QFile::exists(original), "build quiranto-cli first");
+        m_cli = m_programa.path() + QStringLiteral("/quiranto-cli");
+        QVERIFY(QFile::copy(original, m_cli));
+        QVERIFY(QDir().mkpath(m_programa.path() + QStringLiteral("/db")));
+        const QString banco = m_programa.path() + QStringLiteral("/db/dbquirantor.db");
+        QVERIFY(QFile::copy(modeloBanco(), banco));
+        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void linhasSeparadasPorTabulacao()
+    {
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nota(ide("65"), prod("5102", "<vProd>9</vProd>", "nfce", "X")));
+        grava(d.path(), "b.xml", nfe(prod("5102", "<vProd>100.00</vProd><vDesc>10.00</vDesc><vFrete>5.50</vFrete>"
+                                                  "<vOutro>0.45</vOutro>", "óleo diesel s10", "P1")
+                                         + prod("5949", "<vProd>1</vProd>", "não venda", "P2"),
+                                     "2020-12-31T23:59:59-03:00", "42"));
+        grava(d.path(), "c.xml", QByteArray());
+        const Saida s = roda({"importar", d.path()});
+        QCOMPARE(s.mensagens, QStringList());
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.linhas, QStringList{"P1\tóLEO DIESEL S10\t27101932\t95,95\t0\t202012\tb.xml\t42"});
+        QCOMPARE(roda({"importar", "--modelo", "55", d.path()}).linhas, s.linhas);
+    }
+
+    void mensagensNoErroPadrao()
+    {
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "um", "A")));
+        grava(d.path(), "b.xml", "<nfeProc>");
+        grava(d.path(), "c.xml", nfe(prod("5102", "<vProd>1</vProd>", "tres", "C")));
+        const Saida s = roda({"importar", d.path()});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens, QStringList{"erro neste arquivo " + d.path() + "/b.xml"});
+        QCOMPARE(s.linhas.size(), 1);
+        QVERIFY(s.linhas[0].startsWith("A\tUM\t"));
+    }
+
+    void erroDaImportacaoMantemLinhasAnteriores()
+    {
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "um", "A")
+                                     + prod("5102", "<vProd>1,2,3</vProd>", "dois", "B")));
+        const Saida s = roda({"importar", d.path()});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens.size(), 1);
+        QVERIFY2(s.mensagens[0].contains("1,2,3"), qPrintable(s.mensagens[0]));
+        QCOMPARE(s.linhas.size(), 1);
+    }
+
+    void semArquivosDoModelo()
+    {
+        QTemporaryDir d;
+        const Saida s = roda({"importar", d.path()});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens, (QStringList{"Não existe arquivos modelo 55", "Não existe arquivos para analisar."}));
+        QCOMPARE(s.linhas, QStringList());
+    }
+
+    void usoErrado_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nada") << QStringList();
+        QTest::newRow("outro comando") << QStringList{"exportar", "/tmp"};
+        QTest::newRow("sem pasta") << QStringList{"importar"};
+        QTest::newRow("modelo sem valor") << QStringList{"importar", "--modelo"};
+        QTest::newRow("modelo desconhecido") << QStringList{"importar", "--modelo", "99", "/tmp"};
+        QTest::newRow("opção desconhecida") << QStringList{"importar", "--rapido", "/tmp"};
+        QTest::newRow("duas pastas") << QStringList{"importar", "/tmp", "/var"};
+    }
+    void usoErrado()
+    {
+        QFETCH(QStringList, args);
+        const Saida s = roda(args);
+        QCOMPARE(s.status, 2);
+        QCOMPARE(s.linhas, QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliNfe)
+#include "tst_cli_nfe.moc"
