@@ -80,13 +80,6 @@ DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
     return Leitura::Ok;
 }
 
-void DocumentoXml::carregaTexto(std::string_view xml, const QString &origem)
-{
-    m_doc.reset();
-    m_buffer.assign(xml.begin(), xml.end());
-    analisa(m_buffer.size(), origem);
-}
-
 void DocumentoXml::analisa(size_t tamanho, const QString &origem)
 {
     const pugi::xml_parse_result r

@@ -16,8 +16,6 @@ public:
     // A zero-byte file gives Vazio and no document. Throws Erro when the file
     // cannot be read or is not well-formed XML.
     Leitura carrega(const QString &caminho);
-    // Parses a copy of the given bytes (for tests and in-memory input).
-    void carregaTexto(std::string_view xml, const QString &origem = QString());
 
     // Elements whose name is exactly `nome`, in document order.
     std::vector<pugi::xml_node> elementos(const char *nome) const;
