@@ -4,6 +4,7 @@
 #include "shell/dialogos.h"
 
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 using namespace fixtures;
@@ -415,6 +416,7 @@ private Q_SLOTS:
 
     void amostrasReais()
     {
+        if (!QDir(amostras()).exists()) QSKIP("the shared invoice samples are not beside this checkout");
         BancoTeste b;
         ModeloArquivos aceitos;
         ModeloItens itens;
