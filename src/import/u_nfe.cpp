@@ -1,6 +1,6 @@
 #include "import/u_nfe.h"
 
-#include "import/seletor_pasta_ui.h"
+#include "shell/seletor_pasta_ui.h"
 #include "shell/dialogos.h"
 #include "shell/estilo_janelas_ui.h"
 

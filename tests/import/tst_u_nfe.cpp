@@ -1,6 +1,6 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
-#include "import/seletor_pasta_ui.h"
+#include "shell/seletor_pasta_ui.h"
 #include "import/u_nfe.h"
 
 #include <QLabel>

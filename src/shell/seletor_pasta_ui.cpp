@@ -1,4 +1,4 @@
-#include "import/seletor_pasta_ui.h"
+#include "shell/seletor_pasta_ui.h"
 
 #include <QFileDialog>
 
