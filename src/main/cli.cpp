@@ -16,39 +16,6 @@
 
 namespace {
 
-// Every dialog becomes one line on stderr; questions are answered No.
-class DialogosLinha : public ServicoDialogos {
-public:
-    int mostradas = 0;
-
-    Resposta caixa(const QString &texto, const QString &, int) override
-    {
-        escreve(texto);
-        return Resposta::Nao;
-    }
-    void simples(const QString &texto, const QString &) override { escreve(texto); }
-    Resposta porTipo(const QString &texto, int, bool) override
-    {
-        escreve(texto);
-        return Resposta::Nao;
-    }
-    bool erroNaoTratado(const QString &texto, const QString &) override
-    {
-        escreve(texto);
-        return true;
-    }
-
-private:
-    void escreve(const QString &texto)
-    {
-        ++mostradas;
-        const QByteArray b = texto.toUtf8();
-        std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
-    }
-};
-
 int uso()
 {
     std::fputs("uso: quiranto-cli importar [--modelo 55] PASTA\n", stderr);
@@ -94,8 +61,8 @@ int importar(const QStringList &args)
     if (!temPasta || modelo != QLatin1String("55")) return uso();
     const RegraModelo regra = regraNfe();
 
-    DialogosLinha dialogosLinha;
-    DialogosInstalados instalados(&dialogosLinha);
+    DialogosConsole console;
+    DialogosInstalados instalados(&console);
     Tdm modulo;
     dm = &modulo;
 
@@ -105,7 +72,7 @@ int importar(const QStringList &args)
     executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), itens); });
     imprimeLinhas(itens);
     dm = nullptr;
-    return dialogosLinha.mostradas > 0 ? 1 : 0;
+    return console.mostradas > 0 ? 1 : 0;
 }
 
 }

@@ -7,35 +7,40 @@
 
 namespace {
 
-// Used until a window or a test installs its own: writes to stderr, answers No.
-class DialogosConsole : public ServicoDialogos {
-public:
-    Resposta caixa(const QString &texto, const QString &, int) override
-    {
-        escreve(texto);
-        return Resposta::Nao;
-    }
-    void simples(const QString &texto, const QString &) override { escreve(texto); }
-    Resposta porTipo(const QString &texto, int, bool) override
-    {
-        escreve(texto);
-        return Resposta::Nao;
-    }
-    bool erroNaoTratado(const QString &texto, const QString &) override
-    {
-        escreve(texto);
-        return true;
-    }
-
-private:
-    static void escreve(const QString &t) { std::fprintf(stderr, "%s\n", t.toUtf8().constData()); }
-};
-
 DialogosConsole g_console;
 ServicoDialogos *g_servico = &g_console;
 QString g_titulo = QStringLiteral("QUIRANTO - {PIS/COFINS}");
 std::function<void()> g_encerra = [] { QCoreApplication::exit(1); };
 
+}
+
+void DialogosConsole::escreve(const QString &texto)
+{
+    ++mostradas;
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+Resposta DialogosConsole::caixa(const QString &texto, const QString &, int)
+{
+    escreve(texto);
+    return Resposta::Nao;
+}
+
+void DialogosConsole::simples(const QString &texto, const QString &) { escreve(texto); }
+
+Resposta DialogosConsole::porTipo(const QString &texto, int, bool)
+{
+    escreve(texto);
+    return Resposta::Nao;
+}
+
+bool DialogosConsole::erroNaoTratado(const QString &texto, const QString &)
+{
+    escreve(texto);
+    return true;
 }
 
 void instalaDialogos(ServicoDialogos *servico) { g_servico = servico ? servico : &g_console; }

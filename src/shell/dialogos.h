@@ -60,6 +60,21 @@ void relataErro(const QString &texto);
 // What "end the program" does after the error report; replaceable for tests.
 void defineEncerramento(std::function<void()> encerra);
 
+// Every dialog as one line on stderr, questions answered No; counts what it
+// showed. The default until a window installs its own, and the command line's.
+class DialogosConsole : public ServicoDialogos {
+public:
+    int mostradas = 0;
+
+    Resposta caixa(const QString &texto, const QString &titulo, int estilo) override;
+    void simples(const QString &texto, const QString &titulo) override;
+    Resposta porTipo(const QString &texto, int tipo, bool simNao) override;
+    bool erroNaoTratado(const QString &texto, const QString &titulo) override;
+
+private:
+    void escreve(const QString &texto);
+};
+
 // Test double: keeps every dialog and answers questions from a queue (No when
 // the queue is empty).
 class GravadorDialogos : public ServicoDialogos {

@@ -5,6 +5,16 @@
 #include <QSqlQuery>
 #include <QTest>
 
+QByteArray seloVersao(int a, int b, int c, int d)
+{
+    QByteArray s("QRNT-VERSAO#");
+    for (int n : {a, b, c, d}) {
+        s.append(char(n & 0xff));
+        s.append(char((n >> 8) & 0xff));
+    }
+    return s;
+}
+
 QString amostras() { return QStringLiteral(QUIRANTO_SAMPLES_DIR); }
 QString modeloBanco() { return QStringLiteral(QUIRANTO_TEMPLATE_DB); }
 

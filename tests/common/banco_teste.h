@@ -32,5 +32,17 @@ private:
     Tdm *m_dmAnterior = nullptr;
 };
 
+// A child widget by object name; aborts the test when it is missing.
+template<typename T>
+T *filho(QObject *pai, const char *nome)
+{
+    T *w = pai->findChild<T *>(QString::fromLatin1(nome));
+    if (!w) qFatal("no child %s", nome);
+    return w;
+}
+
+// The version stamp the build writes into an executable.
+QByteArray seloVersao(int a, int b, int c, int d);
+
 QString amostras();           // folder of the real invoice samples
 QString modeloBanco();        // template database made from schema.sql

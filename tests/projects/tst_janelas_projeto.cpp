@@ -26,14 +26,6 @@ void projeto(BancoTeste &b, int id, const QString &titulo, const QString &dataIn
                   .arg(titulo, dataInc));
 }
 
-template<typename T>
-T *filho(QObject *pai, const char *nome)
-{
-    T *w = pai->findChild<T *>(QString::fromLatin1(nome));
-    if (!w) qFatal("no child %s", nome);
-    return w;
-}
-
 void clica(QObject *pai, const char *nome) { filho<QPushButton>(pai, nome)->click(); }
 
 // Fills and confirms the new-project dialog when the main window shows it.

@@ -13,14 +13,6 @@
 
 namespace {
 
-template<typename T>
-T *filho(QObject *pai, const char *nome)
-{
-    T *w = pai->findChild<T *>(QString::fromLatin1(nome));
-    if (!w) qFatal("no child %s", nome);
-    return w;
-}
-
 QString linhas(BancoTeste &b)
 {
     return b.escalar("select group_concat(ID || '|' || NOME || '|' || CATEGORIA || '|' || CONSELHO || '|' || "

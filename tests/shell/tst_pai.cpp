@@ -37,15 +37,6 @@ QTreeWidgetItem *noPorTexto(QTreeWidget *t, const QString &texto)
     return achados.isEmpty() ? nullptr : achados.first();
 }
 
-QByteArray selo(int a, int b, int c, int d)
-{
-    QByteArray s("QRNT-VERSAO#");
-    for (int n : {a, b, c, d}) {
-        s.append(char(n & 0xff));
-        s.append(char((n >> 8) & 0xff));
-    }
-    return s;
-}
 
 }
 
@@ -100,7 +91,7 @@ private Q_SLOTS:
     {
         QFile f(pastaPrograma.path() + QStringLiteral("/quiranto"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100, 'x') + selo(1, 0, 3, 2));
+        f.write(QByteArray(100, 'x') + seloVersao(1, 0, 3, 2));
         f.close();
         TFPai outro(pastaPrograma.path());
         QCOMPARE(outro.windowTitle(), QStringLiteral("QUIRANTO - {PIS/COFINS} - Versão {1.0.3.2}"));

@@ -1,3 +1,4 @@
+#include "banco_teste.h"
 #include "shell/versao.h"
 
 #include <QFile>
@@ -5,15 +6,6 @@
 #include <QTest>
 
 namespace {
-QByteArray selo(int a, int b, int c, int d)
-{
-    QByteArray s("QRNT-VERSAO#");
-    for (int n : {a, b, c, d}) {
-        s.append(char(n & 0xff));
-        s.append(char((n >> 8) & 0xff));
-    }
-    return s;
-}
 
 QString grava(const QTemporaryDir &dir, const QString &nome, const QByteArray &conteudo)
 {
@@ -34,13 +26,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("esperado");
         const QByteArray lixo(4096, '\x7f');
-        QTest::newRow("V") << (lixo + selo(1, 0, 3, 2) + lixo) << "V" << "1.0.3.2";
-        QTest::newRow("N") << (lixo + selo(1, 0, 3, 2)) << "N" << "1032";
-        QTest::newRow("números grandes") << selo(10, 300, 65535, 7) << "V" << "10.300.65535.7";
-        QTest::newRow("outro tipo") << selo(1, 0, 3, 2) << "X" << "";
-        QTest::newRow("tipo minúsculo") << selo(1, 0, 3, 2) << "v" << "";
+        QTest::newRow("V") << (lixo + seloVersao(1, 0, 3, 2) + lixo) << "V" << "1.0.3.2";
+        QTest::newRow("N") << (lixo + seloVersao(1, 0, 3, 2)) << "N" << "1032";
+        QTest::newRow("números grandes") << seloVersao(10, 300, 65535, 7) << "V" << "10.300.65535.7";
+        QTest::newRow("outro tipo") << seloVersao(1, 0, 3, 2) << "X" << "";
+        QTest::newRow("tipo minúsculo") << seloVersao(1, 0, 3, 2) << "v" << "";
         QTest::newRow("sem selo") << lixo << "V" << "";
-        QTest::newRow("selo cortado") << selo(1, 2, 3, 4).left(15) << "V" << "";
+        QTest::newRow("selo cortado") << seloVersao(1, 2, 3, 4).left(15) << "V" << "";
         QTest::newRow("vazio") << QByteArray() << "V" << "";
     }
     void formatos()

@@ -12,14 +12,6 @@
 
 namespace {
 
-template<typename T>
-T *filho(QObject *pai, const char *nome)
-{
-    T *w = pai->findChild<T *>(QString::fromLatin1(nome));
-    if (!w) qFatal("no child %s", nome);
-    return w;
-}
-
 QStringList naTabela(BancoTeste &b)
 {
     return b.escalar("select group_concat(CFOP, ',') from (select CFOP from CFOP order by rowid)")
