@@ -257,6 +257,7 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao)
 {
     // Clicks made meanwhile wait in the queue, as they would behind a busy window.
     if (m_ocupada) return;
+    const AcaoLonga longa;
     m_ocupada = true;
     const QList<QWidget *> botoes{m_escolhe, m_carregar, m_importar};
     for (QWidget *b : botoes) b->setEnabled(false);

@@ -29,6 +29,7 @@ public:
     void SpeedButton1Click();       // "CARREGAR XML"
     void SpeedButton3Click();       // "IMPORTAR"
 
+    bool podeFechar() override { return !m_ocupada; }
     ModeloArquivos &arquivos() { return *m_arquivos; }
     ModeloItens &itens() { return *m_itens; }
 

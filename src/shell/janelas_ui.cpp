@@ -23,6 +23,14 @@ void JanelaFilha::setVisible(bool visivel)
 }
 
 namespace {
+int g_acoesLongas = 0;
+}
+
+AcaoLonga::AcaoLonga() { ++g_acoesLongas; }
+AcaoLonga::~AcaoLonga() { --g_acoesLongas; }
+bool AcaoLonga::emAndamento() { return g_acoesLongas > 0; }
+
+namespace {
 ExibidorModal g_exibidor;
 QHash<int, FabricaJanela> g_substitutas;
 }

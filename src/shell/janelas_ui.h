@@ -49,6 +49,17 @@ private:
     bool m_mostrada = false;
 };
 
+// Marks a long action (an import) in progress: while one runs, the main window
+// does not close under it.
+class AcaoLonga {
+public:
+    AcaoLonga();
+    ~AcaoLonga();
+    AcaoLonga(const AcaoLonga &) = delete;
+    AcaoLonga &operator=(const AcaoLonga &) = delete;
+    static bool emAndamento();
+};
+
 using FabricaJanela = std::function<JanelaFilha *(QWidget *dono)>;
 using FabricaModal = std::function<QDialog *(QWidget *pai)>;
 

@@ -583,6 +583,11 @@ void TFPai::changeEvent(QEvent *e)
 
 void TFPai::closeEvent(QCloseEvent *e)
 {
+    // an import still running would lose its window under it
+    if (AcaoLonga::emAndamento()) {
+        e->ignore();
+        return;
+    }
     // Detached windows belong to their tabs and go with the main window.
     const QSignalBlocker bloqueio(m_pageControl);
     while (m_pageControl->count() > 0) {

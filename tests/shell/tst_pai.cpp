@@ -227,6 +227,19 @@ private Q_SLOTS:
         if (auto *menu = pai->findChild<QMenu *>(QStringLiteral("PopupMenuPrincipal"))) menu->hide();
     }
 
+    void naoFechaDuranteAcaoLonga()
+    {
+        pai->show();
+        {
+            const AcaoLonga importando;
+            QVERIFY(!pai->close());
+            QVERIFY(!pai.isNull());
+        }
+        QVERIFY(pai->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(pai.isNull());
+    }
+
     void painelDoProfissional()
     {
         pai->setaPerito();
