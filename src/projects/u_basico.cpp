@@ -7,7 +7,6 @@
 #include "shell/formatos.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,15 +43,7 @@ TFrmBasico::TFrmBasico(QWidget *parent) : JanelaFilha(parent)
     m_tipo = edit("edtTipo", QStringLiteral("Tipo do Projeto"), true);
     lay->addLayout(form);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->setContentsMargins(16, 0, 16, 12);
-    botoes->addStretch();
-    auto *salvar = new QPushButton(QStringLiteral("SALVAR"), this);
-    salvar->setObjectName(QStringLiteral("btnSalvar"));
-    estiloJanelas::botaoComando(salvar);
-    botoes->addWidget(salvar);
-    lay->addLayout(botoes);
-    lay->addStretch(1);
+    auto *salvar = estiloJanelas::rodapeSalvar(this, lay, 16);
 
     connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
     setTabOrder(m_titulo, m_requerente);

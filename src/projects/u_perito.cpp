@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,15 +70,7 @@ TFrmPerito::TFrmPerito(QWidget *parent) : JanelaFilha(parent)
     margem->addWidget(paginas);
     lay->addLayout(margem);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->setContentsMargins(10, 0, 10, 12);
-    botoes->addStretch();
-    auto *salvar = new QPushButton(QStringLiteral("SALVAR"), this);
-    salvar->setObjectName(QStringLiteral("btnSalvar"));
-    estiloJanelas::botaoComando(salvar);
-    botoes->addWidget(salvar);
-    lay->addLayout(botoes);
-    lay->addStretch(1);
+    auto *salvar = estiloJanelas::rodapeSalvar(this, lay, 10);
 
     connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
     setTabOrder(m_nome, m_categoria);

@@ -1,6 +1,8 @@
 #include "shell/estilo_janelas_ui.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace estiloJanelas {
@@ -19,6 +21,20 @@ QLabel *cabecalho(const QString &texto, QWidget *pai)
 void botaoComando(QWidget *botao)
 {
     botao->setMinimumSize(100, 30);
+}
+
+QPushButton *rodapeSalvar(QWidget *janela, QBoxLayout *lay, int margem)
+{
+    auto *botoes = new QHBoxLayout;
+    botoes->setContentsMargins(margem, 0, margem, 12);
+    botoes->addStretch();
+    auto *salvar = new QPushButton(QStringLiteral("SALVAR"), janela);
+    salvar->setObjectName(QStringLiteral("btnSalvar"));
+    botaoComando(salvar);
+    botoes->addWidget(salvar);
+    lay->addLayout(botoes);
+    lay->addStretch(1);
+    return salvar;
 }
 
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Small pieces of look shared by the dialogs and windows.
@@ -12,5 +14,9 @@ QLabel *cabecalho(const QString &texto, QWidget *pai);
 
 // The style of a window's main command buttons ("SALVAR", "INCLUIR"...).
 void botaoComando(QWidget *botao);
+
+// The "SALVAR" button, right-aligned at the foot of a window's layout (the rest
+// of the layout stretches below it); margem is the window's side margin.
+QPushButton *rodapeSalvar(QWidget *janela, QBoxLayout *lay, int margem);
 
 }
