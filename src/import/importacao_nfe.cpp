@@ -274,36 +274,42 @@ ConjuntoCfop leCfopsVenda()
     return conjunto;
 }
 
-void importaItens(const QString &pasta, const RegraModelo &regra,
+bool importaItens(const QString &pasta, const RegraModelo &regra,
                   const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens, const Execucao &ex)
 {
     if (aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
                       estilo::Informacao);
-        return;
+        return false;
     }
-    importaItens(pasta, regra, aceitos, leCfopsVenda(), itens, ex);
+    return importaItens(pasta, regra, aceitos, leCfopsVenda(), itens, ex);
 }
 
-void importaItens(const QString &pasta, const RegraModelo &regra,
+bool importaItens(const QString &pasta, const RegraModelo &regra,
                   const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex)
 {
     if (aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
                       estilo::Informacao);
-        return;
+        return false;
     }
     const std::string modelo = regra.modelo.toStdString();
     std::vector<LinhaItem> pendentes;
+    int importados = 0;
+    auto entrega = [&] {
+        if (pendentes.empty()) return;
+        importados += int(pendentes.size());
+        itens.acrescenta(pendentes);
+        if (ex.progressoItens) ex.progressoItens(importados);
+    };
     // Rows reach the list while the import runs, and also when it stops on an error.
     struct Entrega {
-        ModeloItens &itens;
-        std::vector<LinhaItem> &pendentes;
-        ~Entrega() { itens.acrescenta(pendentes); }
-    } entregaFinal{itens, pendentes};
+        std::function<void()> entrega;
+        ~Entrega() { entrega(); }
+    } entregaFinal{entrega};
     auto pulso = [&] {
-        itens.acrescenta(pendentes);
+        entrega();
         if (ex.pulso) ex.pulso();
     };
 
@@ -321,8 +327,12 @@ void importaItens(const QString &pasta, const RegraModelo &regra,
             return r.estado == ItensArquivo::Ok;
         },
         opcoesDe(ex, pulso));
-    itens.acrescenta(pendentes);
+    entrega();
 
-    if (modeloDiferente) mensagemSimples(regra.modeloDiferente);
-    else if (!erro.isNull()) throw Erro(erro);
+    if (modeloDiferente) {
+        mensagemSimples(regra.modeloDiferente);
+        return false;
+    }
+    if (!erro.isNull()) throw Erro(erro);
+    return true;
 }

@@ -34,6 +34,8 @@ inline const QString CAPTION = QStringLiteral("Quiranto 1.0");
 struct Execucao {
     std::function<void(int posicao, int maximo)> progresso;
     std::function<void()> pulso;
+    // Import only: the number of rows appended so far, each time rows reach the list.
+    std::function<void(int itens)> progressoItens;
     int threads = 0;   // 0: one per core
 };
 
@@ -52,11 +54,13 @@ ConjuntoCfop leCfopsVenda();
 
 // Import: appends to `itens` one row per sales product line of the accepted files
 // of `pasta`, in file then document order. Rows appended before a failure stay.
-void importaItens(const QString &pasta, const RegraModelo &regra,
+// True when the loop went through every accepted file; false when there was
+// nothing to import or a file changed model (both already told to the user).
+bool importaItens(const QString &pasta, const RegraModelo &regra,
                   const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex = {});
 // The same, reading the sales CFOPs from the database once.
-void importaItens(const QString &pasta, const RegraModelo &regra,
+bool importaItens(const QString &pasta, const RegraModelo &regra,
                   const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens,
                   const Execucao &ex = {});
 

@@ -17,15 +17,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+QColor corDaMarca(QStringView marca)
+{
+    const QStringView m = marca.trimmed();
+    if (m == u"1") return QColor(185, 209, 234);
+    if (m == u"2") return QColor(255, 255, 0);
+    if (m == u"3") return QColor(255, 0, 0);
+    if (m == u"4") return QColor(255, 0, 255);
+    return {};
+}
+
 QVariant ModeloItensCores::data(const QModelIndex &indice, int papel) const
 {
     if (papel == Qt::BackgroundRole && indice.isValid()) {
-        const QString &marca = linha(indice.row())[MONO];
-        if (marca == u"1") return QColor(185, 209, 234);
-        if (marca == u"2") return QColor(255, 255, 0);
-        if (marca == u"3") return QColor(255, 0, 0);
-        if (marca == u"4") return QColor(255, 0, 255);
-        return {};
+        const QColor cor = corDaMarca(linha(indice.row())[MONO]);
+        return cor.isValid() ? QVariant(cor) : QVariant();
     }
     return ModeloItens::data(indice, papel);
 }
@@ -84,19 +90,24 @@ QLabel *caixaLegenda(QWidget *pai, const QString &texto)
 
 }
 
-TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
+TFrmNFE::TFrmNFE(QWidget *parent) : TFrmNFE(descricaoNfe(), parent) {}
+
+TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
+    : JanelaFilha(parent), m_descricao(std::move(descricao))
 {
-    setObjectName(QStringLiteral("FrmNFE"));
-    setWindowTitle(QStringLiteral("Importar XML (NFE)"));
+    setObjectName(m_descricao.objeto);
+    setWindowTitle(m_descricao.titulo);
     resize(660, 470);
 
     m_arquivos = new ModeloArquivos(this);
-    m_itens = new ModeloItensCores(this);
+    QStringList titulos = ModeloItens::titulosNfe();
+    titulos[NNFE] = m_descricao.ultimaColuna;
+    m_itens = new ModeloItensCores(this, titulos);
 
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
-    raiz->addWidget(criaFaixaTitulo(this, QStringLiteral("IMPORTAR XML (NFE)")));
+    raiz->addWidget(criaFaixaTitulo(this, m_descricao.faixa));
 
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(8, 8, 8, 8);
@@ -116,7 +127,7 @@ TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
     m_escolhe->setText(QStringLiteral("..."));
     m_escolhe->setToolTip(QStringLiteral("Escolher pasta"));
     m_escolhe->setAccessibleName(QStringLiteral("Escolher pasta"));
-    m_carregar = botao(this, "SpeedButton1", QStringLiteral("CARREGAR XML"));
+    m_carregar = botao(this, "SpeedButton1", m_descricao.botaoCarregar);
     m_pba = new QProgressBar(this);
     m_pba->setObjectName(QStringLiteral("pba"));
     m_pba->setAccessibleName(QStringLiteral("Progresso da carga"));
@@ -229,11 +240,12 @@ TFrmNFE::TFrmNFE(QWidget *parent) : JanelaFilha(parent)
         col->addWidget(e);
         totais->addLayout(col, 1);
     };
-    total("Edit2", QStringLiteral("ITENS"), QString());
-    total("Edit3", QStringLiteral("R$ BRUTO"), QString());
-    total("Edit1", QStringLiteral("R$ MONOFÁSICOS"), QString());
-    total("Edit4", QStringLiteral("%MONOFÁSICOS"), QStringLiteral("0,0"));
-    total("Edit6", QStringLiteral("ECONOMIA PREVISTA R$"), QStringLiteral("0,00"));
+    const QStringList &rotulos = m_descricao.rotulosTotais;
+    total("Edit2", rotulos.value(0), QString());
+    total("Edit3", rotulos.value(1), QString());
+    total("Edit1", rotulos.value(2), QString());
+    total("Edit4", rotulos.value(3), QStringLiteral("0,0"));
+    total("Edit6", rotulos.value(4), QStringLiteral("0,00"));
     corpo->addLayout(totais);
 
     connect(m_escolhe, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
@@ -276,14 +288,25 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao)
 
 void TFrmNFE::SpeedButton1Click()
 {
-    executaLonga([this](const Execucao &ex) { carregaPasta(m_pasta->text(), regra(), *m_arquivos, ex); });
+    executaLonga([this](const Execucao &ex) {
+        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex);
+    });
 }
 
 void TFrmNFE::SpeedButton3Click()
 {
     executaLonga([this](const Execucao &ex) {
-        Execucao semProgresso = ex;
-        semProgresso.progresso = nullptr;   // the load's bar keeps its last position
-        importaItens(m_pasta->text(), regra(), m_arquivos->linhas(), *m_itens, semProgresso);
+        Execucao daImportacao = ex;
+        daImportacao.progresso = nullptr;   // the load's bar keeps its last position
+        const bool comProgresso = !m_descricao.importacaoConcluida.isEmpty();
+        if (comProgresso) {
+            // Imported items over the files of the folder, accepted or not.
+            m_pBAR->setRange(0, int(listaArquivosXml(m_pasta->text()).size()));
+            m_pBAR->setValue(0);
+            daImportacao.progressoItens = [this](int itens) { m_pBAR->setValue(qMin(itens, m_pBAR->maximum())); };
+        }
+        const bool completa = importaItens(m_pasta->text(), m_descricao.regra, m_arquivos->linhas(),
+                                           *m_itens, daImportacao);
+        if (completa && comProgresso) mensagemSimples(m_descricao.importacaoConcluida);
     });
 }

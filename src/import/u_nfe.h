@@ -1,13 +1,18 @@
 #pragma once
-#include "import/importacao_nfe.h"
+#include "import/descricao_importacao.h"
 #include "shell/janelas_ui.h"
 
+class QColor;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+
+// Background of a row for its mark, compared without the blanks around it;
+// an invalid colour for a mark without one.
+QColor corDaMarca(QStringView marca);
 
 // Item list with the row colours of the classification marks.
 class ModeloItensCores : public ModeloItens {
@@ -17,12 +22,14 @@ public:
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
 };
 
-// "Importar XML (NFE)": loads a folder of NF-e files, lists the model-55 ones
-// and imports their sales items into the item list.
+// "Importar XML (NFE)": loads a folder of invoice files, lists those of the
+// description's model and imports their sales items into the item list. The
+// NFC-e window is this class built from another description.
 class TFrmNFE : public JanelaFilha {
     Q_OBJECT
 public:
     explicit TFrmNFE(QWidget *parent = nullptr);
+    TFrmNFE(DescricaoImportacao descricao, QWidget *parent);
 
     // Handlers, named after the controls.
     void DirectoryEdit1Escolhe();   // the picker's button
@@ -33,13 +40,13 @@ public:
     ModeloArquivos &arquivos() { return *m_arquivos; }
     ModeloItens &itens() { return *m_itens; }
 
-protected:
-    virtual RegraModelo regra() const { return regraNfe(); }
+    const DescricaoImportacao &descricao() const { return m_descricao; }
 
 private:
     // Runs a long action with the window's buttons held and the window painted.
     void executaLonga(const std::function<void(const Execucao &)> &acao);
 
+    DescricaoImportacao m_descricao;
     QLineEdit *m_pasta = nullptr;
     QToolButton *m_escolhe = nullptr;
     QPushButton *m_carregar = nullptr;

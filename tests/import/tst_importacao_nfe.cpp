@@ -339,6 +339,49 @@ private Q_SLOTS:
         QCOMPARE(aceitos.quantidade(), 3);
     }
 
+    // Whether the import went through every accepted file, and the item count
+    // it reports as rows reach the list.
+    void informaLacoCompletoEProgresso_data()
+    {
+        QTest::addColumn<bool>("mudaModelo");
+        QTest::addColumn<bool>("semArquivos");
+        QTest::addColumn<bool>("completo");
+        QTest::addColumn<int>("itens");
+        QTest::newRow("todos os arquivos") << false << false << true << 5;
+        QTest::newRow("arquivo mudou de modelo") << true << false << false << 2;
+        QTest::newRow("nada carregado") << false << true << false << 0;
+    }
+    void informaLacoCompletoEProgresso()
+    {
+        QFETCH(bool, mudaModelo);
+        QFETCH(bool, semArquivos);
+        QFETCH(bool, completo);
+        QFETCH(int, itens);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "x", "A") + prod("5102", "<vProd>2</vProd>", "y", "B")));
+        grava(d.path(), "b.xml", nfe(prod("5102", "<vProd>3</vProd>", "z", "C")));
+        grava(d.path(), "c.xml", nfe(prod("5102") + prod("5949") + prod("6102")));
+        ModeloArquivos aceitos;
+        if (!semArquivos) QVERIFY(carrega(d.path(), aceitos));
+        if (mudaModelo) grava(d.path(), "b.xml", nota(ide("65"), prod("5102")));
+
+        ModeloItens lista;
+        QList<int> avisos;
+        Execucao ex;
+        ex.threads = 2;
+        ex.progressoItens = [&](int n) {
+            QCOMPARE(n, lista.quantidade());
+            avisos << n;
+        };
+        bool resultado = !completo;
+        QVERIFY(executaAcao([&] { resultado = importaItens(d.path(), regraNfe(), aceitos.linhas(), lista, ex); }));
+        QCOMPARE(resultado, completo);
+        QCOMPARE(lista.quantidade(), itens);
+        if (itens > 0) QCOMPARE(avisos.last(), itens);
+        for (int i = 1; i < avisos.size(); ++i) QVERIFY(avisos[i] > avisos[i - 1]);
+    }
+
     void erroNaImportacaoMantemLinhasAnteriores_data()
     {
         QTest::addColumn<QByteArray>("conteudo");

@@ -3,6 +3,7 @@
 #include "shell/seletor_pasta_ui.h"
 #include "import/u_nfe.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -115,6 +116,133 @@ private Q_SLOTS:
         QCOMPARE(itens->index(1, 0).data().toString(), QStringLiteral("P3"));
         QCOMPARE(b.gravador.textos(), QStringList());
         QVERIFY(controle<QPushButton>(&j, "SpeedButton3")->isEnabled());
+    }
+
+    // The two import windows differ only by their description.
+    void janelaDaDescricao_data()
+    {
+        QTest::addColumn<bool>("nfce");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("faixa");
+        QTest::addColumn<QString>("carregar");
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::addColumn<QString>("ultimaColuna");
+        QTest::newRow("NF-e") << false << "Importar XML (NFE)" << "IMPORTAR XML (NFE)" << "CARREGAR XML"
+                              << QStringList{"ITENS", "R$ BRUTO", "R$ MONOFÁSICOS", "%MONOFÁSICOS", "ECONOMIA PREVISTA R$"}
+                              << "nNFE";
+        QTest::newRow("NFC-e") << true << "Importar XML (NFCE)" << "IMPORTAR XML (NFCE)" << "CARREGAR"
+                               << QStringList{"ITENS", "R$ BRUTO", "R$ MONO", "%MONO", "ECONOMIA PREVISTA R$"} << "NNFE";
+    }
+    void janelaDaDescricao()
+    {
+        QFETCH(bool, nfce);
+        QFETCH(QString, titulo);
+        QFETCH(QString, faixa);
+        QFETCH(QString, carregar);
+        QFETCH(QStringList, rotulos);
+        QFETCH(QString, ultimaColuna);
+        BancoTeste b;
+        TFrmNFE j(nfce ? descricaoNfce() : descricaoNfe(), nullptr);
+        QCOMPARE(j.windowTitle(), titulo);
+        QStringList textos;
+        for (QLabel *l : j.findChildren<QLabel *>()) textos << l->text();
+        QVERIFY2(textos.contains(faixa), qPrintable(textos.join('|')));
+        QCOMPARE(controle<QPushButton>(&j, "SpeedButton1")->text(), carregar);
+        for (const char *nome : {"Edit2", "Edit3", "Edit1", "Edit4", "Edit6"}) {
+            const QString rotulo = rotulos.takeFirst();
+            bool achou = false;
+            for (QLabel *l : j.findChildren<QLabel *>())
+                achou = achou || (l->buddy() == controle<QLineEdit>(&j, nome) && l->text() == rotulo);
+            QVERIFY2(achou, nome);
+        }
+        auto *itens = controle<QTableView>(&j, "ListView1")->model();
+        QCOMPARE(itens->headerData(7, Qt::Horizontal).toString(), ultimaColuna);
+        QCOMPARE(itens->headerData(3, Qt::Horizontal).toString(), QStringLiteral("VALOR C/DESCONTO"));
+        for (const char *nome : {"tip01", "tip02", "tip03", "tip04"})
+            QCOMPARE(controle<QLabel>(&j, nome)->text(), QStringLiteral("(0)"));
+    }
+
+    // The mark decides the colour once the blanks around it are gone.
+    void corDaLinha_data()
+    {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QColor>("cor");
+        const QColor nenhuma;
+        QTest::newRow("1") << "1" << QColor(185, 209, 234);
+        QTest::newRow("2") << "2" << QColor(255, 255, 0);
+        QTest::newRow("3") << "3" << QColor(255, 0, 0);
+        QTest::newRow("4") << "4" << QColor(255, 0, 255);
+        QTest::newRow("1 com brancos") << " 1 " << QColor(185, 209, 234);
+        QTest::newRow("4 com tabulação") << "4\t" << QColor(255, 0, 255);
+        QTest::newRow("0") << "0" << nenhuma;
+        QTest::newRow("S") << "S" << nenhuma;
+        QTest::newRow("N") << "N" << nenhuma;
+        QTest::newRow("vazia") << "" << nenhuma;
+        QTest::newRow("12") << "12" << nenhuma;
+    }
+    void corDaLinha()
+    {
+        QFETCH(QString, marca);
+        QFETCH(QColor, cor);
+        ModeloItensCores m;
+        LinhaItem l;
+        l[MONO] = marca;
+        std::vector<LinhaItem> v{l};
+        m.acrescenta(v);
+        for (int c = 0; c < 8; ++c) {
+            const QVariant fundo = m.index(0, c).data(Qt::BackgroundRole);
+            QCOMPARE(fundo.isValid(), cor.isValid());
+            if (cor.isValid()) QCOMPARE(fundo.value<QColor>(), cor);
+        }
+    }
+
+    // NFC-e: pBAR counts imported items against every XML file of the folder,
+    // and a complete import says so.
+    void progressoDaImportacaoNfce()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        int itens = 0;
+        for (int i = 0; i < 40; ++i) {
+            const QString nome = QStringLiteral("n%1.xml").arg(i, 2, 10, QChar(u'0'));
+            if (i % 4 == 0) {
+                // ten NFC-e files: 25 sales items in all, and lines of other CFOPs
+                QString dets = prod("5949");
+                const int n = i < 20 ? 3 : 2;
+                for (int k = 0; k < n; ++k) dets += prod("5102");
+                itens += n;
+                grava(d.path(), nome, nota(ide("65"), dets));
+            } else {
+                grava(d.path(), nome, nfe(prod("5102")));
+            }
+        }
+        QCOMPARE(itens, 25);
+        TFrmNFE j(descricaoNfce(), nullptr);
+        controle<QLineEdit>(&j, "DirectoryEdit1")->setText(d.path());
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
+        QCOMPARE(controle<QTableView>(&j, "LVvalido")->model()->rowCount(), 10);
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
+        auto *pBAR = controle<QProgressBar>(&j, "pBAR");
+        QCOMPARE(pBAR->maximum(), 40);
+        QCOMPARE(pBAR->value(), 25);
+        QCOMPARE(j.itens().quantidade(), 25);
+        QCOMPARE(b.gravador.textos(), QStringList{"Importação realizada com sucesso"});
+
+        // A file that changed model ends the import without that message.
+        b.gravador.limpa();
+        grava(d.path(), "n04.xml", nfe(prod("5102")));
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), QStringList{"Arquivo diferente do modelo do 65(nfc-e), reveja o processo."});
+        QCOMPARE(j.itens().quantidade(), 25 + 3);
+
+        // The NF-e window leaves pBAR alone and says nothing.
+        b.gravador.limpa();
+        TFrmNFE nfeJ;
+        controle<QLineEdit>(&nfeJ, "DirectoryEdit1")->setText(d.path());
+        QTest::mouseClick(controle<QPushButton>(&nfeJ, "SpeedButton1"), Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&nfeJ, "SpeedButton3"), Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), QStringList());
+        QCOMPARE(controle<QProgressBar>(&nfeJ, "pBAR")->value(), 0);
     }
 
     void mensagensDaJanela()
