@@ -9,6 +9,7 @@ PKGS=(
   libqt6sql6-sqlite sqlite3 libsqlite3-dev
   libssl3 ca-certificates
   libpugixml-dev
+  python3
   libquazip1-qt6-dev zlib1g-dev
   libxlsxwriter-dev libcsv-dev
   fonts-dejavu-core

@@ -412,6 +412,7 @@ private Q_SLOTS:
         banco->executa("insert into PERITO (NOME) values ('FULANO')");
         banco->executa("insert into MONO (NCM) values ('3004')");
         const int cfops = banco->conta("CFOP");
+        const int monos = banco->conta("MONO");
         dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
         pai.abreFormulario(TipoJanela::DadosBasicos);
@@ -430,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(pai.pageControl()->count(), 0);
         QCOMPARE(pai.painelPerito()->text(), QStringLiteral("PROFISSIONAL: NÃO CADASTRADO"));
         QCOMPARE(banco->conta("PERICIA"), 0);
-        QCOMPARE(banco->conta("MONO"), 1);
+        QCOMPARE(banco->conta("MONO"), monos);
         QCOMPARE(banco->conta("CFOP"), cfops);
         criaAoExibir(QStringLiteral("PRIMEIRO"));
         pai.novoProjeto();

@@ -216,9 +216,10 @@ private Q_SLOTS:
     {
         doisProjetos(*banco);
         const int cfops = banco->conta("CFOP");
+        const int monos = banco->conta("MONO");
         projetos::limpaBase();
         for (const QString &t : projetos::tabelasLimpas()) QCOMPARE(banco->conta(t), 0);
-        QCOMPARE(banco->conta("MONO"), 1);
+        QCOMPARE(banco->conta("MONO"), monos);
         QCOMPARE(banco->conta("CFOP"), cfops);
         QCOMPARE(projetos::criaProjeto("T", "A", "B", "X"), 1);
         QCOMPARE(banco->escalar("select count(*) from sqlite_sequence where name = 'MONO'").toInt(), 1);
