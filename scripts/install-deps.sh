@@ -12,6 +12,7 @@ PKGS=(
   python3
   libquazip1-qt6-dev zlib1g-dev
   libxlsxwriter-dev libcsv-dev
+  libcpp-httplib-dev libssl-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick poppler-utils
 )

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/janelas_ui.h"
+#include "tables/download.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,7 +19,7 @@ class QTreeWidgetItem;
 namespace textosPai {
 inline const QString TITULO_DESENHO = QStringLiteral("QUIRANTO - {PIS/COFINS}");
 inline const QString CAPTION_AVISO = QStringLiteral("Quiranto 0.1");
-inline const QString SITE_OFICIAL = QStringLiteral("https://www.quiranto.com.br");
+inline const QString SITE_OFICIAL = site::OFICIAL;
 }
 
 // The main window: tool strip, menus, navigation tree, tabbed child windows and
