@@ -1,0 +1,179 @@
+#include "tables/csv_mono.h"
+
+#include "shell/texto.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <csv.h>
+#include <cstring>
+
+namespace {
+
+// Parser states of libcsv (csv.h keeps them private): a field begun and not yet
+// closed, with a quote opened, means an unterminated quoted field.
+constexpr int ESTADO_CAMPO_INICIADO = 2;
+
+int nenhumEspaco(unsigned char) { return 0; }
+
+struct Coleta {
+    QList<RegistroCsv> registros;
+    QStringList campos;
+    int inicio = 0;
+};
+
+void fimCampo(void *dados, size_t n, void *contexto)
+{
+    auto *c = static_cast<Coleta *>(contexto);
+    c->campos.append(QString::fromUtf8(static_cast<const char *>(dados), qsizetype(n)));
+}
+
+void fimRegistro(int, void *contexto)
+{
+    auto *c = static_cast<Coleta *>(contexto);
+    c->registros.append({c->inicio, c->campos});
+    c->campos.clear();
+    c->inicio = 0;
+}
+
+bool soQuebra(const char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] != '\n' && p[i] != '\r') return false;
+    return true;
+}
+
+// Windows-1252 positions 0x80-0x9F; the rest of the page is Latin-1.
+constexpr char16_t CP1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool dataValida(const QString &t)
+{
+    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return false;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!t[i].isDigit() || t[i].unicode() > u'9') return false;
+    return QDate(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt()).isValid();
+}
+
+}
+
+QList<RegistroCsv> leCsv(const QByteArray &utf8, char separador)
+{
+    csv_parser p;
+    if (csv_init(&p, CSV_STRICT | CSV_APPEND_NULL) != 0) throw ErroArquivo(QStringLiteral("Memória insuficiente para ler o arquivo."));
+    csv_set_delim(&p, static_cast<unsigned char>(separador));
+    csv_set_quote(&p, '"');
+    csv_set_space_func(&p, nenhumEspaco);   // blanks belong to the fields
+
+    Coleta c;
+    const char *dados = utf8.constData();
+    const qsizetype total = utf8.size();
+    qsizetype pos = 0;
+    int linha = 0;
+    try {
+        // one physical line at a time, so every record knows where it began
+        while (pos < total) {
+            ++linha;
+            const char *fim = static_cast<const char *>(memchr(dados + pos, '\n', size_t(total - pos)));
+            const qsizetype n = fim ? (fim - (dados + pos)) + 1 : total - pos;
+            if (c.inicio == 0 && !soQuebra(dados + pos, n)) c.inicio = linha;
+            if (csv_parse(&p, dados + pos, size_t(n), fimCampo, fimRegistro, &c) != size_t(n)) {
+                throw ErroArquivo(QStringLiteral("linha %1: aspas fora do padrão (um campo com aspas deve "
+                                                 "começar e terminar com elas, e aspas internas são dobradas).")
+                                      .arg(linha));
+            }
+            pos += n;
+        }
+        if (p.quoted && p.pstate == ESTADO_CAMPO_INICIADO)
+            throw ErroArquivo(QStringLiteral("linha %1: aspas abertas e não fechadas até o fim do arquivo.").arg(c.inicio));
+        csv_fini(&p, fimCampo, fimRegistro, &c);
+    } catch (...) {
+        csv_free(&p);
+        throw;
+    }
+    csv_free(&p);
+    return c.registros;
+}
+
+QByteArray paraUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8.decode(bytes);
+    Q_UNUSED(texto);
+    if (!utf8.hasError()) {
+        // the decoder drops a leading byte-order mark
+        return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    }
+    QString t;
+    t.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        t.append(b >= 0x80 && b < 0xA0 ? QChar(CP1252[b - 0x80]) : QChar(char16_t(b)));
+    }
+    return t.toUtf8();
+}
+
+QList<LinhaArquivoMono> leConteudoMono(const QByteArray &bytes, const QString &nomeArquivo)
+{
+    auto erro = [&](const QString &problema) {
+        return ErroArquivo(QStringLiteral("Arquivo ") + nomeArquivo + QStringLiteral(", ") + problema);
+    };
+    QList<RegistroCsv> registros;
+    try {
+        registros = leCsv(paraUtf8(bytes), ';');
+    } catch (const ErroArquivo &e) {
+        throw erro(e.texto());
+    }
+    if (registros.isEmpty()) throw erro(QStringLiteral("arquivo vazio: falta a linha de título e as linhas de dados."));
+
+    QList<LinhaArquivoMono> linhas;
+    linhas.reserve(registros.size() - 1);
+    for (qsizetype i = 1; i < registros.size(); ++i) {
+        const RegistroCsv &r = registros[i];
+        // a line of blanks or bare separators (a spreadsheet's empty row) holds no data
+        bool vazia = true;
+        for (const QString &campo : r.campos) {
+            if (!texto::vazio(campo)) {
+                vazia = false;
+                break;
+            }
+        }
+        if (vazia) continue;
+        const QString prefixo = QStringLiteral("linha %1: ").arg(r.linha);
+        if (r.campos.size() < 6) {
+            throw erro(prefixo + QStringLiteral("%1 campo(s); são necessários 6 "
+                                                "(NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO).").arg(r.campos.size()));
+        }
+        LinhaArquivoMono l;
+        l.linha = r.linha;
+        l.ncm = r.campos[0];
+        l.grupo = r.campos[1];
+        l.inicio = r.campos[2];
+        l.termino = r.campos[3];
+        l.ex = r.campos[4];
+        l.excluso = texto::apara(r.campos[5]) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        if (texto::vazio(l.ncm)) throw erro(prefixo + QStringLiteral("NCM vazio."));
+        if (!dataValida(l.inicio))
+            throw erro(prefixo + QStringLiteral("INICIO \"%1\" não é uma data dd/mm/aaaa.").arg(l.inicio));
+        if (!texto::vazio(l.termino) && !dataValida(l.termino))
+            throw erro(prefixo + QStringLiteral("TERMINO \"%1\" não é uma data dd/mm/aaaa.").arg(l.termino));
+        linhas.append(l);
+    }
+    if (linhas.isEmpty()) throw erro(QStringLiteral("nenhuma linha de dados após a linha de título."));
+    return linhas;
+}
+
+QList<LinhaArquivoMono> leArquivoMono(const QString &caminho)
+{
+    const QString nome = QFileInfo(caminho).fileName();
+    QFile arquivo(caminho);
+    if (!arquivo.exists()) throw ErroArquivo(QStringLiteral("Arquivo não encontrado: %1").arg(QDir::toNativeSeparators(caminho)));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ErroArquivo(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    return leConteudoMono(arquivo.readAll(), nome);
+}
