@@ -1,6 +1,7 @@
 #include "import/leitor_nfe.h"
 
 #include "app/erro.h"
+#include "import/forma_xml.h"
 
 #include <QFile>
 #include <cerrno>
@@ -30,6 +31,12 @@ private:
 {
     throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ")
                + QString::fromLocal8Bit(std::strerror(erro)));
+}
+
+[[noreturn]] void invalido(const QString &origem, const formaXml::Falha &f)
+{
+    throw Erro(QStringLiteral("XML inválido em ") + origem + QStringLiteral(" (posição ")
+               + QString::number(qlonglong(f.posicao)) + QStringLiteral("): ") + QString::fromUtf8(f.motivo));
 }
 
 void acrescentaTexto(pugi::xml_node no, std::string &saida)
@@ -82,6 +89,9 @@ DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
 
 void DocumentoXml::analisa(size_t tamanho, const QString &origem)
 {
+    // Before the parse: it rewrites the buffer in place.
+    const formaXml::Falha f = formaXml::verifica(m_buffer.data(), tamanho);
+    if (f.motivo) invalido(origem, f);
     const pugi::xml_parse_result r
         = m_doc.load_buffer_inplace(m_buffer.data(), tamanho, OPCOES, pugi::encoding_auto);
     if (!r) {
@@ -89,6 +99,11 @@ void DocumentoXml::analisa(size_t tamanho, const QString &origem)
         throw Erro(QStringLiteral("XML inválido em ") + origem + QStringLiteral(" (posição ")
                    + QString::number(qlonglong(r.offset)) + QStringLiteral("): ")
                    + QString::fromUtf8(r.description()));
+    }
+    const formaXml::Falha a = formaXml::verificaArvore(m_doc);
+    if (a.motivo) {
+        m_doc.reset();
+        invalido(origem, a);
     }
 }
 

@@ -28,6 +28,33 @@ QStringList colunas(const ModeloItens &m, int coluna)
     return l;
 }
 
+// Files the tree parser alone would take; each must stop the load and the import.
+QList<QPair<const char *, QByteArray>> naoBemFormados()
+{
+    const QByteArray boa = nfe(prod("5102", "<vProd>1</vProd>", "item", "B1"));
+    // Byte-level edits: a QString would mend invalid UTF-8 before it reached the file.
+    auto troca = [&](const QByteArray &de, const QByteArray &por) { return QByteArray(boa).replace(de, por); };
+    auto com = [&](const QByteArray &xProd) { return troca("<xProd>item</xProd>", "<xProd>" + xProd + "</xProd>"); };
+    return {
+        {"duas notas concatenadas", boa + nfe(prod("5102", "<vProd>2</vProd>", "outra", "B2"), "2020-01-01T00:00:00-03:00", "999")},
+        {"& solto", com("a & b")},
+        {"entidade indefinida", com("a&nbsp;b")},
+        {"entidade sem ponto e vírgula", com("a &amp b")},
+        {"texto após a raiz", boa + "lixo"},
+        {"texto após a raiz e & num CDATA", com("<![CDATA[a & b]]>") + "lixo"},
+        {"texto após a raiz e comentário", boa + "x<!-- fim -->\n"},
+        {"texto antes da raiz", "x" + boa},
+        {"segunda raiz sem declaração", boa + "<nfeProc/>"},
+        {"atributo duplicado", troca("<det nItem=\"1\">", "<det nItem=\"1\" nItem=\"2\">")},
+        {"caractere de controle", com("a\x01b")},
+        {"referência a caractere de controle", com("a&#1;b")},
+        {"UTF-8 inválido", com("it\xC3\x28m")},
+        {"UTF-8 sobrelongo", com("a\xC0\xAF" "b")},
+        {"UTF-8 de surrogate", com("a\xED\xA0\x80" "b")},
+        {"UTF-8 truncado no fim", boa + "\xC3"},
+    };
+}
+
 // The two buttons of the window, each one user action.
 bool carrega(const QString &pasta, ModeloArquivos &aceitos)
 {
@@ -217,6 +244,7 @@ private Q_SLOTS:
         QTest::newRow("aceito sem dhEmi") << nota("<ide><mod>55</mod><nNF>1</nNF></ide>", prod("5102"));
         // Every ide is examined, also one that the last does not confirm.
         QTest::newRow("primeiro ide sem dhEmi") << nota("<ide><mod>55</mod></ide>" + ide("65"), prod("5102"));
+        for (const auto &[nome, conteudo] : naoBemFormados()) QTest::newRow(nome) << conteudo;
     }
     void falhaNaCargaParaNoArquivo()
     {
@@ -232,6 +260,41 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros.size(), 1);
         QCOMPARE(b.gravador.registros[0].origem, Origem::Simples);
         QCOMPARE(b.gravador.registros[0].texto, "erro neste arquivo " + caminho(d, "b.xml"));
+    }
+
+    // What well-formed files may hold around and inside the text stays readable.
+    void bemFormadoAceito_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("descricao");
+        auto com = [](const QString &xProd) { return nfe(prod("5102", "<vProd>1</vProd>", xProd)); };
+        QTest::newRow("referências predefinidas e numéricas")
+            << com("a &amp; b &lt;&gt;&quot;&apos; &#233;&#xE9;&#x1F600;") << "A & B <>\"' éé😀";
+        QTest::newRow("CDATA com & e <") << com("<![CDATA[x & <y>]]>") << "X & <Y>";
+        QTest::newRow("CDATA com marca de atributo repetido")
+            << com("<![CDATA[<b c=\"1\" c=\"2\">]]>") << "<B C=\"1\" C=\"2\">";
+        QTest::newRow("comentário com & dentro") << com("a<!-- & &nbsp; -->b") << "AB";
+        QTest::newRow("BOM, comentário e brancos em volta")
+            << "\xEF\xBB\xBF" + com("ç") + "\r\n\t<!-- fim -->\n<?proc x?>\n " << "ç";
+        QTest::newRow("aspas simples e brancos no atributo")
+            << QByteArray(com("x")).replace("<det nItem=\"1\">", "<det  nItem = '1&amp;'\tb=\"2\" >") << "X";
+        QByteArray latin1 = com("ação");
+        latin1.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"").replace("ação", "a\xE7\xE3o");
+        QTest::newRow("latin1 declarado") << latin1 << "AçãO";
+    }
+    void bemFormadoAceito()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, descricao);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", conteudo);
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(importa(d.path(), aceitos, itens));
+        QCOMPARE(b.gravador.textos(), QStringList());
+        QCOMPARE(colunas(itens, DESCRICAO), QStringList{descricao});
     }
 
     void falhaNoPrimeiroArquivoDizTambemQueNaoHaModelo55()
@@ -402,6 +465,7 @@ private Q_SLOTS:
         QTest::newRow("sem nNF") << nota("<ide><mod>55</mod><dhEmi>2019-01-01T00:00:00-03:00</dhEmi></ide>", bom) << "nNF" << false;
         QTest::newRow("vazio") << QByteArray() << "b.xml" << false;
         QTest::newRow("malformado") << QByteArray("<nfeProc>") << "b.xml" << false;
+        for (const auto &[nome, conteudo] : naoBemFormados()) QTest::newRow(nome) << conteudo << "b.xml" << false;
     }
     void erroNaImportacaoMantemLinhasAnteriores()
     {
