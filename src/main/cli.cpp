@@ -3,13 +3,16 @@
 // Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
 // with the sales CFOPs of the database beside the executable. Item rows go to
 // stdout (eight tab-separated columns), every message the window would show to
-// stderr, one per line. Exit status: 0 no message, 1 some message, 2 usage error
-// or unexpected failure.
+// stderr, one line each. Exit status: 0 no message, 1 some message, 2 usage
+// error, a missing or unreadable database or an unexpected failure.
+#include "app/erro.h"
 #include "app/u_dm.h"
 #include "import/importacao_nfe.h"
 #include "shell/dialogos.h"
+#include "shell/texto.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
@@ -66,10 +69,25 @@ int importar(const QStringList &args)
     Tdm modulo;
     dm = &modulo;
 
+    // Without a database that answers nothing can be imported: say so once and
+    // stop before touching the folder.
+    ConjuntoCfop cfops;
+    try {
+        cfops = leCfopsVenda();
+    } catch (const ErroBanco &e) {
+        // The engine's own text ("file is not a database") names no file.
+        const QString caminho = QDir::toNativeSeparators(modulo.caminhoBanco());
+        console.simples(e.texto().contains(caminho)
+                            ? e.texto()
+                            : QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(caminho, e.texto()),
+                        QString());
+        return 2;
+    }
+
     ModeloArquivos aceitos;
     ModeloItens itens;
     executaAcao([&] { carregaPasta(pasta, regra, aceitos); });
-    executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), itens); });
+    executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens); });
     imprimeLinhas(itens);
     dm = nullptr;
     return console.mostradas > 0 ? 1 : 0;
@@ -86,7 +104,7 @@ int main(int argc, char *argv[])
         if (args.isEmpty() || args.first() != QLatin1String("importar")) return uso();
         return importar(args.mid(1));
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());
         return 2;
     } catch (...) {
         return 2;

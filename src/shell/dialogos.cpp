@@ -1,6 +1,7 @@
 #include "shell/dialogos.h"
 
 #include "app/erro.h"
+#include "shell/texto.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,7 +18,7 @@ std::function<void()> g_encerra = [] { QCoreApplication::exit(1); };
 void DialogosConsole::escreve(const QString &texto)
 {
     ++mostradas;
-    const QByteArray b = texto.toUtf8();
+    const QByteArray b = texto::umaLinha(texto).toUtf8();
     std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -11,4 +11,21 @@ QString apara(const QString &t)
     return t.mid(ini, fim - ini);
 }
 
+QString umaLinha(const QString &t)
+{
+    QString saida;
+    qsizetype ini = 0;
+    while (ini <= t.size()) {
+        qsizetype fim = ini;
+        while (fim < t.size() && t.at(fim) != u'\n' && t.at(fim) != u'\r') ++fim;
+        const QString parte = apara(t.mid(ini, fim - ini));
+        if (!parte.isEmpty()) {
+            if (!saida.isEmpty()) saida += QStringLiteral(" - ");
+            saida += parte;
+        }
+        ini = fim + 1;
+    }
+    return saida;
+}
+
 }

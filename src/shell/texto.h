@@ -11,4 +11,8 @@ QString apara(const QString &t);
 // True when nothing but spaces and control characters remains.
 inline bool vazio(const QString &t) { return apara(t).isEmpty(); }
 
+// The text on one line: each line break, with the blanks around it, becomes
+// " - ". For outputs that read one message per line.
+QString umaLinha(const QString &t);
+
 }

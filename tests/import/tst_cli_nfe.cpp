@@ -21,10 +21,12 @@ class TstCliNfe : public QObject {
         QStringList mensagens;
     };
 
-    Saida roda(const QStringList &args)
+    Saida roda(const QStringList &args) { return roda(m_cli, args); }
+
+    static Saida roda(const QString &cli, const QStringList &args)
     {
         QProcess p;
-        p.start(m_cli, args);
+        p.start(cli, args);
         if (!p.waitForFinished(60000)) qFatal("quiranto-cli did not finish");
         Saida s;
         s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -95,6 +97,32 @@ private Q_SLOTS:
         QCOMPARE(s.status, 1);
         QCOMPARE(s.mensagens, (QStringList{"Não existe arquivos modelo 55", "Não existe arquivos para analisar."}));
         QCOMPARE(s.linhas, QStringList());
+    }
+
+    // The database is checked before the folder: one line naming it, status 2.
+    void bancoIndisponivel_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");   // empty: no file at all
+        QTest::newRow("ausente") << QByteArray();
+        QTest::newRow("não é um banco") << QByteArray(4096, 'x');
+    }
+    void bancoIndisponivel()
+    {
+        QFETCH(QByteArray, conteudo);
+        QTemporaryDir programa;
+        const QString cli = programa.path() + QStringLiteral("/quiranto-cli");
+        QVERIFY(QFile::copy(m_cli, cli));
+        QVERIFY(QDir().mkpath(programa.path() + QStringLiteral("/db")));
+        const QString banco = programa.path() + QStringLiteral("/db/dbquirantor.db");
+        if (!conteudo.isEmpty()) grava(programa.path() + QStringLiteral("/db"), "dbquirantor.db", conteudo);
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102")));
+        grava(d.path(), "b.xml", "<quebrado>");
+        const Saida s = roda(cli, {"importar", d.path()});
+        QCOMPARE(s.status, 2);
+        QCOMPARE(s.linhas, QStringList());
+        QCOMPARE(s.mensagens.size(), 1);
+        QVERIFY2(s.mensagens[0].contains(banco), qPrintable(s.mensagens[0]));
     }
 
     void usoErrado_data()

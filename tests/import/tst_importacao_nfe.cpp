@@ -195,7 +195,8 @@ private Q_SLOTS:
         BancoTeste b;
         QTemporaryDir d;
         // A model-65 file before a model-55 one, a zero-byte file, letter case of
-        // the extension, a file of another extension and a folder named like one.
+        // the extension, a file of another extension, a folder named like one
+        // and hidden files.
         grava(d.path(), "a65.xml", nota(ide("65"), prod("5102", "<vProd>1</vProd>", "nfce", "X")));
         grava(d.path(), "b55.XML", nfe(prod("5102", "<vProd>2</vProd>", "nfe", "Y")));
         grava(d.path(), "c_vazio.xml", QByteArray());
@@ -203,6 +204,9 @@ private Q_SLOTS:
         grava(d.path(), "e55.txt", nfe(prod("5102")));
         grava(d.path(), "f_sem_ide.xml", "<evento><x>1</x></evento>");
         QVERIFY(QDir(d.path()).mkdir("g.xml"));
+        // Hidden files, also the "._" copies other systems leave in archives.
+        grava(d.path(), ".h55.xml", nfe(prod("5102", "<vProd>4</vProd>", "oculto", "H")));
+        grava(d.path(), "._b55.XML", "\x00\x05\x16\x07 resource fork");
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(d.path(), aceitos));

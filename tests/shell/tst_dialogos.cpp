@@ -1,5 +1,6 @@
 #include "app/erro.h"
 #include "shell/dialogos.h"
+#include "shell/texto.h"
 
 #include <QTest>
 
@@ -122,6 +123,24 @@ private Q_SLOTS:
         mensagemSimples(QStringLiteral("fora"));
         QCOMPARE(interno.textos(), QStringList{QStringLiteral("dentro")});
         QCOMPARE(externo.textos(), QStringList{QStringLiteral("fora")});
+    }
+
+    // The console writes each message as one line of the error stream.
+    void mensagemEmUmaLinha_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("duas linhas") << "Banco ausente: /x/db\nReinstale." << "Banco ausente: /x/db - Reinstale.";
+        QTest::newRow("CRLF e brancos") << "  a \r\n\tb  \r\n" << "a - b";
+        QTest::newRow("linhas vazias") << "a\n\n\nb\r\rc" << "a - b - c";
+        QTest::newRow("uma linha fica") << "  erro neste arquivo /p/a.xml" << "erro neste arquivo /p/a.xml";
+        QTest::newRow("vazio") << "" << "";
+    }
+    void mensagemEmUmaLinha()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(texto::umaLinha(texto), esperado);
     }
 };
 
