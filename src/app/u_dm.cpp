@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -55,8 +56,23 @@ bool Tdm::conectado() const
     return QSqlDatabase::contains(m_nomeConexao) && QSqlDatabase::database(m_nomeConexao, false).isOpen();
 }
 
+void Tdm::exigeThreadDona() const
+{
+    if (QThread::currentThread() != thread())
+        throw ErroBanco(QStringLiteral("O banco de dados só pode ser usado pela thread que abriu a conexão."));
+}
+
+void Tdm::fecha()
+{
+    exigeThreadDona();
+    if (m_nivelTransacao > 0)
+        throw ErroBanco(QStringLiteral("A conexão com o banco de dados não pode ser fechada durante uma transação."));
+    if (QSqlDatabase::contains(m_nomeConexao)) QSqlDatabase::database(m_nomeConexao, false).close();
+}
+
 QSqlDatabase Tdm::cn()
 {
+    exigeThreadDona();
     if (QSqlDatabase::contains(m_nomeConexao)) {
         QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
         if (db.isOpen()) return db;
@@ -95,13 +111,21 @@ QString comDoisPontos(const QString &nome)
 }
 }
 
-Consulta::Consulta() : m_q(dm->cn()) { m_q.setForwardOnly(true); }
+Consulta::Consulta() : m_q(dm->cn()), m_thread(QThread::currentThread()) { m_q.setForwardOnly(true); }
+
+void Consulta::exigeThread() const
+{
+    if (QThread::currentThread() != m_thread)
+        throw ErroBanco(QStringLiteral("O banco de dados só pode ser usado pela thread que abriu a conexão."));
+}
 
 Consulta::Consulta(const QString &texto) : Consulta() { sql(texto); }
 
 Consulta &Consulta::sql(const QString &texto)
 {
+    exigeThread();
     m_q.finish();
+    m_indices.clear();
     if (!m_q.prepare(texto)) throw ErroBanco(textoErro(m_q.lastError()));
     return *this;
 }
@@ -114,17 +138,59 @@ Consulta &Consulta::bind(const QString &nome, const QVariant &valor)
 
 Consulta &Consulta::executa()
 {
+    exigeThread();
+    m_indices.clear();
     if (!m_q.exec()) throw ErroBanco(textoErro(m_q.lastError()));
     return *this;
 }
 
-bool Consulta::proximo() { return m_q.next(); }
-
-QVariant Consulta::valor(const QString &coluna) const
+bool Consulta::proximo()
 {
-    const int i = m_q.record().indexOf(coluna);
-    if (i < 0) throw ErroBanco(QStringLiteral("Campo %1 não encontrado").arg(coluna));
-    return m_q.value(i);
+    exigeThread();
+    return m_q.next();
+}
+
+int Consulta::indice(const QString &coluna) const
+{
+    if (m_indices.isEmpty()) {
+        // Asking the driver for the record builds it anew: do it once per run.
+        const QSqlRecord r = m_q.record();
+        m_nomes.clear();
+        for (int i = 0; i < r.count(); ++i) {
+            m_nomes.append(r.fieldName(i));
+            if (!m_indices.contains(m_nomes.last())) m_indices.insert(m_nomes.last(), i);   // the first of equal names wins
+        }
+    }
+    const auto it = m_indices.constFind(coluna);
+    if (it != m_indices.constEnd()) return *it;
+    for (int i = 0; i < m_nomes.size(); ++i) {
+        if (m_nomes[i].compare(coluna, Qt::CaseInsensitive) == 0) {
+            m_indices.insert(coluna, i);
+            return i;
+        }
+    }
+    throw ErroBanco(QStringLiteral("Campo %1 não encontrado").arg(coluna));
+}
+
+Decimal Consulta::decimal(int i) const
+{
+    const QVariant v = m_q.value(i);
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::deDouble(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Decimal::deInteiro(v.toLongLong());
+    default: {
+        const QString t = v.toString();
+        if (const auto d = Decimal::le(QStringView(t))) return *d;
+        throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(t, m_q.record().fieldName(i)));
+    }
+    }
 }
 
 qint64 Consulta::ultimoId()
@@ -137,26 +203,67 @@ qint64 Consulta::ultimoId()
     return id;
 }
 
-Transacao::Transacao() : m_cn(dm->cn())
+namespace {
+QString pontoSalvo(int nivel) { return QStringLiteral("quiranto_%1").arg(nivel); }
+
+// Runs a transaction-control statement; the engine's text on failure.
+bool controle(QSqlDatabase &cn, const QString &sql, QString *erro = nullptr)
 {
-    if (!m_cn.transaction()) throw ErroBanco(textoErro(m_cn.lastError()));
+    QSqlQuery q(cn);
+    if (q.exec(sql)) return true;
+    if (erro) *erro = textoErro(q.lastError());
+    return false;
+}
+}
+
+Transacao::Transacao() : m_dm(dm), m_cn(dm->cn())
+{
+    const int nivel = m_dm->m_nivelTransacao + 1;
+    QString erro;
+    if (nivel == 1) {
+        if (!m_cn.transaction()) throw ErroBanco(textoErro(m_cn.lastError()));
+    } else if (!controle(m_cn, QStringLiteral("SAVEPOINT ") + pontoSalvo(nivel), &erro)) {
+        throw ErroBanco(erro);
+    }
+    m_nivel = nivel;
+    m_dm->m_nivelTransacao = nivel;
     m_aberta = true;
 }
 
 Transacao::~Transacao()
 {
-    if (m_aberta) m_cn.rollback();
+    if (m_aberta) desfaz();
+}
+
+void Transacao::desfaz() noexcept
+{
+    m_aberta = false;
+    m_dm->m_nivelTransacao = m_nivel - 1;
+    if (m_nivel == 1) {
+        m_cn.rollback();
+    } else {
+        const QString nome = pontoSalvo(m_nivel);
+        controle(m_cn, QStringLiteral("ROLLBACK TO ") + nome);
+        controle(m_cn, QStringLiteral("RELEASE ") + nome);
+    }
 }
 
 void Transacao::confirma()
 {
-    if (!m_cn.commit()) {
-        const QString t = textoErro(m_cn.lastError());
-        m_cn.rollback();
-        m_aberta = false;
-        throw ErroBanco(t);
+    if (!m_aberta) return;
+    m_dm->exigeThreadDona();
+    if (m_dm->m_nivelTransacao != m_nivel)
+        throw ErroBanco(QStringLiteral("Uma transação interna ainda está aberta."));
+    QString erro;
+    const bool ok = m_nivel == 1 ? m_cn.commit()
+                                 : controle(m_cn, QStringLiteral("RELEASE ") + pontoSalvo(m_nivel), &erro);
+    if (!ok) {
+        if (m_nivel == 1) erro = textoErro(m_cn.lastError());
+        desfaz();
+        throw ErroBanco(erro);
     }
     m_aberta = false;
+    m_dm->m_nivelTransacao = m_nivel - 1;
 }
 
 void zeraSequencia(const QString &tabela)

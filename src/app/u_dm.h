@@ -1,12 +1,17 @@
 #pragma once
 #include "app/erro.h"
+#include "shell/decimal.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+class QThread;
 
 // The current-project record: in memory only, empty at every start.
 class BufProjeto {
@@ -47,12 +52,21 @@ public:
     // error names the path that was expected.
     QSqlDatabase cn();
     bool conectado() const;
+    // Closes the connection so the file can be replaced; the next statement
+    // opens it again. Refused while a transaction is open.
+    void fecha();
+
+    // The connection belongs to the thread that made the module; any other
+    // thread gets an ErroBanco instead of a half-working connection.
+    void exigeThreadDona() const;
 
     BufProjeto bufPROJETO;
 
 private:
+    friend class Transacao;
     QString m_caminho;
     QString m_nomeConexao;
+    int m_nivelTransacao = 0;   // open Transacao scopes, outermost = 1
 };
 
 extern Tdm *dm;
@@ -70,19 +84,36 @@ public:
     // Runs the prepared statement; for a select the rows are then read with proximo().
     Consulta &executa();
     bool proximo();
-    QVariant valor(const QString &coluna) const;
+    // Column position in the result, resolved once per run (names compare
+    // without regard to case); ErroBanco for a name the result lacks.
+    int indice(const QString &coluna) const;
+    QVariant valor(int indice) const { return m_q.value(indice); }
+    QVariant valor(const QString &coluna) const { return m_q.value(indice(coluna)); }
     QString texto(const QString &coluna) const { return valor(coluna).toString(); }
+    // A number column read exactly: a REAL through its 15 significant digits
+    // (0.0065 stays 0.0065), an integer as it is, a text as a plain number with a
+    // point; NULL reads as zero. ErroConversao for a text that is not a number.
+    Decimal decimal(const QString &coluna) const { return decimal(indice(coluna)); }
+    Decimal decimal(int indice) const;
     // "select LAST_INSERT_ROWID() as rowid" on this query, read as an integer.
     qint64 ultimoId();
     void fecha() { m_q.finish(); }
     QSqlQuery &query() { return m_q; }
 
 private:
+    void exigeThread() const;
     QSqlQuery m_q;
+    const QThread *m_thread;
+    mutable QHash<QString, int> m_indices;   // empty until a name is first read
+    mutable QStringList m_nomes;
 };
 
 // Groups several writing statements: either all are committed or, when the
-// scope is left without confirma(), none.
+// scope is left without confirma(), none. Scopes nest: the outermost one is the
+// engine's transaction, an inner one a savepoint, so a helper that groups its own
+// statements can be called inside a larger operation. Leaving an inner scope
+// unconfirmed undoes only its own statements; the outer one still decides
+// whether anything is kept.
 class Transacao {
 public:
     Transacao();
@@ -92,7 +123,10 @@ public:
     Transacao &operator=(const Transacao &) = delete;
 
 private:
+    void desfaz() noexcept;
+    Tdm *m_dm;
     QSqlDatabase m_cn;
+    int m_nivel = 0;
     bool m_aberta = false;
 };
 
