@@ -7,13 +7,25 @@
 #include <optional>
 
 // Number and date texts with the Brazilian separators, whatever the machine's
-// locale. Every pattern rounds to two decimals, halves away from zero.
+// locale. Rounding is always halves away from zero.
 namespace formatos {
 
-// "####0.00" and "##0.00": no grouping; "#,##0.00", "#,###0.00", "##,###,###0.00"
-// (any pattern with a comma): digits grouped by three with a point.
+// A number pattern: the run of '#', '0', ',' and '.' is the number; text
+// before and after it is copied ("0.00 KB/s", "R$ #,##0.00"; quotes mark text
+// that holds pattern characters: "0.00' %'"). After the point, each '0' is a
+// decimal always written and each '#' one written only when not zero; before
+// it, each '0' is a digit always written. A comma before the point groups the
+// digits by three: "####0.00" and "##0.00" give 1234,50, "#,##0.00",
+// "#,###0.00" and "##,###,###0.00" give 1.234,50, "###,###,##0" gives 1.235.
+// A minus sign goes first; an empty pattern is the general format.
 QString formata(const QString &padrao, Decimal valor);
 QString formata(const QString &padrao, double valor);
+
+// The general number format: up to 15 significant digits, no trailing zeros,
+// decimal comma, no grouping (0.0065 gives 0,0065, 12.5 gives 12,5); numbers
+// of 16 or more integer digits or below 0,00001 in scientific form (1E-6).
+QString geral(double valor);
+QString geral(Decimal valor);
 
 // dd/mm/yyyy
 QString data(const QDate &d);

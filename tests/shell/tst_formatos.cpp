@@ -37,6 +37,28 @@ private Q_SLOTS:
         QTest::newRow("meio 0,005") << "####0.00" << "0.005" << "0,01";
         QTest::newRow("abaixo do meio") << "####0.00" << "0.00499999" << "0,00";
         QTest::newRow("muitas casas") << "####0.00" << "1.23456789123" << "1,23";
+        // decimals come from the pattern
+        QTest::newRow("0.00") << "0.00" << "1234.5" << "1234,50";
+        QTest::newRow("três casas agrupado") << "#,##0.000" << "1234.5678" << "1.234,568";
+        QTest::newRow("sem casas") << "0" << "2.5" << "3";
+        QTest::newRow("sem casas negativo") << "0" << "-2.5" << "-3";
+        QTest::newRow("kilobytes") << "###,###,##0" << "1234567.4" << "1.234.567";
+        QTest::newRow("kilobytes poucos") << "###,###,##0" << "2" << "2";
+        QTest::newRow("kilobytes zero") << "###,###,##0" << "0" << "0";
+        QTest::newRow("zeros à esquerda") << "000" << "5" << "005";
+        QTest::newRow("casa opcional usada") << "0.0#" << "1.234" << "1,23";
+        QTest::newRow("casa opcional omitida") << "0.0#" << "1.5" << "1,5";
+        QTest::newRow("casa obrigatória") << "0.0#" << "1" << "1,0";
+        QTest::newRow("só opcionais") << "#0.##" << "2" << "2";
+        QTest::newRow("além de nove casas") << "0.000000000000" << "0.1" << "0,100000000000";
+        // literal text around the number
+        QTest::newRow("sufixo") << "0.00 KB/s" << "1.5" << "1,50 KB/s";
+        QTest::newRow("sufixo arredonda") << "0.00 KB/s" << "37.499" << "37,50 KB/s";
+        QTest::newRow("sufixo entre aspas") << "#,##0.00' %'" << "9.5" << "9,50 %";
+        QTest::newRow("aspas com pontos") << "0\" u.m.\"" << "3" << "3 u.m.";
+        QTest::newRow("prefixo") << "R$ #,##0.00" << "1234.5" << "R$ 1.234,50";
+        QTest::newRow("prefixo negativo") << "R$ #,##0.00" << "-1234.5" << "-R$ 1.234,50";
+        QTest::newRow("vazio é geral") << "" << "0.0065" << "0,0065";
     }
     void padroes()
     {
@@ -65,6 +87,57 @@ private Q_SLOTS:
         QFETCH(double, valor);
         QFETCH(QString, esperado);
         QCOMPARE(formatos::formata(QStringLiteral("#,##0.00"), valor), esperado);
+    }
+
+    // The machine's locale is set to English above: the texts must not follow it.
+    void geralDeDouble_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("alíquota") << 0.0065 << "0,0065";
+        QTest::newRow("percentual") << 12.74 << "12,74";
+        QTest::newRow("inteiro") << 3.0 << "3";
+        QTest::newRow("cem") << 100.0 << "100";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negativo") << -1.5 << "-1,5";
+        QTest::newRow("ruído binário") << (0.1 + 0.2) << "0,3";
+        QTest::newRow("um terço") << (1.0 / 3.0) << "0,333333333333333";
+        QTest::newRow("dois terços") << (2.0 / 3.0) << "0,666666666666667";
+        QTest::newRow("quinze dígitos") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("dezesseis dígitos") << 1e15 << "1E15";
+        QTest::newRow("grande") << 1234567890123456789.0 << "1,23456789012346E18";
+        QTest::newRow("arredonda para cima") << 0.9999999999999999 << "1";
+        QTest::newRow("menor fixo") << 0.00001 << "0,00001";
+        QTest::newRow("pequeno") << 0.000001 << "1E-6";
+        QTest::newRow("pequeno com fração") << -1.5e-7 << "-1,5E-7";
+    }
+    void geralDeDouble()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, esperado);
+        QCOMPARE(formatos::geral(valor), esperado);
+    }
+
+    void geralDeDecimal_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("alíquota") << "0.0065" << "0,0065";
+        QTest::newRow("zeros à direita") << "-2.50" << "-2,5";
+        QTest::newRow("inteiro") << "1000" << "1000";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("quinze significativos") << "1234567890.123456789" << "1234567890,12346";
+        QTest::newRow("vai um") << "9999999.999999999" << "10000000";
+        QTest::newRow("menor unidade") << "0.000000001" << "1E-9";
+        QTest::newRow("dezessete noves") << "99999999999999999" << "1E17";
+    }
+    void geralDeDecimal()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, esperado);
+        const auto d = Decimal::le(QStringView(valor));
+        QVERIFY(d.has_value());
+        QCOMPARE(formatos::geral(*d), esperado);
     }
 
     void leituraDecimal_data()
