@@ -25,3 +25,9 @@ class ErroConversao : public Erro {
 public:
     using Erro::Erro;
 };
+
+// An amount beyond what the exact arithmetic holds.
+class ErroCalculo : public Erro {
+public:
+    using Erro::Erro;
+};

@@ -1,28 +1,100 @@
 #include "shell/decimal.h"
 
+#include "app/erro.h"
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
-constexpr Decimal::Bruto ESCALA = 1000000000;
+using Bruto = Decimal::Bruto;
+using Natural = unsigned __int128;
 
-constexpr Decimal::Bruto pot10(int n)
+constexpr Bruto ESCALA = 1000000000;
+// The range is kept symmetric, so a negation never overflows.
+constexpr Bruto MAXIMO = Bruto(~Natural(0) >> 1);
+
+constexpr Bruto pot10(int n)
 {
-    Decimal::Bruto r = 1;
+    Bruto r = 1;
     while (n-- > 0) r *= 10;
     return r;
 }
 
-// a / b rounded half away from zero.
-Decimal::Bruto divideArredondando(Decimal::Bruto a, Decimal::Bruto b)
+Natural magnitude(Bruto a) { return a < 0 ? Natural(0) - Natural(a) : Natural(a); }
+
+// A 256-bit product of two magnitudes.
+struct Largo {
+    Natural alto, baixo;
+};
+
+Largo multiplica(Natural a, Natural b)
 {
-    if (b == 0) return 0;
-    const bool negativo = (a < 0) != (b < 0);
-    const Decimal::Bruto ua = a < 0 ? -a : a;
-    const Decimal::Bruto ub = b < 0 ? -b : b;
-    Decimal::Bruto q = ua / ub;
-    if ((ua % ub) * 2 >= ub) ++q;
-    return negativo ? -q : q;
+    const Natural m = ~uint64_t(0);
+    const Natural a0 = a & m, a1 = a >> 64, b0 = b & m, b1 = b >> 64;
+    const Natural p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const Natural meio = (p00 >> 64) + (p01 & m) + (p10 & m);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (meio >> 64), (meio << 64) | (p00 & m)};
+}
+
+// n / d by shift and subtract; false when the quotient needs more than 128 bits.
+bool divide(Largo n, Natural d, Natural &q, Natural &r)
+{
+    if (n.alto >= d) return false;
+    Natural resto = n.alto;
+    q = 0;
+    for (int i = 127; i >= 0; --i) {
+        const bool transborda = resto >> 127;
+        resto = (resto << 1) | ((n.baixo >> i) & 1);
+        q <<= 1;
+        if (transborda || resto >= d) {
+            resto -= d;
+            q |= 1;
+        }
+    }
+    r = resto;
+    return true;
+}
+
+// a * b / d rounded half away from zero, for magnitudes; false when the result
+// is beyond the range. The wide path runs only when a * b itself overflows.
+bool produtoDividido(Natural a, Natural b, Natural d, Natural &q)
+{
+    Natural p, r;
+    if (!__builtin_mul_overflow(a, b, &p)) {
+        q = p / d;
+        r = p % d;
+    } else if (!divide(multiplica(a, b), d, q, r)) {
+        return false;
+    }
+    if (r >= d - r) ++q;   // 2r >= d, without overflowing 2r
+    return q <= Natural(MAXIMO);
+}
+
+Bruto comSinal(Natural q, bool negativo) { return negativo ? -Bruto(q) : Bruto(q); }
+
+// a / b rounded half away from zero.
+Bruto divideArredondando(Bruto a, Bruto b)
+{
+    Natural q = 0;
+    if (b != 0) produtoDividido(magnitude(a), 1, magnitude(b), q);
+    return comSinal(q, (a < 0) != (b < 0));
+}
+
+// The exact value without trailing zeros, for messages.
+QString textoExato(Decimal d)
+{
+    QString t = d.formata(Decimal::CASAS, u'.');
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    return t;
+}
+
+[[noreturn]] void estouro(Decimal a, const char *operacao, Decimal b)
+{
+    throw ErroCalculo(QStringLiteral("Valor grande demais para o cálculo: %1 %2 %3")
+                          .arg(textoExato(a), QLatin1String(operacao), textoExato(b)));
 }
 
 bool ehBranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -32,16 +104,30 @@ Decimal Decimal::deInteiro(long long v) { return deBruto(Bruto(v) * ESCALA); }
 
 Decimal Decimal::deDouble(double v)
 {
-    if (!std::isfinite(v)) return {};
-    char buf[64];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    std::string_view s(buf);
-    // %.15g may use an exponent for very large or small values.
-    if (s.find('e') != std::string_view::npos) {
-        std::snprintf(buf, sizeof buf, "%.9f", v);
-        s = buf;
+    std::string s(buf);
+    // %.15g uses an exponent for very large or small values: write the same
+    // digits out plainly, so no binary noise comes back in.
+    if (const size_t e = s.find('e'); e != std::string::npos && std::isfinite(v)) {
+        const int expoente = std::atoi(s.c_str() + e + 1);
+        std::string digitos;
+        for (size_t i = 0; i < e; ++i)
+            if (s[i] >= '0' && s[i] <= '9') digitos += s[i];
+        const int ponto = 1 + expoente;   // digits before the point
+        std::string plano = v < 0 ? "-" : "";
+        if (ponto <= 0) {
+            plano += "0." + std::string(size_t(-ponto), '0') + digitos;
+        } else if (size_t(ponto) >= digitos.size()) {
+            plano += digitos + std::string(size_t(ponto) - digitos.size(), '0');
+        } else {
+            plano += digitos.substr(0, size_t(ponto)) + "." + digitos.substr(size_t(ponto));
+        }
+        s = plano;
     }
-    return le(s).value_or(Decimal());
+    if (const auto d = le(std::string_view(s))) return *d;
+    throw ErroConversao(QStringLiteral("O número %1 está fora do limite de cálculo.")
+                            .arg(QString::fromLatin1(buf)));
 }
 
 std::optional<Decimal> Decimal::le(std::string_view t, char sep)
@@ -63,8 +149,9 @@ std::optional<Decimal> Decimal::le(std::string_view t, char sep)
         if (c >= '0' && c <= '9') {
             digitos = true;
             if (!viuSep) {
-                if (inteiro > (Bruto(1) << 100)) return std::nullopt;
-                inteiro = inteiro * 10 + (c - '0');
+                if (__builtin_mul_overflow(inteiro, Bruto(10), &inteiro)
+                    || __builtin_add_overflow(inteiro, Bruto(c - '0'), &inteiro))
+                    return std::nullopt;
             } else if (casas < CASAS) {
                 fracao = fracao * 10 + (c - '0');
                 ++casas;
@@ -81,7 +168,10 @@ std::optional<Decimal> Decimal::le(std::string_view t, char sep)
     }
     if (!digitos) return std::nullopt;
     if (casas > CASAS) casas = CASAS;
-    Bruto v = inteiro * ESCALA + fracao * pot10(CASAS - casas) + (sobra ? 1 : 0);
+    Bruto v;
+    if (__builtin_mul_overflow(inteiro, ESCALA, &v)
+        || __builtin_add_overflow(v, fracao * pot10(CASAS - casas) + (sobra ? 1 : 0), &v))
+        return std::nullopt;
     return deBruto(negativo ? -v : v);
 }
 
@@ -102,7 +192,10 @@ Decimal Decimal::arredondado(int casas) const
 {
     if (casas >= CASAS) return *this;
     const Bruto passo = pot10(CASAS - casas);
-    return deBruto(divideArredondando(m_v, passo) * passo);
+    Bruto r;
+    if (__builtin_mul_overflow(divideArredondando(m_v, passo), passo, &r) || r < -MAXIMO)
+        throw ErroCalculo(QStringLiteral("Valor grande demais para o cálculo: %1").arg(textoExato(*this)));
+    return deBruto(r);
 }
 
 QString Decimal::formata(int casas, QChar sepDecimal, QChar sepMilhar) const
@@ -147,12 +240,31 @@ double Decimal::paraDouble() const
     return double(m_v / ESCALA) + double(m_v % ESCALA) / double(ESCALA);
 }
 
+Decimal Decimal::operator+(Decimal o) const
+{
+    Bruto r;
+    if (__builtin_add_overflow(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "+", o);
+    return deBruto(r);
+}
+
+Decimal Decimal::operator-(Decimal o) const
+{
+    Bruto r;
+    if (__builtin_sub_overflow(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "-", o);
+    return deBruto(r);
+}
+
 Decimal Decimal::operator*(Decimal o) const
 {
-    return deBruto(divideArredondando(m_v * o.m_v, ESCALA));
+    Natural q;
+    if (!produtoDividido(magnitude(m_v), magnitude(o.m_v), Natural(ESCALA), q)) estouro(*this, "*", o);
+    return deBruto(comSinal(q, (m_v < 0) != (o.m_v < 0)));
 }
 
 Decimal Decimal::operator/(Decimal o) const
 {
-    return deBruto(divideArredondando(m_v * ESCALA, o.m_v));
+    if (o.m_v == 0) return {};
+    Natural q;
+    if (!produtoDividido(magnitude(m_v), Natural(ESCALA), magnitude(o.m_v), q)) estouro(*this, "/", o);
+    return deBruto(comSinal(q, (m_v < 0) != (o.m_v < 0)));
 }

@@ -461,6 +461,12 @@ private Q_SLOTS:
         QTest::newRow("vProd não numérico") << nfe(bom + prod("5102", "<vProd>12a</vProd>", "ruim", "B2") + depois) << "12a" << true;
         QTest::newRow("vDesc com dois separadores")
             << nfe(bom + prod("5102", "<vProd>1</vProd><vDesc>1.000,00</vDesc>", "ruim", "B2") + depois) << "vDesc" << true;
+        QTest::newRow("vProd de 31 dígitos")
+            << nfe(bom + prod("5102", "<vProd>1000000000000000000000000000000.00</vProd>", "ruim", "B2") + depois)
+            << "\"1000000000000000000000000000000.00\" não é um número válido (vProd)" << true;
+        QTest::newRow("soma de dois valores de 30 dígitos")
+            << nfe(bom + prod("5102", "<vProd>100000000000000000000000000000</vProd><vFrete>100000000000000000000000000000</vFrete>", "ruim", "B2") + depois)
+            << "Valor grande demais para o cálculo" << true;
         QTest::newRow("vFrete vazio") << nfe(bom + prod("5102", "<vProd>1</vProd><vFrete></vFrete>", "ruim", "B2") + depois) << "vFrete" << true;
         QTest::newRow("sem CFOP")
             << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<CFOP>5102</CFOP>") + depois) << "CFOP" << true;
