@@ -57,8 +57,8 @@ void ModeloItens::acrescenta(std::vector<LinhaItem> &novas)
 void ModeloItens::defineTexto(int linha, int coluna, const QString &texto)
 {
     m_linhas[size_t(linha)][coluna] = texto;
-    const QModelIndex i = index(linha, coluna);
-    Q_EMIT dataChanged(i, i);
+    // The whole row: its colour follows the mark.
+    Q_EMIT dataChanged(index(linha, 0), index(linha, N_COLUNAS_ITEM - 1));
 }
 
 void ModeloItens::limpa()
@@ -66,6 +66,22 @@ void ModeloItens::limpa()
     beginResetModel();
     std::vector<LinhaItem>().swap(m_linhas);
     endResetModel();
+}
+
+void ModeloItens::substitui(std::vector<LinhaItem> &novas)
+{
+    beginResetModel();
+    m_linhas.swap(novas);
+    std::vector<LinhaItem>().swap(novas);
+    endResetModel();
+}
+
+void ModeloItens::colunaAlterada(int coluna)
+{
+    if (m_linhas.empty()) return;
+    // Every column when the marks change: the row colours follow them.
+    const int primeira = coluna == MONO ? 0 : coluna, ultima = coluna == MONO ? N_COLUNAS_ITEM - 1 : coluna;
+    Q_EMIT dataChanged(index(0, primeira), index(int(m_linhas.size()) - 1, ultima));
 }
 
 // --- accepted files ---

@@ -43,6 +43,12 @@ public:
     void acrescenta(std::vector<LinhaItem> &novas);
     void defineTexto(int linha, int coluna, const QString &texto);
     void limpa();
+    // Puts `novas` in place of every row and leaves `novas` empty.
+    void substitui(std::vector<LinhaItem> &novas);
+    // A pass that rewrites one column of many rows works on the vector itself and
+    // tells the views once, at the end.
+    std::vector<LinhaItem> &linhasParaAlterar() { return m_linhas; }
+    void colunaAlterada(int coluna);
 
 private:
     QStringList m_titulos;

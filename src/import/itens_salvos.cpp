@@ -1,0 +1,262 @@
+#include "import/itens_salvos.h"
+
+#include "app/erro.h"
+#include "app/u_dm.h"
+#include "shell/dialogos.h"
+
+#include <QSqlDriver>
+#include <chrono>
+#include <cstring>
+#include <sqlite3.h>
+
+// Saving and reloading a million rows through QSqlQuery costs several
+// microseconds a row in QVariant traffic; these two loops use the engine's own
+// statements on the same connection (and inside its transaction).
+
+namespace {
+
+sqlite3 *motor()
+{
+    const QVariant h = dm->cn().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0) throw ErroBanco(QStringLiteral("Conexão sem SQLite"));
+    sqlite3 *db = *static_cast<sqlite3 *const *>(h.constData());
+    if (!db) throw ErroBanco(QStringLiteral("Conexão fechada"));
+    return db;
+}
+
+class Instrucao {
+public:
+    Instrucao(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK) falha();
+    }
+    ~Instrucao() { sqlite3_finalize(m_st); }
+    Instrucao(const Instrucao &) = delete;
+    Instrucao &operator=(const Instrucao &) = delete;
+
+    int parametro(const char *nome) const
+    {
+        const int i = sqlite3_bind_parameter_index(m_st, nome);
+        if (i == 0) throw ErroBanco(QStringLiteral("Parâmetro %1 não encontrado").arg(QLatin1String(nome)));
+        return i;
+    }
+    // The text stays owned by the caller until the next step.
+    void texto(int i, const QString &t) { verifica(sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC)); }
+    void textoUtf8(int i, const char *t, int n) { verifica(sqlite3_bind_text(m_st, i, t, n, SQLITE_TRANSIENT)); }
+    void inteiro(int i, qint64 v) { verifica(sqlite3_bind_int64(m_st, i, v)); }
+    // True while rows come.
+    bool passo()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) falha();
+        return false;
+    }
+    void reinicia() { sqlite3_reset(m_st); }
+    sqlite3_stmt *st() const { return m_st; }
+
+private:
+    void verifica(int rc)
+    {
+        if (rc != SQLITE_OK) falha();
+    }
+    [[noreturn]] void falha()
+    {
+        const QString t = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if (m_st) sqlite3_reset(m_st);
+        throw ErroBanco(t);
+    }
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// Rows of one invoice repeat their month, file and number: they share one text.
+class Repetido {
+public:
+    const QString &de(const unsigned char *t, int n)
+    {
+        if (!m_valido || n != int(m_bytes.size()) || std::memcmp(t, m_bytes.data(), size_t(n)) != 0) {
+            m_bytes.assign(reinterpret_cast<const char *>(t), size_t(n));
+            m_texto = QString::fromUtf8(m_bytes.data(), n);
+            m_valido = true;
+        }
+        return m_texto;
+    }
+
+private:
+    std::string m_bytes;
+    QString m_texto;
+    bool m_valido = false;
+};
+
+QString textoColuna(sqlite3_stmt *st, int c)
+{
+    const auto *t = sqlite3_column_text(st, c);
+    return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_column_bytes(st, c)) : QString();
+}
+
+Decimal valorColuna(sqlite3_stmt *st, int c)
+{
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Decimal::deInteiro(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT: return Decimal::deDouble(sqlite3_column_double(st, c));
+    default: {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        const int n = sqlite3_column_bytes(st, c);
+        const std::optional<Decimal> d = Decimal::le(std::string_view(t ? t : "", size_t(n)), '.');
+        if (!d) {
+            throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (VALOR)")
+                                    .arg(QString::fromUtf8(t ? t : "", n)));
+        }
+        return *d;
+    }
+    }
+}
+
+const QString &marcaSalva(const QString &marca)
+{
+    static const QString sim = QStringLiteral("S"), nao = QStringLiteral("N");
+    return marca == u"1" || marca == u"S" ? sim : nao;
+}
+
+class Pulsos {
+public:
+    explicit Pulsos(const Execucao &ex) : m_ex(ex) {}
+    void talvez(int posicao, int maximo)
+    {
+        if ((posicao & 1023) != 0) return;
+        const auto agora = std::chrono::steady_clock::now();
+        if (agora - m_ultimo < std::chrono::milliseconds(40)) return;
+        m_ultimo = agora;
+        if (m_ex.progresso) m_ex.progresso(posicao, maximo);
+        if (m_ex.pulso) m_ex.pulso();
+    }
+
+private:
+    const Execucao &m_ex;
+    std::chrono::steady_clock::time_point m_ultimo = std::chrono::steady_clock::now();
+};
+
+void excluiDoTipo(const QString &tipo, int projeto)
+{
+    Consulta(QStringLiteral("delete from QUIRANTO where PERICIA = :PERICIA and TIPO = :TIPO"))
+        .bind(QStringLiteral("PERICIA"), projeto)
+        .bind(QStringLiteral("TIPO"), tipo)
+        .executa();
+}
+
+}
+
+QString textoValorItem(Decimal valor)
+{
+    using Bruto = Decimal::Bruto;
+    const Bruto passo = 10000000;   // nine decimals to two
+    const Bruto v = valor.bruto();
+    const bool negativo = v < 0;
+    const Bruto a = negativo ? -v : v;
+    Bruto centavos = a / passo;
+    if ((a % passo) * 2 >= passo) ++centavos;
+    const bool comSinal = negativo && centavos > 0;
+    char buf[64];
+    char *p = buf + sizeof buf;
+    const int fracao = int(centavos % 100);
+    centavos /= 100;
+    *--p = char('0' + fracao % 10);
+    *--p = char('0' + fracao / 10);
+    *--p = ',';
+    do {
+        *--p = char('0' + int(centavos % 10));
+        centavos /= 10;
+    } while (centavos > 0);
+    if (comSinal) *--p = '-';
+    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
+}
+
+bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &linhas, const Execucao &ex)
+{
+    if (linhas.empty()) {
+        mensagemSimples(textosItensSalvos::NADA_A_SALVAR);
+        return false;
+    }
+    const int n = int(linhas.size());
+    if (ex.progresso) ex.progresso(0, n);
+    Transacao t;
+    excluiDoTipo(tipo, projeto);
+    {
+        Instrucao ins(motor(),
+                      "insert into QUIRANTO (PERICIA,  TIPO, ANOMES,   CODPROD,  DESCRICAO,  NCM,  VALOR,  CHAVE, MONO, NNFE )"
+                      "  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  :DESCRICAO,  :NCM,  :VALOR,  :CHAVE, :MONO, :NNFE )");
+        const int pPericia = ins.parametro(":PERICIA"), pTipo = ins.parametro(":TIPO"),
+                  pAnoMes = ins.parametro(":ANOMES"), pCodProd = ins.parametro(":CODPROD"),
+                  pDescricao = ins.parametro(":DESCRICAO"), pNcm = ins.parametro(":NCM"),
+                  pValor = ins.parametro(":VALOR"), pChave = ins.parametro(":CHAVE"), pMono = ins.parametro(":MONO"),
+                  pNnfe = ins.parametro(":NNFE");
+        Pulsos pulsos(ex);
+        std::string valor;
+        for (int i = 0; i < n; ++i) {
+            const LinhaItem &l = linhas[size_t(i)];
+            ins.inteiro(pPericia, projeto);
+            ins.texto(pTipo, tipo);
+            ins.texto(pAnoMes, l[MESANO]);
+            ins.texto(pCodProd, l[CODIGO]);
+            ins.texto(pDescricao, l[DESCRICAO]);
+            ins.texto(pNcm, l[NCM]);
+            // The value as text with a point for the comma (1234,56 is bound as 1234.56).
+            valor = l[VALOR].toStdString();
+            for (char &c : valor)
+                if (c == ',') c = '.';
+            ins.textoUtf8(pValor, valor.data(), int(valor.size()));
+            ins.texto(pChave, l[CHAVE]);
+            ins.texto(pMono, marcaSalva(l[MONO]));
+            ins.texto(pNnfe, l[NNFE]);
+            ins.passo();
+            ins.reinicia();
+            pulsos.talvez(i, n);
+        }
+    }
+    t.confirma();
+    if (ex.progresso) ex.progresso(n - 1, n);
+    return true;
+}
+
+void excluiItensSalvos(const QString &tipo, int projeto) { excluiDoTipo(tipo, projeto); }
+
+std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
+{
+    Instrucao q(motor(),
+                "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE\n"
+                "from QUIRANTO\n"
+                "where PERICIA =:PERICIA and TIPO =:TIPO");
+    q.inteiro(q.parametro(":PERICIA"), projeto);
+    q.texto(q.parametro(":TIPO"), tipo);
+    sqlite3_stmt *st = q.st();
+    enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_ };
+    Repetido anoMes, ncm, chave, marca, numero;
+    std::vector<LinhaItem> linhas;
+    auto texto = [st](int c, Repetido &r) -> const QString & {
+        const auto *t = sqlite3_column_text(st, c);
+        static const unsigned char vazio[] = "";
+        return r.de(t ? t : vazio, sqlite3_column_bytes(st, c));
+    };
+    while (q.passo()) {
+        LinhaItem l;
+        l[CODIGO] = textoColuna(st, CODPROD_);
+        l[DESCRICAO] = textoColuna(st, DESCRICAO_);
+        l[NCM] = texto(NCM_, ncm);
+        l[VALOR] = textoValorItem(valorColuna(st, VALOR_));
+        l[MONO] = texto(MONO_, marca);
+        l[MESANO] = texto(ANOMES_, anoMes);
+        l[CHAVE] = texto(CHAVE_, chave);
+        l[NNFE] = texto(NNFE_, numero);
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
+}
+
+bool projetoExiste(int projeto)
+{
+    Consulta q(QStringLiteral("select ID from PERICIA where ID = :ID"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    return q.proximo();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "import/importacao_nfe.h"
+#include "import/itens.h"
+#include "shell/decimal.h"
+
+#include <QString>
+#include <vector>
+
+// The items a project keeps in table QUIRANTO, one TIPO ("NFE", "NFCE") at a time.
+
+namespace textosItensSalvos {
+inline const QString NADA_A_SALVAR = QStringLiteral("não há registro para salvar.");
+}
+
+// Replaces the project's saved items of `tipo` with `linhas`: the delete and
+// every insert run in one transaction, so a failure leaves the saved items as
+// they were (and is thrown for the action to report). An empty list deletes
+// nothing: it says so and returns false. Progress goes to ex.progresso (row
+// index, row count) and ex.pulso.
+bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &linhas,
+                const Execucao &ex = {});
+
+// Deletes the project's saved items of `tipo`.
+void excluiItensSalvos(const QString &tipo, int projeto);
+
+// The project's saved items of `tipo` in table order, as the item list shows
+// them: the value with two decimals and a comma, the mark as stored.
+std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto);
+
+// Whether project `projeto` exists in PERICIA.
+bool projetoExiste(int projeto);
+
+// "####0.00" of a value, without going through the general formatter.
+QString textoValorItem(Decimal valor);

@@ -1,0 +1,168 @@
+#include "import/previa.h"
+
+#include "app/erro.h"
+#include "app/u_dm.h"
+#include "shell/formatos.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+using Bruto = Decimal::Bruto;
+constexpr Bruto ESCALA = 1000000000;
+
+// a / b rounded half away from zero (b > 0).
+Bruto divide(Bruto a, Bruto b)
+{
+    const bool negativo = a < 0;
+    const Bruto ua = negativo ? -a : a;
+    Bruto q = ua / b;
+    if ((ua % b) * 2 >= b) ++q;
+    return negativo ? -q : q;
+}
+
+// Candidates of one month and that month's rates.
+struct Mes {
+    QString anoMes;
+    Decimal taxa;    // PIS + COFINS, in percent
+    Decimal soma;    // values of the month's candidates
+};
+
+class Meses {
+public:
+    explicit Meses(int projeto) : m_projeto(projeto) {}
+
+    Mes &de(const QString &anoMes)
+    {
+        // Rows of one invoice share their year-month text: most look-ups stop here.
+        if (m_ultimo >= 0 && (m_meses[size_t(m_ultimo)].anoMes.constData() == anoMes.constData()
+                              || m_meses[size_t(m_ultimo)].anoMes == anoMes))
+            return m_meses[size_t(m_ultimo)];
+        const auto it = m_indice.constFind(anoMes);
+        if (it != m_indice.constEnd()) {
+            m_ultimo = *it;
+        } else {
+            m_meses.push_back({anoMes, taxaDoMes(anoMes), Decimal()});
+            m_ultimo = int(m_meses.size()) - 1;
+            m_indice.insert(anoMes, m_ultimo);
+        }
+        return m_meses[size_t(m_ultimo)];
+    }
+
+    const std::vector<Mes> &todos() const { return m_meses; }
+
+private:
+    Decimal taxaDoMes(const QString &anoMes)
+    {
+        if (!m_consulta) {
+            m_consulta.emplace(QStringLiteral(
+                "select MES, ANO, PIS, COFINS  from FATURAMENTO  where (ANO = :ANO) and  (MES = :MES) "
+                "and (PROJETO = :PROJETO)"));
+        }
+        Consulta &q = *m_consulta;
+        q.bind(QStringLiteral("ANO"), anoMes.left(4))
+            .bind(QStringLiteral("MES"), anoMes.mid(4, 2))
+            .bind(QStringLiteral("PROJETO"), m_projeto)
+            .executa();
+        Decimal taxa;
+        if (q.proximo()) {
+            taxa = taxaDeColuna(q.query().value(2), QStringLiteral("PIS"))
+                + taxaDeColuna(q.query().value(3), QStringLiteral("COFINS"));
+        }
+        q.fecha();
+        return taxa;
+    }
+
+    int m_projeto;
+    std::optional<Consulta> m_consulta;
+    std::vector<Mes> m_meses;
+    QHash<QString, int> m_indice;
+    int m_ultimo = -1;
+};
+
+// Tells the views about the marks however the pass ends.
+struct AvisoMarcas {
+    ModeloItens &itens;
+    ~AvisoMarcas() { itens.colunaAlterada(MONO); }
+};
+
+}
+
+Decimal taxaDeColuna(const QVariant &valor, const QString &coluna)
+{
+    if (valor.isNull()) return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+        return Decimal::deDouble(valor.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Decimal::deInteiro(valor.toLongLong());
+    default: {
+        const QString t = valor.toString();
+        const std::optional<Decimal> d = Decimal::le(QStringView(t), u'.');
+        if (!d) throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(t, coluna));
+        return *d;
+    }
+    }
+}
+
+ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int projeto)
+{
+    ResultadoPrevia r;
+    Meses meses(projeto);
+    std::vector<LinhaItem> &linhas = itens.linhasParaAlterar();
+    const AvisoMarcas aviso{itens};
+    for (LinhaItem &l : linhas) {
+        const Classificacao c = tabela.classifica(l[NCM], l[MESANO], l[MONO]);
+        l[MONO] = c.marca;
+        if (c.casou) r.casou = true;
+        if (c.contador > 0) ++r.contadores[size_t(c.contador - 1)];
+
+        const std::optional<Decimal> valor = Decimal::le(QStringView(l[VALOR]), u',');
+        if (!valor) throw ErroConversao(QStringLiteral("\"%1\" não é um valor válido").arg(l[VALOR]));
+        if (c.candidato) {
+            r.mono += *valor;
+            meses.de(l[MESANO]).soma += *valor;
+        }
+        r.bruto += *valor;
+    }
+    r.itens = int(linhas.size());
+
+    // value × PIS / 100 + value × COFINS / 100, summed exactly month by month.
+    Bruto numerador = 0;
+    for (const Mes &m : meses.todos()) numerador += m.soma.bruto() * m.taxa.bruto();
+    r.economiaZero = numerador == 0;
+    // Rounded to cents once, from the exact sum.
+    const Bruto paraCentavos = ESCALA / 100;
+    r.economia = Decimal::deBruto(divide(numerador, ESCALA * 100 * paraCentavos) * paraCentavos);
+    return r;
+}
+
+TotaisPrevia textosDaPrevia(const ResultadoPrevia &r)
+{
+    TotaisPrevia t;
+    const QString agrupado = QStringLiteral("#,###0.00");
+    t.itens = QString::number(r.itens);
+    t.bruto = formatos::formata(agrupado, r.bruto);
+    t.mono = formatos::formata(agrupado, r.mono);
+    // The share rounded once from the exact quotient; a zero gross total shows 0,00.
+    Decimal percentual;
+    if (!r.bruto.ehZero()) {
+        const Bruto b = r.bruto.bruto() < 0 ? -r.bruto.bruto() : r.bruto.bruto();
+        const Bruto sinal = r.bruto.bruto() < 0 ? -1 : 1;
+        percentual = Decimal::deBruto(divide(sinal * r.mono.bruto() * 10000, b) * (ESCALA / 100));
+    }
+    t.percentual = formatos::formata(agrupado, percentual);
+    t.economia = formatos::formata(QStringLiteral("####0.00"), r.economia);
+    for (size_t i = 0; i < 4; ++i) t.contadores[i] = QStringLiteral("(%1)").arg(r.contadores[i]);
+    return t;
+}
+
+QString mensagemDaPrevia(const ResultadoPrevia &r)
+{
+    if (!r.casou) return textosPrevia::SEM_CORRESPONDENCIA;
+    if (r.contadores[0] == 0) return textosPrevia::SEM_OCORRENCIA;
+    if (r.economiaZero) return textosPrevia::SEM_ALIQUOTAS;
+    return {};
+}

@@ -1,0 +1,187 @@
+#include "banco_teste.h"
+#include "app/erro.h"
+#include "import/itens_salvos.h"
+#include "shell/formatos.h"
+
+#include <QTest>
+
+namespace {
+
+LinhaItem item(const QString &codigo, const QString &valor, const QString &marca,
+               const QString &descricao = QStringLiteral("ÓLEO D'ÁGUA"))
+{
+    LinhaItem l;
+    l[CODIGO] = codigo;
+    l[DESCRICAO] = descricao;
+    l[NCM] = QStringLiteral("27101932");
+    l[VALOR] = valor;
+    l[MONO] = marca;
+    l[MESANO] = QStringLiteral("201903");
+    l[CHAVE] = QStringLiteral("nota 1.xml");
+    l[NNFE] = QStringLiteral("0042");
+    return l;
+}
+
+QStringList linhasTexto(const std::vector<LinhaItem> &v)
+{
+    QStringList r;
+    for (const LinhaItem &l : v) {
+        QStringList c;
+        for (int i = 0; i < N_COLUNAS_ITEM; ++i) c << l[i];
+        r << c.join(u'|');
+    }
+    return r;
+}
+
+}
+
+class TstItensSalvos : public QObject {
+    Q_OBJECT
+
+    int novoProjeto(BancoTeste &b)
+    {
+        b.executa(QStringLiteral("insert into PERICIA (TITULO) values ('P')"));
+        return b.escalar(QStringLiteral("select max(ID) from PERICIA")).toInt();
+    }
+
+private Q_SLOTS:
+    // What is saved comes back as the list showed it; marks become S or N.
+    void idaEVolta_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<double>("gravado");
+        QTest::addColumn<QString>("volta");
+        QTest::addColumn<QString>("marcaVolta");
+        QTest::newRow("1234,56 monofásico") << "1234,56" << "1" << 1234.56 << "1234,56" << "S";
+        QTest::newRow("0,00 recarregado S") << "0,00" << "S" << 0.0 << "0,00" << "S";
+        QTest::newRow("EX-TIPI vira N") << "10,10" << "2" << 10.10 << "10,10" << "N";
+        QTest::newRow("excluso vira N") << "0,01" << "3" << 0.01 << "0,01" << "N";
+        QTest::newRow("fora da vigência vira N") << "99999,99" << "4" << 99999.99 << "99999,99" << "N";
+        QTest::newRow("recusado vira N") << "5,00" << "" << 5.0 << "5,00" << "N";
+        QTest::newRow("não classificado vira N") << "-0,50" << "0" << -0.5 << "-0,50" << "N";
+        QTest::newRow("N fica N") << "7,25" << "N" << 7.25 << "7,25" << "N";
+        QTest::newRow("1 com branco não é 1") << "7,25" << " 1" << 7.25 << "7,25" << "N";
+    }
+    void idaEVolta()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, marca);
+        QFETCH(double, gravado);
+        QFETCH(QString, volta);
+        QFETCH(QString, marcaVolta);
+        BancoTeste b;
+        const int projeto = novoProjeto(b);
+        QVERIFY(salvaItens(QStringLiteral("NFE"), projeto, {item("A", valor, marca)}));
+        QCOMPARE(b.escalar("select typeof(VALOR) from QUIRANTO").toString(), QStringLiteral("real"));
+        QCOMPARE(b.escalar("select VALOR from QUIRANTO").toDouble(), gravado);
+        QCOMPARE(b.escalar("select MONO from QUIRANTO").toString(), marcaVolta);
+        QCOMPARE(b.escalar("select TIPO || '|' || PERICIA from QUIRANTO").toString(), QStringLiteral("NFE|%1").arg(projeto));
+        const std::vector<LinhaItem> v = carregaItensSalvos(QStringLiteral("NFE"), projeto);
+        QCOMPARE(linhasTexto(v), QStringList{"A|ÓLEO D'ÁGUA|27101932|" + volta + "|" + marcaVolta + "|201903|nota 1.xml|0042"});
+        // Saving the reloaded list again writes the same rows.
+        QVERIFY(salvaItens(QStringLiteral("NFE"), projeto, v));
+        QCOMPARE(linhasTexto(carregaItensSalvos(QStringLiteral("NFE"), projeto)), linhasTexto(v));
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
+    // Each type and each project keeps its own items.
+    void tiposEProjetosSeparados()
+    {
+        BancoTeste b;
+        const int p1 = novoProjeto(b), p2 = novoProjeto(b);
+        QVERIFY(salvaItens("NFE", p1, {item("E1", "1,00", "1"), item("E2", "2,00", "0")}));
+        QVERIFY(salvaItens("NFCE", p1, {item("C1", "3,00", "1")}));
+        QVERIFY(salvaItens("NFE", p2, {item("X", "4,00", "1")}));
+        // Saving again replaces only that type of that project.
+        QVERIFY(salvaItens("NFE", p1, {item("E3", "5,00", "2")}));
+        auto codigos = [](const std::vector<LinhaItem> &v) {
+            QStringList c;
+            for (const LinhaItem &l : v) c << l[CODIGO];
+            return c;
+        };
+        QCOMPARE(codigos(carregaItensSalvos("NFE", p1)), QStringList{"E3"});
+        QCOMPARE(codigos(carregaItensSalvos("NFCE", p1)), QStringList{"C1"});
+        QCOMPARE(codigos(carregaItensSalvos("NFE", p2)), QStringList{"X"});
+        excluiItensSalvos("NFCE", p1);
+        QCOMPARE(codigos(carregaItensSalvos("NFCE", p1)), QStringList());
+        QCOMPARE(codigos(carregaItensSalvos("NFE", p1)), QStringList{"E3"});
+        QVERIFY(projetoExiste(p2));
+        QVERIFY(!projetoExiste(p2 + 1));
+    }
+
+    void listaVaziaNaoApaga()
+    {
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        QVERIFY(salvaItens("NFE", p, {item("A", "1,00", "1")}));
+        QVERIFY(!salvaItens("NFE", p, {}));
+        QCOMPARE(b.gravador.textos(), QStringList{"não há registro para salvar."});
+        QCOMPARE(b.conta("QUIRANTO"), 1);
+    }
+
+    // A save that fails part-way leaves the saved items exactly as they were.
+    void falhaNoMeioMantemOsSalvos()
+    {
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        QVERIFY(salvaItens("NFE", p, {item("V1", "1,00", "1"), item("V2", "2,00", "0")}));
+        b.executa("create trigger falha before insert on QUIRANTO when NEW.CODPROD = 'RUIM' "
+                  "begin select raise(abort, 'disco cheio'); end");
+        std::vector<LinhaItem> novas;
+        for (int i = 0; i < 5000; ++i) novas.push_back(item(QString::number(i), "3,00", "1"));
+        novas[2500][CODIGO] = QStringLiteral("RUIM");
+        int ultimaPosicao = -1;
+        Execucao ex;
+        ex.progresso = [&](int pos, int max) {
+            QCOMPARE(max, 5000);
+            ultimaPosicao = pos;
+        };
+        try {
+            salvaItens("NFE", p, novas, ex);
+            QFAIL("the save did not fail");
+        } catch (const ErroBanco &e) {
+            QVERIFY2(e.texto().contains("disco cheio"), qPrintable(e.texto()));
+        }
+        QVERIFY(ultimaPosicao >= 0 && ultimaPosicao < 2500);
+        QCOMPARE(b.escalar("select group_concat(CODPROD, ',') from QUIRANTO").toString(), QStringLiteral("V1,V2"));
+        // The connection is usable afterwards and a later save goes through.
+        novas[2500][CODIGO] = QStringLiteral("BOM");
+        QVERIFY(salvaItens("NFE", p, novas, ex));
+        QCOMPARE(b.conta("QUIRANTO"), 5000);
+        QCOMPARE(ultimaPosicao, 4999);
+    }
+
+    void valorRecarregado_data()
+    {
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("real") << "1234.56" << "1234,56";
+        QTest::newRow("inteiro") << "7" << "7,00";
+        QTest::newRow("nulo") << "null" << "0,00";
+        QTest::newRow("texto numérico") << "'12.5x'" << "";
+        QTest::newRow("arredonda") << "2.675" << "2,68";
+        QTest::newRow("negativo pequeno") << "-0.004" << "0,00";
+        QTest::newRow("grande") << "123456789012.34" << "123456789012,34";
+    }
+    void valorRecarregado()
+    {
+        QFETCH(QString, gravado);
+        QFETCH(QString, texto);
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', %2, 'S')").arg(p).arg(gravado));
+        if (texto.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(ErroConversao, carregaItensSalvos("NFE", p));
+            return;
+        }
+        const std::vector<LinhaItem> v = carregaItensSalvos("NFE", p);
+        QCOMPARE(v.size(), size_t(1));
+        QCOMPARE(v[0][VALOR], texto);
+        if (const auto d = Decimal::le(QStringView(gravado), u'.'))
+            QCOMPARE(textoValorItem(*d), formatos::formata("####0.00", *d));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstItensSalvos)
+#include "tst_itens_salvos.moc"
