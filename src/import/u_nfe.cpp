@@ -1,5 +1,6 @@
 #include "import/u_nfe.h"
 
+#include "app/erro.h"
 #include "shell/seletor_pasta_ui.h"
 #include "shell/dialogos.h"
 #include "shell/estilo_janelas_ui.h"
@@ -172,12 +173,12 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     exTipi->setText(QStringLiteral("EX-TIPI"));
     exTipi->setAccessibleName(QStringLiteral("EX-TIPI"));
     legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("MONO")), QStringLiteral("#b9d1ea"),
-                                QStringLiteral("black"), "tip01", nullptr));
-    legendas->addWidget(legenda(this, exTipi, QStringLiteral("#ffff00"), QStringLiteral("black"), "tip02", nullptr));
+                                QStringLiteral("black"), "tip01", &m_contadores[0]));
+    legendas->addWidget(legenda(this, exTipi, QStringLiteral("#ffff00"), QStringLiteral("black"), "tip02", &m_contadores[1]));
     legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("EXCLUSO")), QStringLiteral("#ff0000"),
-                                QStringLiteral("white"), "tip03", nullptr));
+                                QStringLiteral("white"), "tip03", &m_contadores[2]));
     legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("FORA\nVIGÊNCIA")),
-                                QStringLiteral("#ff00ff"), QStringLiteral("white"), "tip04", nullptr));
+                                QStringLiteral("#ff00ff"), QStringLiteral("white"), "tip04", &m_contadores[3]));
     comandos->addLayout(legendas, 1, 0, 1, 3);
 
     auto *nova = botao(this, "SpeedButton5", QStringLiteral("NOVA"));
@@ -195,12 +196,6 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     comandos->addWidget(m_pBAR, 3, 0, 1, 3);
     meio->addLayout(comandos);
     corpo->addLayout(meio);
-
-    // Classification, preview and saving come with their own commands.
-    for (QWidget *w : {static_cast<QWidget *>(previa), static_cast<QWidget *>(exTipi),
-                       static_cast<QWidget *>(nova), static_cast<QWidget *>(salvar),
-                       static_cast<QWidget *>(excluir)})
-        w->setEnabled(false);
 
     // Item list
     auto *rotuloProdutos = new QLabel(QStringLiteral("PRODUTOS"), this);
@@ -226,6 +221,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     // Totals band
     auto *totais = new QHBoxLayout;
     totais->setSpacing(8);
+    int nTotal = 0;
     auto total = [&](const char *nome, const QString &rotulo, const QString &inicial) {
         auto *col = new QVBoxLayout;
         col->setSpacing(2);
@@ -239,6 +235,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
         col->addWidget(r);
         col->addWidget(e);
         totais->addLayout(col, 1);
+        m_totais[size_t(nTotal++)] = e;
     };
     const QStringList &rotulos = m_descricao.rotulosTotais;
     total("Edit2", rotulos.value(0), QString());
@@ -251,12 +248,32 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     connect(m_escolhe, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
     connect(m_carregar, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(m_importar, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(previa, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(nova, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(salvar, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(excluir, &QPushButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(exTipi, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(m_listView1, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
+    m_comandos = {m_escolhe, m_carregar, m_importar, previa, nova, salvar, excluir, exTipi};
+
+    // The monophasic rows are read once, when the window is made; a window made
+    // without a database reads them on its first preview.
+    try {
+        m_tabela = TabelaMono(carregarNCM());
+        m_tabelaLida = true;
+    } catch (const Erro &) {
+    }
 
     setTabOrder(m_pasta, m_escolhe);
     setTabOrder(m_escolhe, m_carregar);
     setTabOrder(m_carregar, m_lvValido);
     setTabOrder(m_lvValido, m_importar);
-    setTabOrder(m_importar, m_listView1);
+    setTabOrder(m_importar, previa);
+    setTabOrder(previa, exTipi);
+    setTabOrder(exTipi, nova);
+    setTabOrder(nova, salvar);
+    setTabOrder(salvar, excluir);
+    setTabOrder(excluir, m_listView1);
 }
 
 void TFrmNFE::DirectoryEdit1Escolhe()
@@ -265,19 +282,20 @@ void TFrmNFE::DirectoryEdit1Escolhe()
     if (!pasta.isEmpty()) m_pasta->setText(pasta);
 }
 
-void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao)
+void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra)
 {
+    if (!barra) barra = m_pba;
     // Clicks made meanwhile wait in the queue, as they would behind a busy window.
     if (m_ocupada) return;
     const AcaoLonga longa;
     m_ocupada = true;
-    const QList<QWidget *> botoes{m_escolhe, m_carregar, m_importar};
+    const QList<QWidget *> botoes = m_comandos;
     for (QWidget *b : botoes) b->setEnabled(false);
 
     Execucao ex;
-    ex.progresso = [this](int posicao, int maximo) {
-        m_pba->setRange(0, qMax(0, maximo));
-        m_pba->setValue(posicao);
+    ex.progresso = [barra](int posicao, int maximo) {
+        barra->setRange(0, qMax(0, maximo));
+        barra->setValue(posicao);
     };
     ex.pulso = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     executaAcao([&] { acao(ex); });

@@ -1,5 +1,8 @@
 #pragma once
+#include "import/classificacao.h"
 #include "import/descricao_importacao.h"
+
+#include <array>
 #include "shell/janelas_ui.h"
 
 class QColor;
@@ -35,16 +38,31 @@ public:
     void DirectoryEdit1Escolhe();   // the picker's button
     void SpeedButton1Click();       // "CARREGAR XML"
     void SpeedButton3Click();       // "IMPORTAR"
+    void SpeedButton4Click();       // "PRÉVIA"
+    void SpeedButton5Click();       // "NOVA"
+    void SpeedButton6Click();       // "SALVAR"
+    void SpeedButton7Click();       // "EXCLUIR"
+    void SpeedButton2Click();       // "EX-TIPI": every EX-TIPI row becomes monophasic
+    void ListView1DblClick();       // confirms the selected row
+    // Reloads the project's saved items of the window's type.
+    void carregar();
 
     bool podeFechar() override { return !m_ocupada; }
+    void aoMostrar() override;
     ModeloArquivos &arquivos() { return *m_arquivos; }
     ModeloItens &itens() { return *m_itens; }
 
     const DescricaoImportacao &descricao() const { return m_descricao; }
 
 private:
+    bool temProjeto() const;
+    const TabelaMono &tabelaMono();
+    void limpaTotais();
+    void zeraContadores();
+
     // Runs a long action with the window's buttons held and the window painted.
-    void executaLonga(const std::function<void(const Execucao &)> &acao);
+    // Progress goes to `barra` (the load's bar when none is given).
+    void executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra = nullptr);
 
     DescricaoImportacao m_descricao;
     QLineEdit *m_pasta = nullptr;
@@ -57,5 +75,11 @@ private:
     QTableView *m_listView1 = nullptr;
     ModeloArquivos *m_arquivos = nullptr;
     ModeloItensCores *m_itens = nullptr;
+    std::array<QLineEdit *, 5> m_totais{};   // Edit2, Edit3, Edit1, Edit4, Edit6
+    std::array<QLabel *, 4> m_contadores{};  // tip01 .. tip04
+    QList<QWidget *> m_comandos;             // held while a long action runs
+    TabelaMono m_tabela;                     // carregarNCM, once per window
+    bool m_tabelaLida = false;
+    bool m_recarregada = false;
     bool m_ocupada = false;
 };

@@ -2,6 +2,7 @@
 // factory is still to come and shows disabled.
 #include "shell/janelas_ui.h"
 
+#include "import/u_nfce.h"
 #include "import/u_nfe.h"
 #include "projects/u_basico.h"
 #include "projects/u_busca.h"
@@ -20,8 +21,9 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TfrmCFOP(dono); };
     case TipoJanela::XmlNfe:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFE(dono); };
-    case TipoJanela::Aliquotas:
     case TipoJanela::XmlNfce:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
+    case TipoJanela::Aliquotas:
     case TipoJanela::ProdutosImportados:
     case TipoJanela::ResultadoPeriodo:
     case TipoJanela::NcmMonofasicos:

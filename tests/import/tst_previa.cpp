@@ -33,6 +33,7 @@ QStringList marcasDe(const ModeloItens &m)
 // MONO rows as "NCM|INICIO|TERMINO|EX|EXCLUSO", inserted in order.
 void insereMono(BancoTeste &b, const QStringList &linhas)
 {
+    b.executa(QStringLiteral("delete from MONO"));   // the shipped table is not the fixture
     for (const QString &l : linhas) {
         const QStringList c = l.split(u'|');
         b.executa(QStringLiteral("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('%1','%2','%3','%4','%5')")

@@ -1,7 +1,9 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
 #include "shell/seletor_pasta_ui.h"
+#include "import/u_nfce.h"
 #include "import/u_nfe.h"
+#include "import/previa.h"
 
 #include <QColor>
 #include <QLabel>
@@ -27,6 +29,55 @@ class TstUNfe : public QObject {
         return w;
     }
 
+    // A current project over an empty MONO table (the shipped rows are not the fixture).
+    static int projetoCorrente(BancoTeste &b)
+    {
+        b.executa("delete from MONO");
+        b.executa("insert into PERICIA (TITULO) values ('P')");
+        const int p = b.escalar("select max(ID) from PERICIA").toInt();
+        dm->bufPROJETO.tornaCorrente(p);
+        return p;
+    }
+
+    // Items as "NCM|VALOR|MARK", month 201903.
+    static void enche(TFrmNFE &j, const QStringList &itens)
+    {
+        std::vector<LinhaItem> v;
+        for (const QString &i : itens) {
+            const QStringList c = i.split(u'|');
+            LinhaItem l;
+            l[CODIGO] = QStringLiteral("C") + c[0];
+            l[DESCRICAO] = QStringLiteral("D");
+            l[NCM] = c[0];
+            l[VALOR] = c[1];
+            l[MONO] = c[2];
+            l[MESANO] = QStringLiteral("201903");
+            v.push_back(l);
+        }
+        j.itens().acrescenta(v);
+    }
+
+    static QStringList marcas(TFrmNFE &j)
+    {
+        QStringList r;
+        for (const LinhaItem &l : j.itens().linhas()) r << l[MONO];
+        return r;
+    }
+
+    static QStringList totais(TFrmNFE &j)
+    {
+        QStringList r;
+        for (const char *nome : {"Edit2", "Edit3", "Edit1", "Edit4", "Edit6"}) r << controle<QLineEdit>(&j, nome)->text();
+        return r;
+    }
+
+    static QStringList contadores(TFrmNFE &j)
+    {
+        QStringList r;
+        for (const char *nome : {"tip01", "tip02", "tip03", "tip04"}) r << controle<QLabel>(&j, nome)->text();
+        return r;
+    }
+
 private Q_SLOTS:
     void cleanup() { defineSeletorPasta({}); }
 
@@ -42,12 +93,10 @@ private Q_SLOTS:
         const QList<std::pair<const char *, QString>> botoes{
             {"SpeedButton1", "CARREGAR XML"}, {"SpeedButton3", "IMPORTAR"}, {"SpeedButton4", "PRÉVIA"},
             {"SpeedButton5", "NOVA"}, {"SpeedButton6", "SALVAR"}, {"SpeedButton7", "EXCLUIR"}};
-        for (const auto &[nome, texto] : botoes) QCOMPARE(controle<QPushButton>(j.get(), nome)->text(), texto);
-        // Only the load and the import work so far.
-        QVERIFY(controle<QPushButton>(j.get(), "SpeedButton1")->isEnabled());
-        QVERIFY(controle<QPushButton>(j.get(), "SpeedButton3")->isEnabled());
-        for (const char *nome : {"SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton7"})
-            QVERIFY2(!controle<QPushButton>(j.get(), nome)->isEnabled(), nome);
+        for (const auto &[nome, texto] : botoes) {
+            QCOMPARE(controle<QPushButton>(j.get(), nome)->text(), texto);
+            QVERIFY2(controle<QPushButton>(j.get(), nome)->isEnabled(), nome);
+        }
         QCOMPARE(controle<QToolButton>(j.get(), "SpeedButton2")->text(), QStringLiteral("EX-TIPI"));
         for (const char *nome : {"tip01", "tip02", "tip03", "tip04"})
             QCOMPARE(controle<QLabel>(j.get(), nome)->text(), QStringLiteral("(0)"));
@@ -243,6 +292,258 @@ private Q_SLOTS:
         QTest::mouseClick(controle<QPushButton>(&nfeJ, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList());
         QCOMPARE(controle<QProgressBar>(&nfeJ, "pBAR")->value(), 0);
+    }
+
+    // Preview through the window: marks, colours, totals, counters, message.
+    void previaNaJanela()
+    {
+        BancoTeste b;
+        const int p = projetoCorrente(b);
+        b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2710', '01/05/2008', '', '', 'N')");
+        b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('3401', '01/05/2008', '', '01', 'N')");
+        b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2202', '01/05/2030', '', '', 'N')");
+        TFrmNFE j;
+        j.show();
+        enche(j, {"27101932|100,00|0", "34011190|50,00|0", "99999999|30,00|0", "22021000|1,00|S"});
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(marcas(j), (QStringList{"1", "2", "0", "4"}));
+        QCOMPARE(totais(j), (QStringList{"4", "181,00", "150,00", "82,87", "0,00"}));
+        QCOMPARE(contadores(j), (QStringList{"(1)", "(1)", "(0)", "(1)"}));
+        QCOMPARE(b.gravador.textos(), QStringList{textosPrevia::SEM_ALIQUOTAS});
+        auto *modelo = controle<QTableView>(&j, "ListView1")->model();
+        QCOMPARE(modelo->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(185, 209, 234));
+        QCOMPARE(modelo->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+        QVERIFY(!modelo->index(2, 0).data(Qt::BackgroundRole).isValid());
+
+        // With the month's rates the forecast appears and nothing is said.
+        b.gravador.limpa();
+        b.executa(QStringLiteral("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (%1, '2019', '03', 1, 3)").arg(p));
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(totais(j), (QStringList{"4", "181,00", "150,00", "82,87", "6,00"}));
+        QCOMPARE(b.gravador.textos(), QStringList());
+
+        // A bad start date stops the pass: totals and counters stay as they were.
+        b.executa("update MONO set INICIO = 'x' where NCM = '3401'");
+        TFrmNFE outra;
+        outra.show();
+        enche(outra, {"27101932|100,00|0", "34011190|50,00|0"});
+        QTest::mouseClick(controle<QPushButton>(&outra, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(marcas(outra), (QStringList{"1", "0"}));
+        QCOMPARE(totais(outra), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(contadores(outra), (QStringList{"(0)", "(0)", "(0)", "(0)"}));
+        QCOMPARE(b.gravador.registros.last().origem, GravadorDialogos::Origem::Erro);
+    }
+
+    void previaDeListaVazia_data()
+    {
+        QTest::addColumn<bool>("nfce");
+        QTest::addColumn<int>("origem");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("NF-e") << false << int(GravadorDialogos::Origem::Caixa) << "Não há registro para analisar." << "Quirantor 0.1";
+        QTest::newRow("NFC-e") << true << int(GravadorDialogos::Origem::Simples) << "não há registro para analisar." << "";
+    }
+    void previaDeListaVazia()
+    {
+        QFETCH(bool, nfce);
+        QFETCH(int, origem);
+        QFETCH(QString, texto);
+        QFETCH(QString, titulo);
+        BancoTeste b;
+        projetoCorrente(b);
+        std::unique_ptr<TFrmNFE> j(nfce ? new TFrmNFCE : new TFrmNFE);
+        QTest::mouseClick(controle<QPushButton>(j.get(), "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(b.gravador.registros.size(), 1);
+        QCOMPARE(int(b.gravador.registros[0].origem), origem);
+        QCOMPARE(b.gravador.registros[0].texto, texto);
+        if (!titulo.isEmpty()) {
+            QCOMPARE(b.gravador.registros[0].titulo, titulo);
+            QCOMPARE(b.gravador.registros[0].estilo, 64);
+        }
+    }
+
+    void confirmacaoPorDuploClique()
+    {
+        BancoTeste b;
+        projetoCorrente(b);
+        TFrmNFE j;
+        j.resize(700, 500);
+        j.show();
+        enche(j, {"1|1,00|2", "2|2,00|4", "3|3,00|0"});
+        auto *lista = controle<QTableView>(&j, "ListView1");
+        b.gravador.respostas << Resposta::Sim << Resposta::Nao;
+        for (int linha : {0, 1}) {
+            const QRect r = lista->visualRect(lista->model()->index(linha, 0));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        QCOMPARE(marcas(j), (QStringList{"1", "", "0"}));
+        QCOMPARE(b.gravador.registros.size(), 2);
+        QCOMPARE(b.gravador.registros[0].texto, QStringLiteral("Você confirma que este ítem é monofásico?"));
+        QCOMPARE(b.gravador.registros[0].titulo, QStringLiteral("QUIRANTOR"));
+        QCOMPARE(b.gravador.registros[0].estilo, 36);
+        QCOMPARE(lista->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(185, 209, 234));
+        QVERIFY(!lista->model()->index(1, 2).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(contadores(j), (QStringList{"(0)", "(0)", "(0)", "(0)"}));
+    }
+
+    void conversaoExTipi()
+    {
+        BancoTeste b;
+        projetoCorrente(b);
+        TFrmNFE j;
+        j.show();
+        auto *botao = controle<QToolButton>(&j, "SpeedButton2");
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), QStringList{"Não há itens para modificar"});
+
+        enche(j, {"1|1,00|2", "2|1,00|1", "3|1,00|2", "4|1,00| 2", "5|1,00|1", "6|1,00|2", "7|1,00|3"});
+        controle<QLabel>(&j, "tip01")->setText("(2)");
+        controle<QLabel>(&j, "tip02")->setText("(3)");
+        b.gravador.limpa();
+        b.gravador.respostas << Resposta::Nao;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(marcas(j), (QStringList{"2", "1", "2", " 2", "1", "2", "3"}));
+        QCOMPARE(controle<QLabel>(&j, "tip02")->text(), QStringLiteral("(3)"));
+
+        b.gravador.respostas << Resposta::Sim;
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QCOMPARE(marcas(j), (QStringList{"1", "1", "1", " 2", "1", "1", "3"}));
+        QCOMPARE(contadores(j), (QStringList{"(2)", "(0)", "(0)", "(0)"}));
+        QCOMPARE(b.gravador.textos(), (QStringList{"Você deseja transformar todos EX-TIPI que este ítem é monofásico?",
+                                                   "Você deseja transformar todos EX-TIPI que este ítem é monofásico?",
+                                                   "itens atualizados com sucesso"}));
+        QCOMPARE(b.gravador.registros[0].titulo, QStringLiteral("QUIRANTOR"));
+    }
+
+    // Save, close, reopen: the rows come back with S/N; the other type is untouched.
+    void salvarFecharReabrir_data()
+    {
+        QTest::addColumn<bool>("nfce");
+        QTest::addColumn<QString>("salvos");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("NF-e") << false << "Registros salvos com sucesso" << "NFE";
+        QTest::newRow("NFC-e") << true << "Salvo com sucesso" << "NFCE";
+    }
+    void salvarFecharReabrir()
+    {
+        QFETCH(bool, nfce);
+        QFETCH(QString, salvos);
+        QFETCH(QString, tipo);
+        BancoTeste b;
+        const int p = projetoCorrente(b);
+        const QString outroTipo = nfce ? "NFE" : "NFCE";
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, '%2', 9, 'S')").arg(p).arg(outroTipo));
+        auto nova = [&]() { return std::unique_ptr<TFrmNFE>(nfce ? new TFrmNFCE : new TFrmNFE); };
+        {
+            auto j = nova();
+            j->show();
+            QCOMPARE(j->itens().quantidade(), 0);
+            enche(*j, {"27101932|1234,56|1", "34011190|0,00|2", "1|5,00|S"});
+            QTest::mouseClick(controle<QPushButton>(j.get(), "SpeedButton6"), Qt::LeftButton);
+            QCOMPARE(b.gravador.textos(), QStringList{salvos});
+            QCOMPARE(b.gravador.registros[0].origem, nfce ? GravadorDialogos::Origem::Simples : GravadorDialogos::Origem::Caixa);
+            auto *pBAR = controle<QProgressBar>(j.get(), "pBAR");
+            QCOMPARE(pBAR->maximum(), 3);
+            QCOMPARE(pBAR->value(), 2);
+        }
+        auto j = nova();
+        j->show();
+        QStringList linhas;
+        for (const LinhaItem &l : j->itens().linhas()) linhas << l[VALOR] + "|" + l[MONO] + "|" + l[NNFE];
+        QCOMPARE(linhas, (QStringList{"1234,56|S|", "0,00|N|", "5,00|S|"}));
+        QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where TIPO = '%1'").arg(outroTipo)).toInt(), 1);
+        QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where TIPO = '%1'").arg(tipo)).toInt(), 3);
+
+        // Showing it again (detached and back) keeps the unsaved list.
+        enche(*j, {"9|1,00|0"});
+        j->hide();
+        j->show();
+        QCOMPARE(j->itens().quantidade(), 4);
+    }
+
+    void salvarListaVaziaNaoApaga()
+    {
+        BancoTeste b;
+        const int p = projetoCorrente(b);
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
+        TFrmNFE j;
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton6"), Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), QStringList{"não há registro para salvar."});
+        QCOMPARE(b.conta("QUIRANTO"), 1);
+    }
+
+    void excluirPerguntaAntes()
+    {
+        BancoTeste b;
+        const int p = projetoCorrente(b);
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFCE', 9, 'S')").arg(p));
+        TFrmNFE j;
+        j.show();
+        QCOMPARE(j.itens().quantidade(), 1);
+        controle<QLabel>(&j, "tip03")->setText("(5)");
+        auto *excluir = controle<QPushButton>(&j, "SpeedButton7");
+        b.gravador.respostas << Resposta::Nao;
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), QStringList{"Você confirma a exclusão dos itens salvos deste projeto?"});
+        QCOMPARE(b.gravador.registros[0].estilo, 36);
+        QCOMPARE(b.conta("QUIRANTO"), 2);
+        QCOMPARE(j.itens().quantidade(), 1);
+
+        b.gravador.limpa();
+        b.gravador.respostas << Resposta::Sim;
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        QCOMPARE(b.gravador.textos(), (QStringList{"Você confirma a exclusão dos itens salvos deste projeto?",
+                                                   "Registros excluídos com sucesso"}));
+        QCOMPARE(b.escalar("select group_concat(TIPO) from QUIRANTO").toString(), QStringLiteral("NFCE"));
+        QCOMPARE(j.itens().quantidade(), 0);
+        QCOMPARE(contadores(j), (QStringList{"(0)", "(0)", "(0)", "(0)"}));
+    }
+
+    void novaEsvaziaTudo()
+    {
+        BancoTeste b;
+        projetoCorrente(b);
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102")));
+        TFrmNFE j;
+        controle<QLineEdit>(&j, "DirectoryEdit1")->setText(d.path());
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(totais(j).first(), QStringLiteral("1"));
+        controle<QLabel>(&j, "tip04")->setText("(7)");
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton5"), Qt::LeftButton);
+        QCOMPARE(j.itens().quantidade(), 0);
+        QCOMPARE(j.arquivos().quantidade(), 0);
+        QCOMPARE(totais(j), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(contadores(j), (QStringList{"(0)", "(0)", "(0)", "(0)"}));
+        QCOMPARE(b.conta("QUIRANTO"), 0);
+    }
+
+    void semProjetoRecusa()
+    {
+        BancoTeste b;
+        TFrmNFE j;
+        j.show();
+        enche(j, {"1|1,00|0"});
+        for (const char *nome : {"SpeedButton4", "SpeedButton6", "SpeedButton7"}) {
+            b.gravador.limpa();
+            QTest::mouseClick(controle<QPushButton>(&j, nome), Qt::LeftButton);
+            QCOMPARE(b.gravador.textos(), QStringList{"Nenhum projeto aberto: crie ou abra um projeto antes."});
+        }
+        QCOMPARE(marcas(j), QStringList{"0"});
+    }
+
+    void nfceRegistrada()
+    {
+        BancoTeste b;
+        const FabricaJanela fabrica = fabricaJanela(TipoJanela::XmlNfce);
+        QVERIFY(bool(fabrica));
+        std::unique_ptr<JanelaFilha> j(fabrica(nullptr));
+        QVERIFY(qobject_cast<TFrmNFCE *>(j.get()));
+        QCOMPARE(j->windowTitle(), QStringLiteral("Importar XML (NFCE)"));
     }
 
     void mensagensDaJanela()
