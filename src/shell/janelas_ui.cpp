@@ -15,11 +15,13 @@ JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent)
 
 void JanelaFilha::setVisible(bool visivel)
 {
-    // Only explicit show()/hide() land here; a tab page being switched does not.
-    const bool mostrar = visivel && !m_mostrada;
-    m_mostrada = visivel;
+    // Only explicit show()/hide() land here (a detach hides and shows too); a tab
+    // page being switched does not.
     QWidget::setVisible(visivel);
-    if (mostrar) aoMostrar();
+    if (visivel && !m_carregada) {
+        m_carregada = true;
+        aoMostrar();
+    }
 }
 
 namespace {

@@ -30,9 +30,10 @@ enum class TipoModal {
 };
 
 // Base of the windows shown in tabs: the caption is windowTitle(), the tab icon
-// windowIcon(). aoMostrar runs every time the window itself is shown (FormShow),
-// not when the user merely switches tabs, so typing in progress survives a look
-// at another tab. podeFechar is the window's own close query.
+// windowIcon(). aoMostrar is the window's load step (FormShow): it runs when the
+// window is first shown, never again on its own, so what the user typed survives
+// tab switches, a detach and a detached window shown again; a window reloads
+// explicitly where it must. podeFechar is the window's own close query.
 class JanelaFilha : public QWidget {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ Q_SIGNALS:
     void pedeFechar();
 
 private:
-    bool m_mostrada = false;
+    bool m_carregada = false;
 };
 
 // Marks a long action (an import) in progress: while one runs, the main window

@@ -487,6 +487,23 @@ JanelaFilha *TFPai::abreFormulario(TipoJanela tipo)
     return janela;
 }
 
+TFPai::~TFPai()
+{
+    // pages whose deferred delete has not run yet
+    for (const QPointer<QWidget> &p : std::as_const(m_descartadas)) delete p.data();
+}
+
+void TFPai::descarta(QWidget *pagina)
+{
+    // The close may come from a click inside the page (its window's own "X"):
+    // deleting it now would free the button while its click is still running.
+    pagina->hide();
+    pagina->setParent(nullptr);
+    m_descartadas.removeAll(nullptr);
+    m_descartadas.append(pagina);
+    pagina->deleteLater();
+}
+
 void TFPai::PageControlChange(int indice)
 {
     if (indice < 0) {
@@ -512,7 +529,7 @@ bool TFPai::fechaAba(int indice)
         if (anterior >= 0) m_pageControl->setCurrentIndex(anterior);
     }
     if (pagina->janela) pagina->janela->close();
-    delete pagina;
+    descarta(pagina);
     atualizaPainelInicial();
     if (m_pageControl->count() > 0) PageControlChange(m_pageControl->currentIndex());
     else PageControlChange(-1);
@@ -593,7 +610,7 @@ void TFPai::closeEvent(QCloseEvent *e)
     while (m_pageControl->count() > 0) {
         QWidget *p = m_pageControl->widget(0);
         m_pageControl->removeTab(0);
-        delete p;
+        descarta(p);
     }
     e->accept();
 }

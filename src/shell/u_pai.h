@@ -29,6 +29,7 @@ class TFPai : public QMainWindow {
 public:
     // pastaPrograma: the folder whose "quiranto" executable gives the version.
     explicit TFPai(const QString &pastaPrograma, QWidget *parent = nullptr);
+    ~TFPai() override;
 
     // Opens the window of a kind in a tab, or brings its tab forward.
     JanelaFilha *abreFormulario(TipoJanela tipo);
@@ -76,6 +77,7 @@ private:
     void PageControlChange(int indice);
     void PainelClick(QTreeWidgetItem *no);
     bool fechaAba(int indice);
+    void descarta(QWidget *pagina);
     void atualizaNoProjeto(const QString &texto);
     void atualizaPainelInicial();
     QPushButton *botao(const QString &texto, const QString &cor, const QString &corTexto, QWidget *pai);
@@ -93,4 +95,6 @@ private:
     QLabel *m_stVersao = nullptr;
     QLabel *m_stPerito = nullptr;
     QLabel *m_stSite = nullptr;
+    // closed tab pages waiting for their deferred delete
+    QList<QPointer<QWidget>> m_descartadas;
 };

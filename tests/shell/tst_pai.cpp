@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -13,14 +14,29 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
+// A child window with the real title strip and one field its load step fills.
 class JanelaTeste : public JanelaFilha {
 public:
-    JanelaTeste(QWidget *dono, const QString &titulo) : JanelaFilha(dono) { setWindowTitle(titulo); }
+    JanelaTeste(QWidget *dono, const QString &titulo) : JanelaFilha(dono)
+    {
+        setWindowTitle(titulo);
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(criaFaixaTitulo(this, titulo));
+        campo = new QLineEdit(this);
+        campo->setObjectName(QStringLiteral("edtCampo"));
+        lay->addWidget(campo);
+    }
     bool podeFechar() override { ++perguntas; return deixaFechar; }
-    void aoMostrar() override { ++mostradas; }
+    void aoMostrar() override
+    {
+        ++mostradas;
+        campo->setText(QStringLiteral("CARREGADO"));
+    }
+    QLineEdit *campo = nullptr;
     bool deixaFechar = true;
     int perguntas = 0;
     int mostradas = 0;
@@ -29,6 +45,20 @@ public:
 void registraTeste(TipoJanela tipo, const QString &titulo)
 {
     substituiFabricaJanela(tipo, [titulo](QWidget *dono) { return new JanelaTeste(dono, titulo); });
+}
+
+// Clicks a button with the mouse; false when the button was freed while its
+// click was still running (Qt reads it after the clicked signal: a read of freed
+// memory that only a memory checker would otherwise see).
+bool clicaSemLiberar(QWidget *botao)
+{
+    bool noClique = true;
+    bool liberadoNoClique = false;
+    const auto ligacao = QObject::connect(botao, &QObject::destroyed, [&] { liberadoNoClique = noClique; });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    noClique = false;
+    QObject::disconnect(ligacao);
+    return !liberadoNoClique;
 }
 
 QTreeWidgetItem *noPorTexto(QTreeWidget *t, const QString &texto)
@@ -164,10 +194,12 @@ private Q_SLOTS:
         pai->abreFormulario(TipoJanela::XmlNfe);
         QCOMPARE(pai->pageControl()->currentIndex(), 0);
         QCOMPARE(j->mostradas, 1);
+        // hidden and shown again: still no second load over the user's typing
         j->hide();
         pai->abreFormulario(TipoJanela::Aliquotas);
         pai->abreFormulario(TipoJanela::XmlNfe);
-        QCOMPARE(j->mostradas, 2);
+        QVERIFY(!j->isHidden());
+        QCOMPARE(j->mostradas, 1);
     }
 
     void painelInicialVolta()
@@ -199,6 +231,99 @@ private Q_SLOTS:
         QCOMPARE(pai->pageControl()->count(), 0);
     }
 
+    // The window's own "X" closes its tab; the tab goes only after the click is over.
+    void fecharPeloXDaJanela_data()
+    {
+        QTest::addColumn<int>("abas");
+        QTest::addColumn<int>("clicada");
+        QTest::addColumn<bool>("deixaFechar");
+        QTest::addColumn<bool>("desacoplada");
+        QTest::addColumn<QStringList>("restantes");
+        QTest::newRow("única") << 1 << 0 << true << false << QStringList();
+        QTest::newRow("do meio") << 3 << 1 << true << false
+                                 << QStringList{"Importar XML (NFE)", "Alíquotas"};
+        QTest::newRow("recusa") << 2 << 1 << false << false
+                                << QStringList{"Importar XML (NFE)", "Importar XML (NFCE)"};
+        QTest::newRow("desacoplada") << 2 << 0 << true << true << QStringList{"Importar XML (NFCE)"};
+    }
+    void fecharPeloXDaJanela()
+    {
+        QFETCH(int, abas);
+        QFETCH(int, clicada);
+        QFETCH(bool, deixaFechar);
+        QFETCH(bool, desacoplada);
+        QFETCH(QStringList, restantes);
+        pai->show();
+        const TipoJanela tipos[] = {TipoJanela::XmlNfe, TipoJanela::XmlNfce, TipoJanela::Aliquotas};
+        for (int i = 0; i < abas; ++i) pai->abreFormulario(tipos[i]);
+        auto *j = static_cast<JanelaTeste *>(pai->janelaDaAba(clicada));
+        j->deixaFechar = deixaFechar;
+        // the user sees and clicks the "X" of the active tab's window
+        pai->pageControl()->setCurrentIndex(clicada);
+        if (desacoplada) pai->mnuDesacoplarFormulario();
+        QPointer<JanelaTeste> vigia(j);
+        QPointer<QWidget> botao(filho<QWidget>(j, "btnFecharJanela"));
+        QVERIFY(clicaSemLiberar(botao));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(vigia.isNull(), deixaFechar);
+        QCOMPARE(botao.isNull(), deixaFechar);
+        QStringList titulos;
+        for (int i = 0; i < pai->pageControl()->count(); ++i) titulos << pai->pageControl()->tabText(i);
+        QCOMPARE(titulos, restantes);
+        if (restantes.isEmpty()) QCOMPARE(pai->findChild<QStackedWidget *>(QStringLiteral("areaAbas"))->currentWidget(), pai->panel2());
+        if (!deixaFechar) {
+            QCOMPARE(j->perguntas, 1);
+            j->deixaFechar = true;
+            QVERIFY(clicaSemLiberar(botao));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(vigia.isNull());
+        }
+    }
+
+    // Typing survives detaching the window and showing it again: the load step
+    // runs only when the window is first shown.
+    void desacoplarGuardaODigitado_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("janela de teste") << int(TipoJanela::XmlNfe) << "edtCampo";
+        QTest::newRow("Dados Básicos") << int(TipoJanela::DadosBasicos) << "edtTitulo";
+        QTest::newRow("Profissional") << int(TipoJanela::Profissional) << "edtNome";
+    }
+    void desacoplarGuardaODigitado()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, campo);
+        const auto t = TipoJanela(tipo);
+        if (t != TipoJanela::XmlNfe) substituiFabricaJanela(t, fabricaJanelaRegistrada(t));
+        banco->executa(QStringLiteral("insert into PERICIA (ID, TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO, DATA_INC) "
+                                      "values (4, 'SALVO', 'A', 'B', 'T', '2021-03-05 07:08:09')"));
+        banco->executa(QStringLiteral("insert into PERITO (NOME) values ('SALVO')"));
+        dm->bufPROJETO.tornaCorrente(4);
+        pai->show();
+        JanelaFilha *j = pai->abreFormulario(t);
+        pai->abreFormulario(TipoJanela::Aliquotas);
+        auto *e = j->findChild<QLineEdit *>(campo);
+        QVERIFY(e);
+        QVERIFY(!e->text().isEmpty());
+        e->setText(QStringLiteral("DIGITADO"));
+
+        QCOMPARE(pai->abreFormulario(t), j);
+        pai->mnuDesacoplarFormulario();
+        QVERIFY(j->isWindow());
+        QVERIFY(j->isVisible());
+        QCOMPARE(e->text(), QStringLiteral("DIGITADO"));
+
+        // closed on the desktop, then asked for again
+        j->close();
+        QVERIFY(j->isHidden());
+        pai->abreFormulario(TipoJanela::Aliquotas);
+        QCOMPARE(pai->abreFormulario(t), j);
+        QVERIFY(j->isVisible());
+        QCOMPARE(e->text(), QStringLiteral("DIGITADO"));
+        if (auto *teste = dynamic_cast<JanelaTeste *>(j)) QCOMPARE(teste->mostradas, 1);
+    }
+
     void desacoplarMantemAbaOculta()
     {
         JanelaFilha *j = pai->abreFormulario(TipoJanela::XmlNfe);
@@ -213,6 +338,8 @@ private Q_SLOTS:
         QCOMPARE(pai->pageControl()->count(), 2);
         QPointer<JanelaFilha> vigia(j);
         pai->fechaTodas();
+        QVERIFY(vigia.isNull() || !vigia->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(vigia.isNull());
     }
 
