@@ -141,7 +141,8 @@ QString formata(const QString &padrao, Decimal valor)
 
 QString formata(const QString &padrao, double valor)
 {
-    return formata(padrao, Decimal::deDouble(valor));
+    // A share of an empty total (0/0) is shown as zero, as it always was.
+    return formata(padrao, std::isfinite(valor) ? Decimal::deDouble(valor) : Decimal());
 }
 
 QString geral(Decimal valor)

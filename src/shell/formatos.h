@@ -19,6 +19,8 @@ namespace formatos {
 // "#,###0.00" and "##,###,###0.00" give 1.234,50, "###,###,##0" gives 1.235.
 // A minus sign goes first; an empty pattern is the general format.
 QString formata(const QString &padrao, Decimal valor);
+// A double is taken through its 15 significant digits; an infinite or undefined
+// one is written as zero.
 QString formata(const QString &padrao, double valor);
 
 // The general number format: up to 15 significant digits, no trailing zeros,

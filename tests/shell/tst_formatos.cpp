@@ -81,6 +81,8 @@ private Q_SLOTS:
         QTest::newRow("-1.005") << -1.005 << "-1,01";
         QTest::newRow("0.1+0.2") << (0.1 + 0.2) << "0,30";
         QTest::newRow("1234.5") << 1234.5 << "1.234,50";
+        QTest::newRow("zero sobre zero") << qQNaN() << "0,00";
+        QTest::newRow("infinito") << qInf() << "0,00";
     }
     void doublesArredondamMeioComoEscritos()
     {
