@@ -4,11 +4,13 @@
 #include "app/u_dm.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
+#include "import/situacao_nfe.h"
 #include "shell/decimal.h"
 #include "shell/dialogos.h"
 #include "shell/formatos.h"
 
 #include <QDir>
+#include <algorithm>
 
 RegraModelo regraNfe()
 {
@@ -94,6 +96,7 @@ Decimal leValor(pugi::xml_node prod, const char *nome, bool obrigatorio, const Q
 struct ExameArquivo {
     enum Estado { Vazio, Aceito, Recusado, Falha } estado = Recusado;
     QString competencia;
+    SituacaoDocumento situacao;
 };
 
 ExameArquivo examinaArquivo(const QString &caminho, const std::string &modelo)
@@ -115,6 +118,7 @@ ExameArquivo examinaArquivo(const QString &caminho, const std::string &modelo)
                 r.estado = ExameArquivo::Recusado;
             }
         }
+        r.situacao = leSituacao(doc.documento());
     } catch (...) {
         r.estado = ExameArquivo::Falha;
     }
@@ -240,6 +244,8 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
         if (ex.pulso) ex.pulso();
     };
 
+    std::vector<SituacaoDocumento> documentos;
+    std::unordered_set<std::string> canceladas;
     int falhou = -1;
     processaEmOrdem<ExameArquivo>(
         int(arquivos.size()),
@@ -250,14 +256,27 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
                 falhou = i;
                 return false;
             }
-            if (r.estado == ExameArquivo::Aceito)
+            for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
+            if (r.estado == ExameArquivo::Aceito) {
                 pendentes.push_back({arquivos[i], ok, std::move(r.competencia)});
+                documentos.push_back(std::move(r.situacao));
+            }
             return true;
         },
         opcoesDe(ex, pulso));
     entrega();
 
+    // Cancellations and copies may come later in name order than the invoice:
+    // the status is decided once every file was seen.
+    std::vector<ArquivoAceito> marcados = aceitos.linhas();
+    const QString contagem = marcaSituacoes(marcados, documentos, canceladas);
+    if (!contagem.isEmpty()) {
+        aceitos.limpa();
+        aceitos.acrescenta(marcados);
+    }
+
     if (falhou >= 0) mensagemSimples(textosImportacao::ERRO_ARQUIVO + caminhoDe(pasta, arquivos[falhou]));
+    if (!contagem.isEmpty()) mensagemSimples(contagem);
     if (aceitos.quantidade() == 0) mensagemSimples(regra.semArquivos);
 }
 
@@ -286,9 +305,18 @@ bool importaItens(const QString &pasta, const RegraModelo &regra,
 }
 
 bool importaItens(const QString &pasta, const RegraModelo &regra,
-                  const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
+                  const std::vector<ArquivoAceito> &listados, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex)
 {
+    // Cancelled, denied, test and duplicate documents are no sales.
+    std::vector<ArquivoAceito> validos;
+    const bool excluiAlgum = std::any_of(listados.begin(), listados.end(),
+                                         [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao); });
+    if (excluiAlgum) {
+        for (const ArquivoAceito &a : listados)
+            if (!situacaoExcluida(a.situacao)) validos.push_back(a);
+    }
+    const std::vector<ArquivoAceito> &aceitos = excluiAlgum ? validos : listados;
     if (aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
                       estilo::Informacao);

@@ -538,7 +538,9 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(amostras(), aceitos));
-        QCOMPARE(b.gravador.textos(), QStringList());
+        // The counts of cancelled, test and unauthorised samples.
+        QCOMPARE(b.gravador.textos().size(), 1);
+        b.gravador.limpa();
         for (const auto &a : aceitos.linhas()) QVERIFY2(!a.arquivo.startsWith("nfce", Qt::CaseInsensitive), qPrintable(a.arquivo));
         QVERIFY(aceitos.quantidade() >= 5);
         QVERIFY(importa(amostras(), aceitos, itens));
