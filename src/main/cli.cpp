@@ -1,5 +1,6 @@
 // quiranto-cli: the import of the NF-e window without a display.
 //   quiranto-cli importar [--modelo 55] PASTA
+//   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
 // Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
 // with the sales CFOPs of the database beside the executable. Item rows go to
 // stdout (eight tab-separated columns), every message the window would show to
@@ -10,6 +11,7 @@
 #include "import/importacao_nfe.h"
 #include "shell/dialogos.h"
 #include "shell/texto.h"
+#include "tools/cli_ferramentas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +23,9 @@ namespace {
 
 int uso()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55] PASTA\n", stderr);
+    std::fputs("uso: quiranto-cli importar [--modelo 55] PASTA\n"
+               "     quiranto-cli backup PASTA\n"
+               "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
     return 2;
 }
 
@@ -101,8 +105,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
     try {
         QStringList args = QCoreApplication::arguments().mid(1);
-        if (args.isEmpty() || args.first() != QLatin1String("importar")) return uso();
-        return importar(args.mid(1));
+        const QString comando = args.isEmpty() ? QString() : args.first();
+        if (comando == QLatin1String("importar")) return importar(args.mid(1));
+        if (comando == QLatin1String("backup")) return cliFerramentas::backup(args.mid(1));
+        if (comando == QLatin1String("restaurar")) return cliFerramentas::restaurar(args.mid(1));
+        return uso();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());
         return 2;

@@ -9,6 +9,7 @@
 #include "projects/u_nova.h"
 #include "projects/u_perito.h"
 #include "tables/u_cfop.h"
+#include "tools/u_backup.h"
 
 FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
 {
@@ -41,8 +42,9 @@ FabricaModal fabricaModalRegistrada(TipoModal tipo)
         return [](QWidget *pai) -> QDialog * { return new TFrmNova(pai); };
     case TipoModal::BuscaProjeto:
         return [](QWidget *pai) -> QDialog * { return new TFrmBusca(pai); };
-    case TipoModal::CalculadoraSimples:
     case TipoModal::Backup:
+        return [](QWidget *pai) -> QDialog * { return new TFBackup(pai); };
+    case TipoModal::CalculadoraSimples:
     case TipoModal::Sobre:
         break;
     }

@@ -8,8 +8,8 @@ SeletorPasta g_seletor;
 
 void defineSeletorPasta(SeletorPasta seletor) { g_seletor = std::move(seletor); }
 
-QString escolhePasta(QWidget *pai, const QString &atual)
+QString escolhePasta(QWidget *pai, const QString &atual, const QString &titulo)
 {
     if (g_seletor) return g_seletor(pai, atual);
-    return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta dos XML"), atual);
+    return QFileDialog::getExistingDirectory(pai, titulo, atual);
 }

@@ -5,6 +5,7 @@
 #include "shell/dialogos.h"
 #include "shell/icones_ui.h"
 #include "shell/versao.h"
+#include "tools/restauracao_ui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,8 @@ void TFPai::criaMenus()
 
     auto *mFerramenta = m_menu->addMenu(QStringLiteral("&Ferramenta"));
     auto *aBackup = mFerramenta->addAction(QStringLiteral("Backup"));
+    auto *aRestaurar = mFerramenta->addAction(QStringLiteral("Restaurar backup"));
+    aRestaurar->setObjectName(QStringLiteral("actRestaurarBackup"));
 
     auto *mSobre = m_menu->addMenu(QStringLiteral("&Sobre"));
     auto *aBaseLegal = mSobre->addAction(QStringLiteral("Base Legal"));
@@ -188,6 +191,9 @@ void TFPai::criaMenus()
     liga(aMono, nullptr, [this] { abreFormulario(TipoJanela::NcmMonofasicos); });
     liga(aCfop, nullptr, [this] { abreFormulario(TipoJanela::Cfop); });
     liga(aBackup, nullptr, [this] { abreModal(TipoModal::Backup); });
+    liga(aRestaurar, nullptr, [this] {
+        if (restauracaoUi::restauraBackup(this, [this] { fechaProjeto(); })) setaPerito();
+    });
     liga(aBaseLegal, nullptr, [this] { abreFormulario(TipoJanela::BaseLegal); });
     liga(aSobre, nullptr, [this] { abreModal(TipoModal::Sobre); });
     liga(aSite, nullptr, [] { QDesktopServices::openUrl(QUrl(textosPai::SITE_OFICIAL)); });

@@ -1,0 +1,58 @@
+#include "tools/arquivo_temporario.h"
+
+#include "app/erro.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
+ArquivoTemporario::ArquivoTemporario(const QString &final)
+{
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString sufixo = QString::number(QRandomGenerator::global()->generate() & 0xffffff, 16);
+        m_arquivo.setFileName(final + u'.' + sufixo + QStringLiteral(".tmp"));
+        if (m_arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+        // only a name already taken is worth another try
+        if (!m_arquivo.exists()) break;
+    }
+    throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                   .arg(QDir::toNativeSeparators(final), m_arquivo.errorString()));
+}
+
+ArquivoTemporario::~ArquivoTemporario()
+{
+    if (m_manter) return;
+    m_arquivo.close();
+    QFile::remove(m_arquivo.fileName());
+}
+
+void ArquivoTemporario::substitui(const QString &final)
+{
+    m_arquivo.close();
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(caminho()).toStdString(), QFile::encodeName(final).toStdString(), erro);
+    if (erro)
+        throw Erro(QStringLiteral("Não foi possível gravar %1: %2")
+                       .arg(QDir::toNativeSeparators(final), QString::fromLocal8Bit(erro.message())));
+    m_manter = true;
+}
+
+void gravaNoDisco(QFile &arquivo, const QString &exibido)
+{
+    auto falha = [&](const QString &porque) {
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(exibido), porque));
+    };
+    if (!arquivo.flush()) falha(arquivo.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(arquivo.handle()) != 0) falha(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    arquivo.close();
+    if (arquivo.error() != QFileDevice::NoError) falha(arquivo.errorString());
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class QFile;
+class QIODevice;
+
+// The backup archive's one entry, written and read through QuaZip. Every failure
+// throws Erro with a text for the user.
+namespace arquivoZip {
+
+struct Entrada {
+    quint32 crc = 0;
+    qint64 tamanho = 0;
+};
+
+// Writes into `saida` (opened for writing here when it is not yet) an archive
+// holding the file `origem` as the single entry `nome`, deflated at the default
+// level; flushed to the disk and closed on return. Messages name the archive as
+// `exibido`.
+Entrada gravaEntradaUnica(QFile &saida, const QString &exibido, const QString &nome, const QString &origem);
+
+// Opens `zip`, requires exactly one entry called `nome` and reads it whole into
+// `destino` (may be null to only read it); the entry's CRC is checked against its
+// data, so a damaged archive is refused.
+Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino);
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "tools/arquivo_temporario.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Tdm;
+
+// Restore of a backup archive over the program's database, without a window.
+namespace restauracao {
+
+// Tables a database must hold to be taken as the program's.
+const QStringList &tabelasExigidas();
+
+// Refuses, with Erro and the reason, a file that is not a sound database of the
+// program: not SQLite, failing the engine's integrity check, or missing tables.
+void verificaBanco(const QString &caminho);
+
+// A backup archive checked and extracted beside the database, ready to take its
+// place; the extracted file goes away with the object unless it was used.
+class BancoExtraido {
+public:
+    // Requires the archive to hold exactly the one database entry with a good
+    // CRC, extracts it next to `bancoAtual` and checks it with verificaBanco.
+    BancoExtraido(const QString &zip, const QString &bancoAtual);
+    QString caminho() const { return m_temporario->caminho(); }
+
+private:
+    friend QString substituiBanco(Tdm &modulo, BancoExtraido &novo, const QDateTime &momento);
+    std::unique_ptr<ArquivoTemporario> m_temporario;
+};
+
+// Saves the current database into a backup archive in its own folder (same
+// naming as any backup; skipped only when there is no current file), takes the
+// connection down, renames the checked file over the database and opens the
+// connection again. Returns the path of that safety archive (empty if skipped).
+QString substituiBanco(Tdm &modulo, BancoExtraido &novo, const QDateTime &momento);
+
+}

@@ -1,0 +1,166 @@
+#include "banco_teste.h"
+
+#include "tools/backup.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <quazip.h>
+#include <quazipfile.h>
+
+namespace {
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(caminho));
+    return f.readAll();
+}
+
+QByteArray entradaUnica(const QString &zip)
+{
+    QuaZip z(zip);
+    if (!z.open(QuaZip::mdUnzip) || z.getFileNameList() != QStringList{QStringLiteral("dbquirantor.db")}) return {};
+    z.goToFirstFile();
+    QuaZipFile f(&z);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}
+
+// quiranto-cli backup / restaurar, run from a copy beside its own database.
+class TstCliFerramentas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_programa;
+    QString m_cli;
+    QString m_banco;
+
+    struct Saida {
+        int status = -1;
+        QStringList linhas;
+        QStringList mensagens;
+    };
+
+    Saida roda(const QStringList &args)
+    {
+        QProcess p;
+        p.start(m_cli, args);
+        if (!p.waitForFinished(60000)) qFatal("quiranto-cli did not finish");
+        Saida s;
+        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        return s;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
+        QVERIFY2(QFile::exists(original), "build quiranto-cli first");
+        m_cli = m_programa.path() + QStringLiteral("/quiranto-cli");
+        QVERIFY(QFile::copy(original, m_cli));
+        QVERIFY(QDir().mkpath(m_programa.path() + QStringLiteral("/db")));
+    }
+
+    void init()
+    {
+        m_banco = m_programa.path() + QStringLiteral("/db/dbquirantor.db");
+        QDir db(m_programa.path() + QStringLiteral("/db"));
+        for (const QString &f : db.entryList(QDir::Files)) db.remove(f);
+        QVERIFY(QFile::copy(modeloBanco(), m_banco));
+        QFile::setPermissions(m_banco, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void backupImprimeOCaminho()
+    {
+        QTemporaryDir destino;
+        const Saida s = roda({"backup", destino.path()});
+        QCOMPARE(s.mensagens, QStringList());
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.linhas.size(), 1);
+        const QRegularExpression nome(QRegularExpression::escape(destino.path())
+                                      + QStringLiteral("/bkp_quiranto_\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.zip"));
+        QVERIFY2(nome.match(s.linhas[0]).hasMatch(), qPrintable(s.linhas[0]));
+        QCOMPARE(entradaUnica(s.linhas[0]), conteudo(m_banco));
+    }
+
+    void backupRecusado_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("destino vazio") << QStringList{"backup", ""} << 1 << QStringList{backup::MSG_SEM_DESTINO};
+        QTest::newRow("destino inexistente") << QStringList{"backup", "/nao/existe"} << 1
+                                             << QStringList{backup::MSG_DESTINO_INEXISTENTE};
+        QTest::newRow("sem pasta") << QStringList{"backup"} << 2 << QStringList{"uso: quiranto-cli backup PASTA"};
+    }
+    void backupRecusado()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QStringList, mensagens);
+        const Saida s = roda(args);
+        QCOMPARE(s.status, status);
+        QCOMPARE(s.mensagens, mensagens);
+        QCOMPARE(s.linhas, QStringList());
+    }
+
+    // A backup made by the command restores over a changed database.
+    void restaurarVoltaAoBackup()
+    {
+        QTemporaryDir destino;
+        const QString zip = roda({"backup", destino.path()}).linhas.value(0);
+        const QByteArray original = conteudo(m_banco);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("muda"));
+            db.setDatabaseName(m_banco);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("insert into PERITO (NOME) values ('NOVO')")));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("muda"));
+        QVERIFY(conteudo(m_banco) != original);
+
+        QCOMPARE(roda({"restaurar", zip}).status, 2);
+        const Saida s = roda({"restaurar", zip, "--sim"});
+        QCOMPARE(s.mensagens, QStringList());
+        QCOMPARE(s.status, 0);
+        QCOMPARE(conteudo(m_banco), original);
+        // the database it replaced is kept in the db folder
+        QCOMPARE(s.linhas.size(), 1);
+        QVERIFY(s.linhas[0].startsWith(m_programa.path() + QStringLiteral("/db/bkp_quiranto_")));
+        QVERIFY(entradaUnica(s.linhas[0]) != original);
+    }
+
+    void restaurarRecusado()
+    {
+        QTemporaryDir d;
+        const QString zip = d.filePath(QStringLiteral("x.zip"));
+        {
+            QuaZip z(zip);
+            QVERIFY(z.open(QuaZip::mdCreate));
+            QuaZipFile f(&z);
+            QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("outro.txt"))));
+            f.write("x");
+        }
+        const QByteArray antes = conteudo(m_banco);
+        const Saida s = roda({"restaurar", "--sim", zip});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens.size(), 1);
+        QVERIFY(s.mensagens[0].contains(QStringLiteral("deve conter somente o arquivo dbquirantor.db")));
+        QCOMPARE(conteudo(m_banco), antes);
+        QCOMPARE(QDir(m_programa.path() + QStringLiteral("/db")).entryList(QDir::Files), QStringList{"dbquirantor.db"});
+    }
+};
+
+QTEST_MAIN(TstCliFerramentas)
+#include "tst_cli_ferramentas.moc"
