@@ -10,6 +10,8 @@
 #include "projects/u_perito.h"
 #include "tables/u_cfop.h"
 #include "tools/u_backup.h"
+#include "tools/u_legal.h"
+#include "tools/u_sobre.h"
 
 FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
 {
@@ -22,6 +24,8 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TfrmCFOP(dono); };
     case TipoJanela::XmlNfe:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFE(dono); };
+    case TipoJanela::BaseLegal:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFLegal(dono); };
     case TipoJanela::XmlNfce:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
     case TipoJanela::Aliquotas:
@@ -29,7 +33,6 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
     case TipoJanela::ResultadoPeriodo:
     case TipoJanela::NcmMonofasicos:
     case TipoJanela::AtualizarVersao:
-    case TipoJanela::BaseLegal:
         break;
     }
     return {};
@@ -44,8 +47,9 @@ FabricaModal fabricaModalRegistrada(TipoModal tipo)
         return [](QWidget *pai) -> QDialog * { return new TFrmBusca(pai); };
     case TipoModal::Backup:
         return [](QWidget *pai) -> QDialog * { return new TFBackup(pai); };
-    case TipoModal::CalculadoraSimples:
     case TipoModal::Sobre:
+        return [](QWidget *pai) -> QDialog * { return new TFSobre(pai); };
+    case TipoModal::CalculadoraSimples:
         break;
     }
     return {};
