@@ -9,6 +9,7 @@
 #include "projects/u_nova.h"
 #include "projects/u_perito.h"
 #include "tables/u_cfop.h"
+#include "tools/u_atualizador.h"
 #include "tools/u_backup.h"
 #include "tools/u_legal.h"
 #include "tools/u_sobre.h"
@@ -26,13 +27,14 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFE(dono); };
     case TipoJanela::BaseLegal:
         return [](QWidget *dono) -> JanelaFilha * { return new TFLegal(dono); };
+    case TipoJanela::AtualizarVersao:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFAtualizador(dono); };
     case TipoJanela::XmlNfce:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
     case TipoJanela::Aliquotas:
     case TipoJanela::ProdutosImportados:
     case TipoJanela::ResultadoPeriodo:
     case TipoJanela::NcmMonofasicos:
-    case TipoJanela::AtualizarVersao:
         break;
     }
     return {};
