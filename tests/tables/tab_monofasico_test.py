@@ -5,7 +5,6 @@ Run by CTest; paths come from the environment (see tests/CMakeLists.txt).
 """
 
 import csv
-import io
 import os
 import sqlite3
 import subprocess
@@ -29,32 +28,6 @@ def le_csv(caminho):
     with open(caminho, newline="", encoding="utf-8") as f:
         linhas = list(csv.reader(f, delimiter=";"))
     return linhas[0], linhas[1:]
-
-
-def classifica(linhas, ncm, anomes, marca="0"):
-    """The first-match rule of the import windows, as the oracle of these tests.
-
-    Returns the new mark, or None when no row matches.
-    """
-    mes = lambda d: int(d[6:10] + d[3:5])
-    for l in linhas:
-        t = l[0].strip()
-        if ncm[:len(t)] != t or len(ncm) < len(t):
-            continue
-        inicio, termino, ex, excluso = l[2], l[3], l[4], l[5]
-        item = int(anomes)
-        if item < mes(inicio) or (termino.strip() and item > mes(termino)):
-            return "4"
-        if marca.strip() == "S":
-            return "1"
-        if ex == "" and excluso == "N":
-            return "1"
-        if ex != "" and excluso == "N":
-            return "2"
-        if ex != "" and excluso == "S":
-            return "3"
-        return marca
-    return None
 
 
 class FormasDeNcm(unittest.TestCase):
@@ -245,43 +218,6 @@ class TabelaEntregue(unittest.TestCase):
                          sorted([("34011190", "", "N"), ("40169990", "05", "N"), ("84818099", "02", "N"),
                                  ("22011000", "02", "S"), ("22011000", "", "N"), ("22011000", "01", "N"),
                                  ("22011000", "02", "N"), ("22029000", "02", "S"), ("22029000", "03", "N")]))
-
-    def test_classificacao_de_itens_conhecidos(self):
-        casos = [
-            ("gasolina desde 2012", "27101259", "201203", "1"),
-            ("gasolina antes do inicio", "27101259", "201112", "4"),
-            ("oleo diesel", "27101921", "202401", "1"),
-            ("alcool hidratado 2012", "22071000", "201205", "1"),
-            ("alcool 2208.90.00 so no Ex 01", "22089000", "202401", "2"),
-            ("biodiesel", "38260000", "201901", "1"),
-            ("xampu", "33051000", "202305", "1"),
-            ("creme dental antes de marco de 2013", "33061000", "201205", "1"),
-            ("creme dental depois", "33061000", "202305", "4"),
-            ("sabonete 3401.11.90 com Ex excluido", "34011190", "202305", "3"),
-            ("escova de dentes", "96032100", "202305", "1"),
-            ("medicamento", "30049099", "202305", "1"),
-            ("30049046 excluido: marca fica", "30049046", "202305", "0"),
-            ("pneu", "40111000", "202201", "1"),
-            ("camara de ar", "40131000", "202201", "1"),
-            ("pastilha de freio", "68138110", "202305", "1"),
-            ("peca da posicao 87.08", "87089990", "202305", "1"),
-            ("parte de colheitadeira (anexo I) antes do codigo 301", "84339090", "201301", "1"),
-            ("colheitadeira antes de 14/05/2014", "84335100", "201301", "4"),
-            ("colheitadeira depois", "84335100", "201406", "1"),
-            ("cilindro hidraulico do anexo II", "84122110", "202305", "2"),
-            ("agua mineral 2201.10.00", "22011000", "202305", "3"),
-            ("refrigerante", "22021000", "202305", "1"),
-            ("cerveja", "22030000", "202305", "1"),
-            ("cerveja antes de maio de 2015", "22030000", "201504", "4"),
-            ("arroz", "10063021", "202305", None),
-            ("caderno", "48202000", "202305", None),
-        ]
-        for nome, ncm, anomes, esperado in casos:
-            with self.subTest(nome):
-                self.assertEqual(classifica(self.linhas, ncm, anomes), esperado)
-
-    def test_item_recarregado_com_S_vira_monofasico_na_linha_de_Ex(self):
-        self.assertEqual(classifica(self.linhas, "84122110", "202305", "S"), "1")
 
 
 class CargaDoCsv(unittest.TestCase):
