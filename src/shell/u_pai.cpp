@@ -2,6 +2,8 @@
 
 #include "app/u_dm.h"
 #include "projects/projetos.h"
+#include "projects/u_busca.h"
+#include "shell/acao_longa.h"
 #include "shell/dialogos.h"
 #include "shell/icones_ui.h"
 #include "shell/versao.h"
@@ -643,13 +645,9 @@ void TFPai::novoProjeto()
 void TFPai::buscarProjeto()
 {
     fechaTodas();
-    const FabricaModal fabrica = fabricaModal(TipoModal::BuscaProjeto);
-    if (!fabrica) return;
-    std::unique_ptr<QDialog> dlg(fabrica(this));
-    exibeModal(dlg.get());
-    const QString escolhido = dlg->property("tituloEscolhido").toString();
-    dlg.reset();
-    if (escolhido.isEmpty()) {
+    const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, this);
+    if (!escolha) return;
+    if (!escolha->escolheu) {
         atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
         return;
     }

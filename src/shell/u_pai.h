@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/janelas_ui.h"
+#include "shell/registro_janelas_ui.h"
 #include "tables/download.h"
 
 #include <QMainWindow>

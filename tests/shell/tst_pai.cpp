@@ -1,5 +1,6 @@
 #include "banco_teste.h"
 
+#include "shell/acao_longa.h"
 #include "shell/u_pai.h"
 
 #include <QAction>

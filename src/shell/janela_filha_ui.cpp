@@ -1,11 +1,9 @@
-#include "shell/janelas_ui.h"
+#include "shell/janela_filha_ui.h"
 
 #include "shell/icones_ui.h"
 
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QToolButton>
 
 JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent)
@@ -22,39 +20,6 @@ void JanelaFilha::setVisible(bool visivel)
         m_carregada = true;
         aoMostrar();
     }
-}
-
-namespace {
-int g_acoesLongas = 0;
-}
-
-AcaoLonga::AcaoLonga() { ++g_acoesLongas; }
-AcaoLonga::~AcaoLonga() { --g_acoesLongas; }
-bool AcaoLonga::emAndamento() { return g_acoesLongas > 0; }
-
-namespace {
-ExibidorModal g_exibidor;
-QHash<int, FabricaJanela> g_substitutas;
-}
-
-FabricaJanela fabricaJanela(TipoJanela tipo)
-{
-    const auto it = g_substitutas.constFind(int(tipo));
-    return it != g_substitutas.constEnd() ? *it : fabricaJanelaRegistrada(tipo);
-}
-
-FabricaModal fabricaModal(TipoModal tipo) { return fabricaModalRegistrada(tipo); }
-
-void substituiFabricaJanela(TipoJanela tipo, FabricaJanela fabrica) { g_substitutas.insert(int(tipo), std::move(fabrica)); }
-
-void limpaSubstituicoes() { g_substitutas.clear(); }
-
-void defineExibidorModal(ExibidorModal exibidor) { g_exibidor = std::move(exibidor); }
-
-int exibeModal(QDialog *dialogo)
-{
-    if (g_exibidor) return g_exibidor(dialogo);
-    return dialogo->exec();
 }
 
 QWidget *criaFaixaTitulo(JanelaFilha *janela, const QString &texto)
