@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFrmBusca::TFrmBusca(QWidget *parent) : QDialog(parent)
+TFrmBusca::TFrmBusca(QWidget *parent) : DialogoModal(parent)
 {
     setObjectName(QStringLiteral("FrmBusca"));
     setWindowTitle(QStringLiteral("Buscar Projeto"));
@@ -132,7 +132,7 @@ void TFrmBusca::btnSelecionaClick()
     int linha = m_grade->currentRow();
     if (linha < 0 || linha >= m_linhas.size()) linha = 0;
     const projetos::Projeto &p = m_linhas[linha];
-    m_tituloEscolhido = p.titulo;
+    m_resultado = {true, p.id, p.titulo};
     dm->bufPROJETO.tornaCorrente(p.id, p.tipoCalculo);
     m_buscou = false;
     m_linhas.clear();

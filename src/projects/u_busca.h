@@ -1,22 +1,24 @@
 #pragma once
 #include "projects/projetos.h"
-
-#include <QDialog>
+#include "shell/dialogo_modal_ui.h"
 
 class QLabel;
 class QLineEdit;
 class QTableWidget;
 
+// What the search hands back: whether a project was chosen, and which.
+struct ResultadoBusca {
+    bool escolheu = false;
+    int projeto = 0;
+    QString titulo;
+};
+
 // Finds a project by any part of its title, parties or creation date and makes
-// the chosen one current. The main window reads tituloEscolhido afterwards:
-// empty means nothing was chosen.
-class TFrmBusca : public QDialog {
+// the chosen one current.
+class TFrmBusca : public DialogoModal<ResultadoBusca> {
     Q_OBJECT
-    Q_PROPERTY(QString tituloEscolhido READ tituloEscolhido)
 public:
     explicit TFrmBusca(QWidget *parent = nullptr);
-
-    QString tituloEscolhido() const { return m_tituloEscolhido; }
 
     void btnBuscarClick();
     void btnSelecionaClick();
@@ -31,5 +33,4 @@ private:
     // the rows of the last search; nothing to choose before one has run
     QList<projetos::Projeto> m_linhas;
     bool m_buscou = false;
-    QString m_tituloEscolhido;
 };

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmNova::TFrmNova(QWidget *parent) : QDialog(parent)
+TFrmNova::TFrmNova(QWidget *parent) : DialogoModal(parent)
 {
     setObjectName(QStringLiteral("FrmNova"));
     setWindowTitle(QStringLiteral("Novo Projeto"));
@@ -91,5 +91,6 @@ void TFrmNova::btnCriarClick()
     const int projeto = projetos::criaProjeto(m_titulo->text(), m_requerente->text(), m_requerido->text(),
                                               m_tipo->currentText());
     dm->bufPROJETO.tornaCorrente(projeto);
+    m_resultado = {true, projeto};
     accept();
 }

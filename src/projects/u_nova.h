@@ -1,12 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "shell/dialogo_modal_ui.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+// What the new-project dialog hands back: the project it created, if any.
+struct ResultadoNova {
+    bool criado = false;
+    int projeto = 0;
+};
+
 // New project: names it, stores it and makes it the current project.
-class TFrmNova : public QDialog {
+class TFrmNova : public DialogoModal<ResultadoNova> {
     Q_OBJECT
 public:
     explicit TFrmNova(QWidget *parent = nullptr);

@@ -145,6 +145,8 @@ private Q_SLOTS:
         QVERIFY(banco->gravador.registros.isEmpty());
         const int n = banco->escalar("select max(ID) from PERICIA").toInt();
         QCOMPARE(dm->bufPROJETO.projeto(), n);
+        QVERIFY(d.resultado().criado);
+        QCOMPARE(d.resultado().projeto, n);
         // the type of the current-project record is left empty on creation
         QCOMPARE(dm->bufPROJETO.tipoCalculo(), QString());
         QCOMPARE(banco->escalar("select TITULO from PERICIA").toString(), QStringLiteral(" LOJA"));
@@ -157,6 +159,7 @@ private Q_SLOTS:
         filho<QLineEdit>(&d, "edtTitulo")->setText(QStringLiteral("T"));
         clica(&d, "btnCancelar");
         QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!d.resultado().criado);
         QCOMPARE(banco->conta("PERICIA"), 0);
         QVERIFY(banco->gravador.registros.isEmpty());
     }
@@ -173,7 +176,7 @@ private Q_SLOTS:
         clica(&d, "btnSeleciona");
         QVERIFY(banco->gravador.registros.isEmpty());
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        QCOMPARE(d.property("tituloEscolhido").toString(), QString());
+        QVERIFY(!d.resultado().escolheu);
         QVERIFY(!dm->bufPROJETO.temProjeto());
     }
 
@@ -244,7 +247,9 @@ private Q_SLOTS:
             clica(&d, "btnSeleciona");
         }
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(d.property("tituloEscolhido").toString(), QStringLiteral("LOJA 1"));
+        QVERIFY(d.resultado().escolheu);
+        QCOMPARE(d.resultado().projeto, 1);
+        QCOMPARE(d.resultado().titulo, QStringLiteral("LOJA 1"));
         QCOMPARE(dm->bufPROJETO.projeto(), 1);
         QCOMPARE(dm->bufPROJETO.tipoCalculo(), QStringLiteral("REVISIONAL SALDO FGTS"));
         QVERIFY(banco->gravador.registros.isEmpty());
@@ -324,13 +329,21 @@ private Q_SLOTS:
         QCOMPARE(noProjeto(pai), QStringLiteral("NENHUM PROJETO "));
     }
 
+    // A project whose title was cleared in its basic data is still a choice.
+    void buscarEscolheRotulaSemDoisPontos_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("com título") << "QUINTO";
+        QTest::newRow("título apagado") << "";
+    }
     void buscarEscolheRotulaSemDoisPontos()
     {
-        projeto(*banco, 5, "QUINTO", "2021-01-01 00:00:00");
-        projeto(*banco, 6, "SEXTO", "2021-01-02 00:00:00");
+        QFETCH(QString, titulo);
+        projeto(*banco, 6, "SEXTO", "2021-01-01 00:00:00");
+        projeto(*banco, 5, titulo, "2021-01-02 00:00:00");
         TFPai pai(pastaPrograma.path());
-        defineExibidorModal([](QDialog *d) {
-            filho<QLineEdit>(d, "edtTitulo")->setText(QStringLiteral("QUINTO"));
+        defineExibidorModal([titulo](QDialog *d) {
+            filho<QLineEdit>(d, "edtTitulo")->setText(titulo);
             clica(d, "btnBuscar");
             clica(d, "btnSeleciona");
             return d->result();
