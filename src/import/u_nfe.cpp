@@ -3,7 +3,7 @@
 #include "app/erro.h"
 #include "shell/seletor_pasta_ui.h"
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 
 #include <QApplication>
 #include <QColor>
@@ -41,9 +41,7 @@ namespace {
 
 QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    estiloJanelas::botaoComando(b);
+    auto *b = criaBotao(pai, QString::fromLatin1(nome), texto);
     b->setMinimumWidth(90);
     return b;
 }

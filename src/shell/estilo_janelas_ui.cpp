@@ -1,5 +1,7 @@
 #include "shell/estilo_janelas_ui.h"
 
+#include "shell/botoes_ui.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,9 +30,7 @@ QPushButton *rodapeSalvar(QWidget *janela, QBoxLayout *lay, int margem)
     auto *botoes = new QHBoxLayout;
     botoes->setContentsMargins(margem, 0, margem, 12);
     botoes->addStretch();
-    auto *salvar = new QPushButton(QStringLiteral("SALVAR"), janela);
-    salvar->setObjectName(QStringLiteral("btnSalvar"));
-    botaoComando(salvar);
+    auto *salvar = criaBotao(janela, QStringLiteral("btnSalvar"), QStringLiteral("SALVAR"));
     botoes->addWidget(salvar);
     lay->addLayout(botoes);
     lay->addStretch(1);

@@ -12,7 +12,8 @@ namespace estiloJanelas {
 // The bold header band at the top of a dialog.
 QLabel *cabecalho(const QString &texto, QWidget *pai);
 
-// The style of a window's main command buttons ("SALVAR", "INCLUIR"...).
+// The size of a window's command buttons; new buttons come from criaBotao
+// (botoes_ui.h), which applies it.
 void botaoComando(QWidget *botao);
 
 // The "SALVAR" button, right-aligned at the foot of a window's layout (the rest

@@ -1,32 +1,27 @@
 #include "shell/u_pai.h"
 
 #include "app/u_dm.h"
-#include "projects/projetos.h"
-#include "projects/u_busca.h"
 #include "shell/acao_longa.h"
+#include "shell/comandos_pai_ui.h"
 #include "shell/dialogos.h"
 #include "shell/icones_ui.h"
 #include "shell/versao.h"
-#include "tools/restauracao_ui.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShowEvent>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,20 +39,6 @@ public:
     TipoJanela tipo{};
 };
 
-struct NoJanela {
-    const char *texto;
-    TipoJanela tipo;
-};
-
-// Tree nodes that open a window, matched by their exact text.
-const NoJanela NOS_JANELA[] = {
-    {"Alíquotas PIS/COFINS", TipoJanela::Aliquotas},
-    {"XML (NFE)", TipoJanela::XmlNfe},
-    {"XML (NFCE)", TipoJanela::XmlNfce},
-    {"Produtos Importados", TipoJanela::ProdutosImportados},
-    {"Resultado por Período", TipoJanela::ResultadoPeriodo},
-};
-
 const QString PREFIXO_PROJETO = QStringLiteral("PROJETO Nº");
 
 }
@@ -72,7 +53,6 @@ TFPai::TFPai(const QString &pastaPrograma, QWidget *parent) : QMainWindow(parent
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(886, 626);
 
-    criaMenus();
     criaFaixaComandos();
     criaCentro();
     criaBarraStatus();
@@ -103,164 +83,17 @@ void TFPai::defineTitulo(const QString &novo)
     defineTituloAplicacao(caption);
 }
 
-QPushButton *TFPai::botao(const QString &texto, const QString &cor, const QString &corTexto, QWidget *pai)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QStringLiteral("btn") + QString(texto).remove(u' ').remove(u'/'));
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumSize(96, 46);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: %2; font-weight: bold; border-radius: 10px;"
-        " border: 1px solid rgba(0,0,0,60); padding: 4px 10px; }"
-        "QPushButton:hover { border: 2px solid rgba(255,255,255,160); }"
-        "QPushButton:pressed { background: %3; }"
-        "QPushButton:disabled { background: #b8b8b8; color: #eeeeee; }")
-                         .arg(cor, corTexto, QColor(cor).darker(125).name()));
-    return b;
-}
-
-void TFPai::liga(QAction *acao, QPushButton *b, std::function<void()> f)
-{
-    auto executa = [f] { executaAcao(f); };
-    if (acao) connect(acao, &QAction::triggered, this, executa);
-    if (b) connect(b, &QPushButton::clicked, this, executa);
-}
-
-void TFPai::criaMenus()
+void TFPai::criaFaixaComandos()
 {
     m_menu = new QMenuBar(this);
     m_menu->setObjectName(QStringLiteral("MainMenu1"));
-    auto *mProjeto = m_menu->addMenu(QStringLiteral("&Projeto"));
-    auto *aNovo = mProjeto->addAction(QStringLiteral("Novo"));
-    auto *aBuscar = mProjeto->addAction(QStringLiteral("Buscar"));
-    auto *aVerificar = mProjeto->addAction(QStringLiteral("Verificar"));
-    mProjeto->addSeparator();
-    auto *aImprimir = mProjeto->addAction(QStringLiteral("Imprimir"));
-    auto *aExcluir = mProjeto->addAction(QStringLiteral("Excluir"));
-    mProjeto->addSeparator();
-    auto *aFechar = mProjeto->addAction(QStringLiteral("Fechar"));
-
-    auto *mTabela = m_menu->addMenu(QStringLiteral("&Tabela"));
-    auto *aProfissional = mTabela->addAction(QStringLiteral("Profissional"));
-    mTabela->addSeparator();
-    auto *aCalc = mTabela->addAction(QStringLiteral("Calculadora Simples"));
-    mTabela->addSeparator();
-    auto *aMono = mTabela->addAction(QStringLiteral("NCM Monofásicos"));
-    mTabela->addSeparator();
-    auto *aCfop = mTabela->addAction(QStringLiteral("CFOP"));
-
-    auto *mFerramenta = m_menu->addMenu(QStringLiteral("&Ferramenta"));
-    auto *aBackup = mFerramenta->addAction(QStringLiteral("Backup"));
-    auto *aRestaurar = mFerramenta->addAction(QStringLiteral("Restaurar backup"));
-    aRestaurar->setObjectName(QStringLiteral("actRestaurarBackup"));
-
-    auto *mSobre = m_menu->addMenu(QStringLiteral("&Sobre"));
-    auto *aBaseLegal = mSobre->addAction(QStringLiteral("Base Legal"));
-    mSobre->addSeparator();
-    auto *aSobre = mSobre->addAction(QStringLiteral("Sobre"));
-    auto *aSite = mSobre->addAction(QStringLiteral("Site Oficial"));
-    mSobre->addSeparator();
-    auto *aLimpar = mSobre->addAction(QStringLiteral("Limpar base de dados"));
-
-    const QList<QPair<QAction *, QString>> nomes = {
-        {aNovo, "actNovo"}, {aBuscar, "actBuscar"}, {aVerificar, "actVerificar"},
-        {aImprimir, "actImprimir"}, {aExcluir, "actExcluir"}, {aFechar, "actFechar"},
-        {aProfissional, "actProfissional"}, {aCalc, "actCalculadora"}, {aMono, "actNcmMono"},
-        {aCfop, "actCfop"}, {aBackup, "actBackup"}, {aBaseLegal, "actBaseLegal"},
-        {aSobre, "actSobre"}, {aSite, "actSiteOficial"}, {aLimpar, "actLimparBase"},
-    };
-    for (const auto &[a, n] : nomes) a->setObjectName(n);
-
-    aNovo->setEnabled(bool(fabricaModal(TipoModal::NovoProjeto)));
-    aBuscar->setEnabled(bool(fabricaModal(TipoModal::BuscaProjeto)));
-    aProfissional->setEnabled(bool(fabricaJanela(TipoJanela::Profissional)));
-    aCalc->setEnabled(bool(fabricaModal(TipoModal::CalculadoraSimples)));
-    aMono->setEnabled(bool(fabricaJanela(TipoJanela::NcmMonofasicos)));
-    aCfop->setEnabled(bool(fabricaJanela(TipoJanela::Cfop)));
-    aBackup->setEnabled(bool(fabricaModal(TipoModal::Backup)));
-    aBaseLegal->setEnabled(bool(fabricaJanela(TipoJanela::BaseLegal)));
-    aSobre->setEnabled(bool(fabricaModal(TipoModal::Sobre)));
-
-    liga(aVerificar, nullptr, [this] { verificar(); });
-    liga(aImprimir, nullptr, [this] { imprimir(); });
-    liga(aExcluir, nullptr, [this] { excluirProjeto(); });
-    liga(aFechar, nullptr, [this] { close(); });
-    liga(aNovo, nullptr, [this] { novoProjeto(); });
-    liga(aBuscar, nullptr, [this] { buscarProjeto(); });
-    liga(aProfissional, nullptr, [this] { abreFormulario(TipoJanela::Profissional); });
-    liga(aCalc, nullptr, [this] { abreModal(TipoModal::CalculadoraSimples); });
-    liga(aMono, nullptr, [this] { abreFormulario(TipoJanela::NcmMonofasicos); });
-    liga(aCfop, nullptr, [this] { abreFormulario(TipoJanela::Cfop); });
-    liga(aBackup, nullptr, [this] { abreModal(TipoModal::Backup); });
-    liga(aRestaurar, nullptr, [this] {
-        if (restauracaoUi::restauraBackup(this, [this] { fechaProjeto(); })) setaPerito();
-    });
-    liga(aBaseLegal, nullptr, [this] { abreFormulario(TipoJanela::BaseLegal); });
-    liga(aSobre, nullptr, [this] { abreModal(TipoModal::Sobre); });
-    liga(aSite, nullptr, [] { QDesktopServices::openUrl(QUrl(textosPai::SITE_OFICIAL)); });
-    liga(aLimpar, nullptr, [this] { limparBase(); });
-}
-
-void TFPai::criaFaixaComandos()
-{
     auto *faixa = new QTabWidget(this);
     faixa->setObjectName(QStringLiteral("faixaComandos"));
     faixa->setTabPosition(QTabWidget::South);
     faixa->setDocumentMode(true);
-
-    const QString azul = palette().color(QPalette::Highlight).name();
-    auto montaPagina = [&](const QString &titulo) {
-        auto *p = new QWidget(faixa);
-        auto *lay = new QHBoxLayout(p);
-        lay->setContentsMargins(6, 6, 6, 6);
-        lay->setSpacing(6);
-        faixa->addTab(p, titulo);
-        return std::pair{p, lay};
-    };
-
-    auto [pProjeto, lProjeto] = montaPagina(QStringLiteral("Projeto"));
-    auto *bNovo = botao(QStringLiteral("NOVO"), azul, QStringLiteral("white"), pProjeto);
-    auto *bBuscar = botao(QStringLiteral("BUSCAR"), azul, QStringLiteral("white"), pProjeto);
-    auto *bVerificar = botao(QStringLiteral("VERIFICAR"), azul, QStringLiteral("white"), pProjeto);
-    auto *bImprimir = botao(QStringLiteral("IMPRIMIR"), azul, QStringLiteral("white"), pProjeto);
-    auto *bExcluir = botao(QStringLiteral("EXCLUIR"), azul, QStringLiteral("white"), pProjeto);
-    auto *bFechar = botao(QStringLiteral("FECHAR"), azul, QStringLiteral("white"), pProjeto);
-    auto *bVersao = botao(QStringLiteral("ATUALIZAR VERSÃO"), QStringLiteral("#f2d21b"), QStringLiteral("#202020"), pProjeto);
-    auto *bSair = botao(QStringLiteral("SAIR"), QStringLiteral("#d22b2b"), QStringLiteral("white"), pProjeto);
-    for (auto *b : {bNovo, bBuscar, bVerificar, bImprimir, bExcluir, bFechar, bVersao, bSair}) lProjeto->addWidget(b);
-    lProjeto->addStretch();
-
-    auto [pTabela, lTabela] = montaPagina(QStringLiteral("Tabela"));
-    auto *bProf = botao(QStringLiteral("PROFISSIONAL"), azul, QStringLiteral("white"), pTabela);
-    auto *bCalc = botao(QStringLiteral("CALC/SIMPLES"), azul, QStringLiteral("white"), pTabela);
-    auto *bMono = botao(QStringLiteral("NCM/MONO"), azul, QStringLiteral("white"), pTabela);
-    auto *bCfop = botao(QStringLiteral("CFOP/VENDA"), azul, QStringLiteral("white"), pTabela);
-    for (auto *b : {bProf, bCalc, bMono, bCfop}) lTabela->addWidget(b);
-    lTabela->addStretch();
-
-    bNovo->setEnabled(bool(fabricaModal(TipoModal::NovoProjeto)));
-    bBuscar->setEnabled(bool(fabricaModal(TipoModal::BuscaProjeto)));
-    bVersao->setEnabled(bool(fabricaJanela(TipoJanela::AtualizarVersao)));
-    bProf->setEnabled(bool(fabricaJanela(TipoJanela::Profissional)));
-    bCalc->setEnabled(bool(fabricaModal(TipoModal::CalculadoraSimples)));
-    bMono->setEnabled(bool(fabricaJanela(TipoJanela::NcmMonofasicos)));
-    bCfop->setEnabled(bool(fabricaJanela(TipoJanela::Cfop)));
-
-    liga(nullptr, bNovo, [this] { novoProjeto(); });
-    liga(nullptr, bBuscar, [this] { buscarProjeto(); });
-    liga(nullptr, bVerificar, [this] { verificar(); });
-    liga(nullptr, bImprimir, [this] { imprimir(); });
-    liga(nullptr, bExcluir, [this] { excluirProjeto(); });
-    liga(nullptr, bFechar, [this] { fechaProjeto(); });
-    liga(nullptr, bVersao, [this] { abreFormulario(TipoJanela::AtualizarVersao); });
-    liga(nullptr, bSair, [this] { close(); });
-    liga(nullptr, bProf, [this] { abreFormulario(TipoJanela::Profissional); });
-    liga(nullptr, bCalc, [this] { abreModal(TipoModal::CalculadoraSimples); });
-    liga(nullptr, bMono, [this] { abreFormulario(TipoJanela::NcmMonofasicos); });
-    liga(nullptr, bCfop, [this] { abreFormulario(TipoJanela::Cfop); });
-
+    montaComandos(*this, m_menu, faixa);
     faixa->setFixedHeight(88);
+
     // menu bar and tool strip together on top
     auto *topo = new QWidget(this);
     auto *lt = new QVBoxLayout(topo);
@@ -376,33 +209,18 @@ void TFPai::montaPainel()
     projeto->setIcon(0, icone);
     if (!fabricaJanela(TipoJanela::DadosBasicos)) projeto->setFlags(projeto->flags() & ~Qt::ItemIsEnabled);
 
-    auto topo = [&](const char *texto) {
-        auto *n = new QTreeWidgetItem(m_painel, {QString::fromUtf8(texto)});
-        n->setIcon(0, icone);
-        return n;
-    };
-    auto filho = [&](QTreeWidgetItem *pai, const char *texto, bool habilitado) {
-        auto *n = new QTreeWidgetItem(pai, {QString::fromUtf8(texto)});
-        n->setIcon(0, icone);
-        if (!habilitado) n->setFlags(n->flags() & ~Qt::ItemIsEnabled);
-        return n;
-    };
-    auto habilitado = [](const char *texto) {
-        for (const auto &n : NOS_JANELA)
-            if (qstrcmp(n.texto, texto) == 0) return bool(fabricaJanela(n.tipo));
-        return false;
-    };
-    auto *dados = topo("Dados Básicos");
-    filho(dados, "Alíquotas PIS/COFINS", habilitado("Alíquotas PIS/COFINS"));
-    auto *imp = topo("Importações");
-    filho(imp, "XML (NFE)", habilitado("XML (NFE)"));
-    filho(imp, "XML (NFCE)", habilitado("XML (NFCE)"));
-    auto *ferr = topo("Ferramenta");
-    // no window is bound to this node yet
-    filho(ferr, "Correção XML", false);
-    auto *res = topo("Resultado");
-    filho(res, "Produtos Importados", habilitado("Produtos Importados"));
-    filho(res, "Resultado por Período", habilitado("Resultado por Período"));
+    QHash<QString, QTreeWidgetItem *> grupos;
+    for (const NoPainel &n : nosPainel()) {
+        const QString grupo = QString::fromUtf8(n.grupo);
+        QTreeWidgetItem *&topo = grupos[grupo];
+        if (!topo) {
+            topo = new QTreeWidgetItem(m_painel, {grupo});
+            topo->setIcon(0, icone);
+        }
+        auto *no = new QTreeWidgetItem(topo, {QString::fromUtf8(n.texto)});
+        no->setIcon(0, icone);
+        if (!n.janela || !fabricaJanela(*n.janela)) no->setFlags(no->flags() & ~Qt::ItemIsEnabled);
+    }
     m_painel->expandAll();
 }
 
@@ -438,9 +256,9 @@ void TFPai::PainelClick(QTreeWidgetItem *no)
         abreFormulario(TipoJanela::DadosBasicos);
         return;
     }
-    for (const auto &n : NOS_JANELA) {
-        if (no->text(0) == QString::fromUtf8(n.texto)) {
-            abreFormulario(n.tipo);
+    for (const NoPainel &n : nosPainel()) {
+        if (n.janela && no->text(0) == QString::fromUtf8(n.texto)) {
+            abreFormulario(*n.janela);
             return;
         }
     }
@@ -629,84 +447,6 @@ void TFPai::abreModal(TipoModal tipo)
     if (!fabrica) return;
     std::unique_ptr<QDialog> dlg(fabrica(this));
     exibeModal(dlg.get());
-}
-
-void TFPai::novoProjeto()
-{
-    fechaTodas();
-    abreModal(TipoModal::NovoProjeto);
-    montaPainel();
-    if (dm->bufPROJETO.temProjeto())
-        atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
-    else
-        atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
-}
-
-void TFPai::buscarProjeto()
-{
-    fechaTodas();
-    const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, this);
-    if (!escolha) return;
-    if (!escolha->escolheu) {
-        atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
-        return;
-    }
-    atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
-    Consulta q(QStringLiteral("select * from PERICIA P   where P.ID = :ID"));
-    q.bind(QStringLiteral("ID"), dm->bufPROJETO.projeto()).executa();
-    if (q.proximo()) montaPainel();
-}
-
-void TFPai::verificar()
-{
-    if (!dm->bufPROJETO.temProjeto()) {
-        caixaMensagem(QStringLiteral("Não existe projeto selecionado."), textosPai::CAPTION_AVISO, estilo::Aviso);
-        return;
-    }
-    Consulta q(QStringLiteral("select * from PERITO"));
-    q.executa();
-    if (!q.proximo())
-        caixaMensagem(QStringLiteral("Cadastro de Profissional sem informação"), textosPai::CAPTION_AVISO, estilo::Aviso);
-}
-
-void TFPai::imprimir()
-{
-    if (!dm->bufPROJETO.temProjeto()) {
-        caixaMensagem(QStringLiteral("Não existe PROJETO selecionado."), textosPai::CAPTION_AVISO, estilo::Aviso);
-        return;
-    }
-    if (!fabricaJanela(TipoJanela::ResultadoPeriodo)) {
-        caixaMensagem(QStringLiteral("O relatório de resultado por período ainda não está disponível nesta versão."),
-                      textosPai::CAPTION_AVISO, estilo::Informacao);
-        return;
-    }
-    abreFormulario(TipoJanela::ResultadoPeriodo);
-}
-
-void TFPai::excluirProjeto()
-{
-    if (!dm->bufPROJETO.temProjeto()) {
-        caixaMensagem(QStringLiteral("Não existe PROJETO selecionado."), textosPai::CAPTION_AVISO, estilo::Aviso);
-        return;
-    }
-    if (caixaMensagem(QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."),
-                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
-        return;
-    projetos::excluiProjeto(dm->bufPROJETO.projeto());
-    mensagemSimples(QStringLiteral("Projeto excluído com sucesso"));
-    fechaProjeto();
-}
-
-void TFPai::limparBase()
-{
-    if (caixaMensagem(QStringLiteral("Você deseja limpar toda base de dados do aplicativo? Caso confirme será impossível recuperar."),
-                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
-        return;
-    projetos::limpaBase();
-    caixaMensagem(QStringLiteral("Base limpa com sucesso"), QStringLiteral("Quiranto 1.0"), estilo::Informacao);
-    // the current project's rows are gone: no window may keep working on it
-    fechaProjeto();
-    setaPerito();
 }
 
 void TFPai::fechaProjeto()

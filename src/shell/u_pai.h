@@ -5,11 +5,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
-class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTreeWidget;
@@ -41,14 +39,10 @@ public:
     void montaPainel();
     void setaPerito();
 
-    // Commands of the tool strip and menus.
-    void novoProjeto();
-    void buscarProjeto();
-    void verificar();
-    void imprimir();
-    void excluirProjeto();
-    void limparBase();
+    // Shows a registered dialog whose result nobody reads.
     void abreModal(TipoModal tipo);
+    // Text of the project node at the top of the tree.
+    void atualizaNoProjeto(const QString &texto);
 
     QString tituloBase() const { return m_tituloBase; }
     QString versao() const { return m_versao; }
@@ -70,7 +64,6 @@ protected:
 
 private:
     void criaFaixaComandos();
-    void criaMenus();
     void criaCentro();
     void criaBarraStatus();
     void defineTitulo(const QString &novo);
@@ -78,10 +71,7 @@ private:
     void PainelClick(QTreeWidgetItem *no);
     bool fechaAba(int indice);
     void descarta(QWidget *pagina);
-    void atualizaNoProjeto(const QString &texto);
     void atualizaPainelInicial();
-    QPushButton *botao(const QString &texto, const QString &cor, const QString &corTexto, QWidget *pai);
-    void liga(QAction *acao, QPushButton *botao, std::function<void()> f);
 
     QString m_versao;
     QString m_tituloBase;

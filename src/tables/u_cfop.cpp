@@ -2,7 +2,7 @@
 
 #include "app/erro.h"
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 #include "shell/texto.h"
 #include "tables/cfop.h"
 
@@ -68,9 +68,7 @@ TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
 
     auto *botoes = new QVBoxLayout;
     auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        estiloJanelas::botaoComando(b);
+        auto *b = criaBotao(this, QString::fromLatin1(nome), texto);
         botoes->addWidget(b);
         return b;
     };

@@ -447,7 +447,7 @@ private Q_SLOTS:
         QCOMPARE(banco->conta("MONO"), monos);
         QCOMPARE(banco->conta("CFOP"), cfops);
         criaAoExibir(QStringLiteral("PRIMEIRO"));
-        pai.novoProjeto();
+        filho<QAction>(&pai, "actNovo")->trigger();
         QCOMPARE(noProjeto(pai), QStringLiteral("PROJETO Nº:1"));
     }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -60,6 +61,14 @@ bool clicaSemLiberar(QWidget *botao)
     noClique = false;
     QObject::disconnect(ligacao);
     return !liberadoNoClique;
+}
+
+// Triggers a menu entry or clicks a tool-strip button by its object name.
+void aciona(QObject *pai, const QString &nome)
+{
+    if (auto *a = pai->findChild<QAction *>(nome)) a->trigger();
+    else if (auto *b = pai->findChild<QPushButton *>(nome)) b->click();
+    else qFatal("no command %s", qPrintable(nome));
 }
 
 QTreeWidgetItem *noPorTexto(QTreeWidget *t, const QString &texto)
@@ -378,36 +387,105 @@ private Q_SLOTS:
         QCOMPARE(pai->painelPerito()->text(), QStringLiteral("PROFISSIONAL: MARIA DA SILVA"));
     }
 
-    void verificarImprimirExcluirSemProjeto_data()
+    // The menus and the tool strip: entries in order, "-" for a separator.
+    void menusEFaixaDeComandos()
     {
-        QTest::addColumn<QString>("comando");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("VERIFICAR") << "verificar" << "Não existe projeto selecionado.";
-        QTest::newRow("IMPRIMIR") << "imprimir" << "Não existe PROJETO selecionado.";
-        QTest::newRow("EXCLUIR") << "excluir" << "Não existe PROJETO selecionado.";
+        QStringList menus;
+        for (QAction *m : filho<QMenuBar>(pai, "MainMenu1")->actions()) {
+            QStringList entradas;
+            for (QAction *a : m->menu()->actions()) entradas << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menus << m->text() + u':' + entradas.join(u'|');
+        }
+        QCOMPARE(menus, (QStringList{
+                            "&Projeto:Novo|Buscar|Verificar|-|Imprimir|Excluir|-|Fechar",
+                            "&Tabela:Profissional|-|Calculadora Simples|-|NCM Monofásicos|-|CFOP",
+                            "&Ferramenta:Backup|Restaurar backup",
+                            "&Sobre:Base Legal|-|Sobre|Site Oficial|-|Limpar base de dados",
+                        }));
+        auto *faixa = filho<QTabWidget>(pai, "faixaComandos");
+        QStringList paginas;
+        for (int i = 0; i < faixa->count(); ++i) {
+            QStringList botoes;
+            auto *lay = faixa->widget(i)->layout();
+            for (int k = 0; k < lay->count(); ++k)
+                if (auto *b = qobject_cast<QPushButton *>(lay->itemAt(k)->widget())) botoes << b->text();
+            paginas << faixa->tabText(i) + u':' + botoes.join(u'|');
+        }
+        QCOMPARE(paginas, (QStringList{
+                              "Projeto:NOVO|BUSCAR|VERIFICAR|IMPRIMIR|EXCLUIR|FECHAR|ATUALIZAR VERSÃO|SAIR",
+                              "Tabela:PROFISSIONAL|CALC/SIMPLES|NCM/MONO|CFOP/VENDA",
+                          }));
     }
-    void verificarImprimirExcluirSemProjeto()
+
+    // Menu entry and button of one command both warn without a project.
+    void comandoSemProjeto_data()
     {
-        QFETCH(QString, comando);
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Verificar") << "actVerificar" << "Não existe projeto selecionado.";
+        QTest::newRow("VERIFICAR") << "btnVERIFICAR" << "Não existe projeto selecionado.";
+        QTest::newRow("Imprimir") << "actImprimir" << "Não existe PROJETO selecionado.";
+        QTest::newRow("IMPRIMIR") << "btnIMPRIMIR" << "Não existe PROJETO selecionado.";
+        QTest::newRow("Excluir") << "actExcluir" << "Não existe PROJETO selecionado.";
+        QTest::newRow("EXCLUIR") << "btnEXCLUIR" << "Não existe PROJETO selecionado.";
+    }
+    void comandoSemProjeto()
+    {
+        QFETCH(QString, objeto);
         QFETCH(QString, texto);
-        if (comando == u"verificar") pai->verificar();
-        else if (comando == u"imprimir") pai->imprimir();
-        else pai->excluirProjeto();
+        banco->executa(QStringLiteral("insert into PERICIA (ID, TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO, DATA_INC) "
+                                      "values (1, 'A', 'B', 'C', 'T', '2021-03-05 07:08:09')"));
+        aciona(pai, objeto);
         QCOMPARE(banco->gravador.registros.size(), 1);
         QCOMPARE(banco->gravador.registros[0].texto, texto);
         QCOMPARE(banco->gravador.registros[0].titulo, QStringLiteral("Quiranto 0.1"));
         QCOMPARE(banco->gravador.registros[0].estilo, 48);
         QCOMPARE(pai->pageControl()->count(), 0);
+        QCOMPARE(banco->conta("PERICIA"), 1);
+    }
+
+    // A command that opens a window is enabled, in the menu and the tool strip,
+    // only while its kind is registered, and both open the same tab.
+    void comandoSegueORegistro_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("objetos");
+        QTest::newRow("Profissional") << int(TipoJanela::Profissional) << QStringList{"actProfissional", "btnPROFISSIONAL"};
+        QTest::newRow("CFOP") << int(TipoJanela::Cfop) << QStringList{"actCfop", "btnCFOPVENDA"};
+        QTest::newRow("NCM") << int(TipoJanela::NcmMonofasicos) << QStringList{"actNcmMono", "btnNCMMONO"};
+        QTest::newRow("versão") << int(TipoJanela::AtualizarVersao) << QStringList{"btnATUALIZARVERSÃO"};
+        QTest::newRow("base legal") << int(TipoJanela::BaseLegal) << QStringList{"actBaseLegal"};
+    }
+    void comandoSegueORegistro()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QStringList, objetos);
+        for (const bool registrada : {false, true}) {
+            delete pai.data();
+            if (registrada) registraTeste(TipoJanela(tipo), QStringLiteral("Janela"));
+            else substituiFabricaJanela(TipoJanela(tipo), {});
+            pai = new TFPai(pastaPrograma.path());
+            for (const QString &nome : objetos) {
+                QObject *o = pai->findChild<QObject *>(nome);
+                QVERIFY2(o, qPrintable(nome));
+                QCOMPARE(o->property("enabled").toBool(), registrada);
+                if (!registrada) continue;
+                aciona(pai, nome);
+                QCOMPARE(pai->pageControl()->count(), 1);
+                QCOMPARE(pai->pageControl()->tabText(0), QStringLiteral("Janela"));
+            }
+        }
+        QVERIFY(banco->gravador.registros.isEmpty());
     }
 
     void verificarComProjeto()
     {
         dm->bufPROJETO.tornaCorrente(1);
-        pai->verificar();
+        aciona(pai, QStringLiteral("btnVERIFICAR"));
         QCOMPARE(banco->gravador.textos(), QStringList{QStringLiteral("Cadastro de Profissional sem informação")});
         banco->gravador.limpa();
         banco->executa(QStringLiteral("insert into PERITO (NOME) values ('A')"));
-        pai->verificar();
+        aciona(pai, QStringLiteral("actVerificar"));
         QVERIFY(banco->gravador.registros.isEmpty());
     }
 
@@ -429,9 +507,9 @@ private Q_SLOTS:
         Tdm semArquivo(banco->pasta() + QStringLiteral("/sumiu/dbquirantor.db"));
         Tdm *anterior = dm;
         dm = &semArquivo;
-        pai->verificar();   // no project: answers without touching the database
+        aciona(pai, QStringLiteral("actVerificar"));   // no project: answers without touching the database
         dm->bufPROJETO.tornaCorrente(1);
-        executaAcao([&] { pai->verificar(); });
+        aciona(pai, QStringLiteral("actVerificar"));
         dm = anterior;
         QCOMPARE(banco->gravador.registros.last().origem, GravadorDialogos::Origem::Erro);
         QVERIFY(banco->gravador.registros.last().texto.contains(QStringLiteral("/sumiu/dbquirantor.db")));
