@@ -27,6 +27,22 @@ QString motivoArquivo(const QFile &arquivo, int codigo)
                                                    : QStringLiteral("erro %1 do compactador").arg(codigo);
 }
 
+// Copies `origem` into `destino` (when there is one) block by block, noting the
+// CRC-32 and the size of what was read; false when a write fell short.
+bool copia(QIODevice &origem, QIODevice *destino, Entrada &r)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (;;) {
+        const QByteArray bloco = origem.read(BLOCO);
+        if (bloco.isEmpty()) break;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
+        r.tamanho += bloco.size();
+        if (destino && destino->write(bloco) != bloco.size()) return false;
+    }
+    r.crc = quint32(crc);
+    return true;
+}
+
 [[noreturn]] void falhaGravacao(const QString &zip, const QString &porque)
 {
     throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nativo(zip), porque));
@@ -55,20 +71,11 @@ Entrada gravaEntradaUnica(QFile &saida, const QString &zip, const QString &nome,
         QuaZipNewInfo info(nome, origem);
         if (!destino.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
             falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
-        uLong crc = crc32(0L, Z_NULL, 0);
-        QByteArray bloco;
-        for (;;) {
-            bloco = entrada.read(BLOCO);
-            if (bloco.isEmpty()) break;
-            crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
-            resultado.tamanho += bloco.size();
-            if (destino.write(bloco) != bloco.size()) falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
-        }
+        if (!copia(entrada, &destino, resultado)) falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
         if (entrada.error() != QFileDevice::NoError)
             throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), entrada.errorString()));
         destino.close();
         if (destino.getZipError() != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
-        resultado.crc = quint32(crc);
     }
     arquivo.close();
     if (arquivo.getZipError() != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, arquivo.getZipError()));
@@ -96,23 +103,14 @@ Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *desti
         throw Erro(QStringLiteral("Não foi possível abrir %1 dentro de %2: %3")
                        .arg(nome, nativo(zip), motivoArquivo(fonte, origem.getZipError())));
     Entrada resultado;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    QByteArray bloco;
-    for (;;) {
-        bloco = origem.read(BLOCO);
-        if (bloco.isEmpty()) break;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
-        resultado.tamanho += bloco.size();
-        if (destino && destino->write(bloco) != bloco.size())
-            throw Erro(QStringLiteral("Não foi possível extrair %1 de %2: %3").arg(nome, nativo(zip), destino->errorString()));
-    }
+    if (!copia(origem, destino, resultado))
+        throw Erro(QStringLiteral("Não foi possível extrair %1 de %2: %3").arg(nome, nativo(zip), destino->errorString()));
     const bool erroLeitura = origem.getZipError() != UNZ_OK;
     origem.close();
     // closing checks the data read against the CRC stored for the entry
     if (erroLeitura || origem.getZipError() != UNZ_OK)
         throw Erro(QStringLiteral("O arquivo %1 está danificado: o conteúdo de %2 não confere com a verificação (CRC) do arquivo ZIP.")
                        .arg(nativo(zip), nome));
-    resultado.crc = quint32(crc);
     return resultado;
 }
 

@@ -147,15 +147,20 @@ void TFAtualizador::aoMostrar()
     executaAcao([this] { Versao1(); });
 }
 
+void TFAtualizador::preparaDownload(Download &d, const QString &arquivo, const QString &caminho)
+{
+    d.pastaDestino = pastaTabs();
+    d.nomeArquivo = arquivo;
+    d.url = site::url(caminho);
+    ligaProgresso(d, m_barra, m_status);
+}
+
 void TFAtualizador::Versao1()
 {
     m_atual->setText(versaoArquivo(arquivoPrograma(m_pastaPrograma), QStringLiteral("V")));
     m_hash.clear();
     Download d;
-    d.pastaDestino = pastaTabs();
-    d.nomeArquivo = atualizacao::ARQUIVO_VERSAO;
-    d.url = site::url(atualizacao::CAMINHO_VERSAO);
-    ligaProgresso(d, m_barra, m_status);
+    preparaDownload(d, atualizacao::ARQUIVO_VERSAO, atualizacao::CAMINHO_VERSAO);
     try {
         d.baixa();
     } catch (const Erro &e) {
@@ -172,10 +177,7 @@ void TFAtualizador::Versao1()
 void TFAtualizador::btnDownloadClick()
 {
     Download d;
-    d.pastaDestino = pastaTabs();
-    d.nomeArquivo = atualizacao::nomeInstalador();
-    d.url = site::url(atualizacao::caminhoInstalador());
-    ligaProgresso(d, m_barra, m_status);
+    preparaDownload(d, atualizacao::nomeInstalador(), atualizacao::caminhoInstalador());
     try {
         d.baixa();
     } catch (const Erro &e) {

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 
+class Download;
 class QLabel;
 class QProgressBar;
 
@@ -41,6 +42,9 @@ public:
     void btnSiteClick();
 
 private:
+    // Into `tabs`, from the site's `caminho`, with this window's progress display.
+    void preparaDownload(Download &d, const QString &arquivo, const QString &caminho);
+
     QString m_pastaPrograma;
     QString m_hash;   // of the installer, from the version file just downloaded
     QLabel *m_atual = nullptr;
