@@ -179,6 +179,7 @@ Falha verificaBytes(const char *dados, size_t n, bool utf8, bool &duvida)
     const char *fim = dados + n;
     auto falha = [&](const char *motivo) { return Falha{motivo, size_t(p - dados)}; };
     const char *tagVista = dados;   // end of the last tag whose attributes were checked
+    const char *semTag = dados;     // a '=' seen outside start tags: none opens between it and p
     for (;;) {
 #ifdef __SSE2__
         // Sixteen bytes at a time past plain printable ASCII, the usual case.
@@ -213,12 +214,17 @@ Falha verificaBytes(const char *dados, size_t n, bool utf8, bool &duvida)
         } else if (c == '=') {
             // The first '=' of a start tag: its attributes are checked at once.
             if (p >= tagVista) {
+                // Back to the '<' or '>' before it; a stretch already walked is not
+                // walked again (long texts with many '=').
                 const char *t = p;
-                while (t > dados && t[-1] != '<' && t[-1] != '>') --t;
-                if (t > dados && t[-1] == '<' && *t != '!' && *t != '?') {
+                while (t > semTag && t[-1] != '<' && t[-1] != '>') --t;
+                const bool marca = t > dados && (t > semTag || t[-1] == '<' || t[-1] == '>');
+                if (marca && t[-1] == '<' && *t != '!' && *t != '?') {
                     bool aberto = false;
                     tagVista = t;
                     if (marcaDeInicio(dados, tagVista, fim, aberto).motivo) duvida = true;
+                } else {
+                    semTag = p;
                 }
             }
             ++p;

@@ -5,6 +5,7 @@
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
+#include "import/subpastas.h"
 #include "shell/decimal.h"
 #include "shell/dialogos.h"
 #include "shell/formatos.h"
@@ -211,23 +212,24 @@ OpcoesOrdenado opcoesDe(const Execucao &ex, const std::function<void()> &pulso)
 
 }
 
-QStringList listaArquivosXml(const QString &pasta)
+QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op)
 {
     if (pasta.isEmpty()) return {};
     QDir dir(pasta);
     // Name filters of QDir ignore letter case unless asked otherwise.
-    return dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    if (!op.subpastas) return dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    return listaArquivosXmlComSubpastas(pasta);
 }
 
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
-                  const Execucao &ex)
+                  const Execucao &ex, const OpcoesPasta &op)
 {
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
         return;
     }
     aceitos.limpa();
-    const QStringList arquivos = listaArquivosXml(pasta);
+    const QStringList arquivos = listaArquivosXml(pasta, op);
     const int maximo = int(arquivos.size()) - 1;
     int posicao = 0;
     if (ex.progresso) ex.progresso(posicao, maximo);

@@ -42,12 +42,18 @@ struct Execucao {
 using ConjuntoCfop = std::unordered_set<std::string>;
 
 // The files of a folder matching "*.xml" in any letter case, by file name.
-QStringList listaArquivosXml(const QString &pasta);
+// How far a load looks: subfolders (files listed by their path relative to the
+// chosen folder). Off by default: the plain load lists the folder itself only.
+struct OpcoesPasta {
+    bool subpastas = false;
+};
+
+QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op = {});
 
 // Load: empties `aceitos` and lists the files of `pasta` whose last ide is of the
 // rule's model. Stops at the first file that cannot be examined.
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
-                  const Execucao &ex = {});
+                  const Execucao &ex = {}, const OpcoesPasta &op = {});
 
 // The sales CFOP codes as stored, read with one statement.
 ConjuntoCfop leCfopsVenda();

@@ -1,5 +1,5 @@
 // quiranto-cli: the import of the NF-e window without a display.
-//   quiranto-cli importar [--modelo 55] PASTA
+//   quiranto-cli importar [--modelo 55] [--subpastas] PASTA
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
 // Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
 // with the sales CFOPs of the database beside the executable. Item rows go to
@@ -23,7 +23,7 @@ namespace {
 
 int uso()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55] PASTA\n"
+    std::fputs("uso: quiranto-cli importar [--modelo 55] [--subpastas] PASTA\n"
                "     quiranto-cli backup PASTA\n"
                "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
     return 2;
@@ -51,8 +51,11 @@ int importar(const QStringList &args)
     QString pasta;
     QString modelo = QStringLiteral("55");
     bool temPasta = false;
+    OpcoesPasta opcoes;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--modelo")) {
+        if (args[i] == QLatin1String("--subpastas")) {
+            opcoes.subpastas = true;
+        } else if (args[i] == QLatin1String("--modelo")) {
             if (++i >= args.size()) return uso();
             modelo = args[i];
         } else if (args[i].startsWith(QLatin1String("--")) && args[i].size() > 2) {
@@ -90,7 +93,7 @@ int importar(const QStringList &args)
 
     ModeloArquivos aceitos;
     ModeloItens itens;
-    executaAcao([&] { carregaPasta(pasta, regra, aceitos); });
+    executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, opcoes); });
     executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens); });
     imprimeLinhas(itens);
     dm = nullptr;

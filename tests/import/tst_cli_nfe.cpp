@@ -125,6 +125,19 @@ private Q_SLOTS:
         QVERIFY2(s.mensagens[0].contains(banco), qPrintable(s.mensagens[0]));
     }
 
+    void subpastas()
+    {
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkpath("2020/01"));
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "um", "A")));
+        grava(d.path() + "/2020/01", "b.xml", nfe(prod("5102", "<vProd>2</vProd>", "dois", "B")));
+        QCOMPARE(roda({"importar", d.path()}).linhas.size(), 1);
+        const Saida s = roda({"importar", "--subpastas", d.path()});
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.linhas.size(), 2);
+        QVERIFY2(s.linhas[0].contains("\t2020/01/b.xml\t"), qPrintable(s.linhas[0]));
+    }
+
     void usoErrado_data()
     {
         QTest::addColumn<QStringList>("args");
