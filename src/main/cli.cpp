@@ -1,6 +1,7 @@
 // quiranto-cli: the import of the NF-e window without a display.
 //   quiranto-cli importar [--modelo 55] [--subpastas] PASTA
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
+//   quiranto-cli mono | calculadora | aliquota ...             (tables/cli_tabelas)
 // Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
 // with the sales CFOPs of the database beside the executable. Item rows go to
 // stdout (eight tab-separated columns), every message the window would show to
@@ -11,6 +12,7 @@
 #include "import/importacao_nfe.h"
 #include "shell/dialogos.h"
 #include "shell/texto.h"
+#include "tables/cli_tabelas.h"
 #include "tools/cli_ferramentas.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ int uso()
     std::fputs("uso: quiranto-cli importar [--modelo 55] [--subpastas] PASTA\n"
                "     quiranto-cli backup PASTA\n"
                "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
+    std::fputs(cliTabelas::uso(), stderr);
     return 2;
 }
 
@@ -112,6 +115,9 @@ int main(int argc, char *argv[])
         if (comando == QLatin1String("importar")) return importar(args.mid(1));
         if (comando == QLatin1String("backup")) return cliFerramentas::backup(args.mid(1));
         if (comando == QLatin1String("restaurar")) return cliFerramentas::restaurar(args.mid(1));
+        if (comando == QLatin1String("mono")) return cliTabelas::mono(args.mid(1));
+        if (comando == QLatin1String("calculadora")) return cliTabelas::calculadora(args.mid(1));
+        if (comando == QLatin1String("aliquota")) return cliTabelas::aliquota(args.mid(1));
         return uso();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());

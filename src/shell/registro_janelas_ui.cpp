@@ -8,7 +8,10 @@
 #include "projects/u_busca.h"
 #include "projects/u_nova.h"
 #include "projects/u_perito.h"
+#include "tables/u_calculadora.h"
 #include "tables/u_cfop.h"
+#include "tables/u_mono.h"
+#include "tables/uFrmSimplesCliente.h"
 #include "tools/u_atualizador.h"
 #include "tools/u_backup.h"
 #include "tools/u_legal.h"
@@ -31,10 +34,12 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TFAtualizador(dono); };
     case TipoJanela::XmlNfce:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
+    case TipoJanela::NcmMonofasicos:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmMONO(dono); };
     case TipoJanela::Aliquotas:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmSimplesCliente(dono); };
     case TipoJanela::ProdutosImportados:
     case TipoJanela::ResultadoPeriodo:
-    case TipoJanela::NcmMonofasicos:
         break;
     }
     return {};
@@ -52,7 +57,7 @@ FabricaModal fabricaModalRegistrada(TipoModal tipo)
     case TipoModal::Sobre:
         return [](QWidget *pai) -> QDialog * { return new TFSobre(pai); };
     case TipoModal::CalculadoraSimples:
-        break;
+        return [](QWidget *pai) -> QDialog * { return new TFrmCalculadora(pai); };
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #include "tables/download.h"
 
 #include "app/u_dm.h"
-#include "shell/decimal.h"
+#include "shell/formatos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -237,9 +237,10 @@ void Download::baixa()
 
 QString textoMonitor(const Download::Monitor &m)
 {
-    auto kb = [](qint64 bytes) { return Decimal::deDouble(double(bytes) / 1024.0).formata(0, u',', u'.'); };
+    const QString kb = QStringLiteral("###,###,##0");
     const int s = m.segundos;
-    return kb(m.baixados) + QStringLiteral(" / ") + kb(m.aBaixar) + QStringLiteral(" KB  -  ")
-           + Decimal::deDouble(m.velocidadeMedia).formata(2, u',') + QStringLiteral(" KB/s  -  ")
+    return formatos::formata(kb, double(m.baixados) / 1024.0) + QStringLiteral(" / ")
+           + formatos::formata(kb, double(m.aBaixar) / 1024.0) + QStringLiteral(" KB  -  ")
+           + formatos::formata(QStringLiteral("0.00 KB/s"), m.velocidadeMedia) + QStringLiteral("  -  ")
            + QString::asprintf("%.2d:%.2d:%.2d", s / 3600, (s / 60) % 60, s % 60);
 }

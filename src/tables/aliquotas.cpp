@@ -1,0 +1,74 @@
+#include "tables/aliquotas.h"
+
+#include "app/u_dm.h"
+#include "shell/formatos.h"
+#include "shell/texto.h"
+
+#include <QSqlRecord>
+
+namespace aliquotas {
+
+QList<Linha> lista(int projeto)
+{
+    Consulta q(QStringLiteral("select ID, PROJETO, MES, ANO, PIS, COFINS, (PIS + COFINS) as  TOTAL from FATURAMENTO "
+                              "where PROJETO =:PROJETO"));
+    q.bind(QStringLiteral("PROJETO"), projeto).executa();
+    QList<Linha> l;
+    while (q.proximo()) {
+        const Decimal pis = q.decimal(QStringLiteral("PIS"));
+        const Decimal cofins = q.decimal(QStringLiteral("COFINS"));
+        Linha x;
+        x.id = q.valor(QStringLiteral("ID")).toLongLong();
+        x.mes = q.texto(QStringLiteral("MES"));
+        x.ano = q.texto(QStringLiteral("ANO"));
+        x.cofins = formatos::geral(cofins);
+        x.pis = formatos::geral(pis);
+        x.total = formatos::formata(QStringLiteral("#,##0.00"), pis + cofins);
+        l.append(x);
+    }
+    return l;
+}
+
+Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, Decimal pis, Decimal cofins)
+{
+    if (texto::vazio(mes)) return Resultado::SemMes;
+    if (texto::vazio(ano)) return Resultado::SemAno;
+    Consulta existe(QStringLiteral("select ID from FATURAMENTO where  (ANO =:ANO) and (MES =:MES) and "
+                                   " (PROJETO =:PROJETO) and (ID <> :OLD_ID)"));
+    existe.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
+    existe.bind(QStringLiteral("OLD_ID"), id).executa();
+    if (existe.proximo()) return Resultado::PeriodoExiste;
+    existe.fecha();
+
+    Consulta q;
+    if (id != 0) {
+        q.sql(QStringLiteral(" update FATURAMENTO set  ANO =:ANO ,  MES =:MES,   PROJETO =:PROJETO,  PIS =:PIS, "
+                             " COFINS =:COFINS  where ID =:OLD_ID"));
+        q.bind(QStringLiteral("OLD_ID"), id);
+    } else {
+        q.sql(QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS)  values (:ANO, :MES, :PROJETO, "
+                             ":PIS, :COFINS)"));
+    }
+    // decimals go in as text with a point; the REAL column stores the number
+    q.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
+    q.bind(QStringLiteral("PIS"), pis.textoPonto(9)).bind(QStringLiteral("COFINS"), cofins.textoPonto(9)).executa();
+    return Resultado::Salvo;
+}
+
+void exclui(qint64 id)
+{
+    Consulta(QStringLiteral("delete from FATURAMENTO where ID =:OLD_ID")).bind(QStringLiteral("OLD_ID"), id).executa();
+}
+
+QString mensagem(Resultado r)
+{
+    switch (r) {
+    case Resultado::SemMes: return QStringLiteral("Informe o mês de competência!");
+    case Resultado::SemAno: return QStringLiteral("Informe o ano de competência!");
+    case Resultado::PeriodoExiste: return QStringLiteral("Este período já existe para este projeto. REVEJA!");
+    case Resultado::Salvo: break;
+    }
+    return {};
+}
+
+}

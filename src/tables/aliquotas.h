@@ -1,0 +1,32 @@
+#pragma once
+#include "shell/decimal.h"
+
+#include <QList>
+#include <QString>
+
+// Table FATURAMENTO: one row of PIS and COFINS percentages per competence month
+// of a project.
+namespace aliquotas {
+
+// A row as the rates list shows it.
+struct Linha {
+    qint64 id = 0;
+    QString mes, ano, cofins, pis, total;
+};
+
+// The project's rows in table order; COFINS% and PIS% in general number format,
+// TOTAL% their sum as "#,##0.00".
+QList<Linha> lista(int projeto);
+
+enum class Resultado { Salvo, SemMes, SemAno, PeriodoExiste };
+
+// Checks and saves a month: an insert when `id` is 0, else an update of that row.
+// The month and year are stored as typed; a period held by another row of the
+// project is refused, the row being saved does not count against itself.
+Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, Decimal pis, Decimal cofins);
+void exclui(qint64 id);
+
+// The message of a refusal (empty for Salvo).
+QString mensagem(Resultado r);
+
+}
