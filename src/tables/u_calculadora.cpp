@@ -87,7 +87,7 @@ QString pct(double v) { return numero(v) + QStringLiteral("%"); }
 
 }
 
-TFrmCalculadora::TFrmCalculadora(QWidget *parent) : QDialog(parent)
+TFrmCalculadora::TFrmCalculadora(QWidget *parent) : DialogoModal<ResultadoCalculadora>(parent)
 {
     setObjectName(QStringLiteral("FrmCalculadora"));
     setWindowTitle(QStringLiteral("Calculadora do Simples Nacional"));
@@ -318,6 +318,5 @@ void TFrmCalculadora::colar2012()
 ResultadoCalculadora abreCalculadora(QWidget *pai)
 {
     TFrmCalculadora dlg(pai);
-    exibeModal(&dlg);
-    return dlg.resultado();
+    return exibeModal(dlg);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "shell/dialogo_modal_ui.h"
 
 class EditNumerico;
 class QLabel;
@@ -18,7 +18,7 @@ struct ResultadoCalculadora {
 // The Simples Nacional calculator, Annex I: tab "2018" (effective rate and its
 // repartition) and tab "2012" (rates read from the bracket). Modal; pasting a
 // result closes it.
-class TFrmCalculadora : public QDialog {
+class TFrmCalculadora : public DialogoModal<ResultadoCalculadora> {
     Q_OBJECT
 public:
     explicit TFrmCalculadora(QWidget *parent = nullptr);
@@ -28,15 +28,12 @@ public:
     void colar2018();
     void colar2012();
 
-    const ResultadoCalculadora &resultado() const { return m_resultado; }
-
 private:
     QWidget *criaAba2018();
     QWidget *criaAba2012();
     // RBT12 of an edit; false (with the message shown) when it is 0.
     bool leRbt12(EditNumerico *edit, double &valor);
 
-    ResultadoCalculadora m_resultado;
     QTabWidget *m_abas = nullptr;
     EditNumerico *m_rbt2018 = nullptr;
     EditNumerico *m_rbt2012 = nullptr;
