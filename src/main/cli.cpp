@@ -1,5 +1,8 @@
-// quiranto-cli: the import of the NF-e window without a display.
-//   quiranto-cli importar [--modelo 55] [--subpastas] PASTA
+// quiranto-cli: the import windows without a display.
+//   quiranto-cli importar [--modelo 55|65] [--subpastas] PASTA
+//   quiranto-cli previa | salvar --projeto N [--modelo 55|65] PASTA
+//   quiranto-cli itens --projeto N [--modelo 55|65]
+//   (previa, salvar and itens: import/linha_comando_importacao.h)
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
 //   quiranto-cli mono | calculadora | aliquota ...             (tables/cli_tabelas)
 // Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
@@ -10,6 +13,7 @@
 #include "app/erro.h"
 #include "app/u_dm.h"
 #include "import/importacao_nfe.h"
+#include "import/linha_comando_importacao.h"
 #include "shell/dialogos.h"
 #include "shell/texto.h"
 #include "tables/cli_tabelas.h"
@@ -25,8 +29,8 @@ namespace {
 
 int uso()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55] [--subpastas] PASTA\n"
-               "     quiranto-cli backup PASTA\n"
+    usoComandosImportacao();
+    std::fputs("     quiranto-cli backup PASTA\n"
                "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
     std::fputs(cliTabelas::uso(), stderr);
     return 2;
@@ -70,9 +74,8 @@ int importar(const QStringList &args)
             return uso();
         }
     }
-    // Only the NF-e window exists so far.
-    if (!temPasta || modelo != QLatin1String("55")) return uso();
-    const RegraModelo regra = regraNfe();
+    if (!temPasta || (modelo != QLatin1String("55") && modelo != QLatin1String("65"))) return uso();
+    const RegraModelo regra = modelo == QLatin1String("55") ? regraNfe() : regraNfce();
 
     DialogosConsole console;
     DialogosInstalados instalados(&console);
@@ -111,8 +114,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
     try {
         QStringList args = QCoreApplication::arguments().mid(1);
-        const QString comando = args.isEmpty() ? QString() : args.first();
+        const QString comando = args.value(0);
         if (comando == QLatin1String("importar")) return importar(args.mid(1));
+        if (comando == QLatin1String("previa")) return comandoPrevia(args.mid(1));
+        if (comando == QLatin1String("salvar")) return comandoSalvar(args.mid(1));
+        if (comando == QLatin1String("itens")) return comandoItens(args.mid(1));
         if (comando == QLatin1String("backup")) return cliFerramentas::backup(args.mid(1));
         if (comando == QLatin1String("restaurar")) return cliFerramentas::restaurar(args.mid(1));
         if (comando == QLatin1String("mono")) return cliTabelas::mono(args.mid(1));

@@ -1,0 +1,20 @@
+#pragma once
+#include "import/descricao_importacao.h"
+#include "import/itens.h"
+
+#include <QStringList>
+#include <vector>
+
+// quiranto-cli subcommands over the import windows' core. Each takes the
+// arguments after its name and returns the exit status: 0 nothing shown, 1 a
+// message was shown, 2 usage error or a database that cannot be used.
+//   previa --projeto N [--modelo 55|65] PASTA   rows, #CONTADORES, #TOTAIS
+//   salvar --projeto N [--modelo 55|65] PASTA   the same, then the save; #SALVOS
+//   itens --projeto N [--modelo 55|65]          the saved items as reloaded
+int comandoPrevia(const QStringList &args);
+int comandoSalvar(const QStringList &args);
+int comandoItens(const QStringList &args);
+int usoComandosImportacao();
+
+// Item rows as eight tab-separated columns on stdout.
+void imprimeItens(const std::vector<LinhaItem> &linhas);
