@@ -6,6 +6,7 @@
 
 #include <QSqlDriver>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -42,7 +43,21 @@ public:
     }
     // The text stays owned by the caller until the next step.
     void texto(int i, const QString &t) { verifica(sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC)); }
-    void textoUtf8(int i, const char *t, int n) { verifica(sqlite3_bind_text(m_st, i, t, n, SQLITE_TRANSIENT)); }
+    // UTF-8 bytes kept by the caller in `buffer` until the next step: the engine
+    // stores UTF-8, so it neither converts nor copies them.
+    void textoEm(int i, const QString &t, std::string &buffer)
+    {
+        buffer.clear();
+        for (QChar c : t) {
+            if (c.unicode() >= 0x80) {
+                const QByteArray b = t.toUtf8();
+                buffer.assign(b.constData(), size_t(b.size()));
+                break;
+            }
+            buffer.push_back(char(c.unicode()));
+        }
+        verifica(sqlite3_bind_text(m_st, i, buffer.data(), int(buffer.size()), SQLITE_STATIC));
+    }
     void inteiro(int i, qint64 v) { verifica(sqlite3_bind_int64(m_st, i, v)); }
     // True while rows come.
     bool passo()
@@ -100,7 +115,15 @@ Decimal valorColuna(sqlite3_stmt *st, int c)
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return Decimal::deInteiro(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return Decimal::deDouble(sqlite3_column_double(st, c));
+    case SQLITE_FLOAT: {
+        // Saved values have two decimals: when the real is exactly the double of
+        // a whole number of cents, that is what 15 significant digits give too.
+        const double v = sqlite3_column_double(st, c);
+        const double centavos = std::nearbyint(v * 100.0);
+        if (std::fabs(centavos) < 1e15 && centavos / 100.0 == v)
+            return Decimal::deBruto(Decimal::Bruto(qint64(centavos)) * 10000000);
+        return Decimal::deDouble(v);
+    }
     default: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         const int n = sqlite3_column_bytes(st, c);
@@ -193,23 +216,22 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
                   pValor = ins.parametro(":VALOR"), pChave = ins.parametro(":CHAVE"), pMono = ins.parametro(":MONO"),
                   pNnfe = ins.parametro(":NNFE");
         Pulsos pulsos(ex);
-        std::string valor;
+        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bMono, bNnfe;
+        ins.inteiro(pPericia, projeto);
+        ins.textoEm(pTipo, tipo, bTipo);
         for (int i = 0; i < n; ++i) {
             const LinhaItem &l = linhas[size_t(i)];
-            ins.inteiro(pPericia, projeto);
-            ins.texto(pTipo, tipo);
-            ins.texto(pAnoMes, l[MESANO]);
-            ins.texto(pCodProd, l[CODIGO]);
-            ins.texto(pDescricao, l[DESCRICAO]);
-            ins.texto(pNcm, l[NCM]);
+            ins.textoEm(pAnoMes, l[MESANO], bAnoMes);
+            ins.textoEm(pCodProd, l[CODIGO], bCodProd);
+            ins.textoEm(pDescricao, l[DESCRICAO], bDescricao);
+            ins.textoEm(pNcm, l[NCM], bNcm);
             // The value as text with a point for the comma (1234,56 is bound as 1234.56).
-            valor = l[VALOR].toStdString();
-            for (char &c : valor)
+            ins.textoEm(pValor, l[VALOR], bValor);
+            for (char &c : bValor)
                 if (c == ',') c = '.';
-            ins.textoUtf8(pValor, valor.data(), int(valor.size()));
-            ins.texto(pChave, l[CHAVE]);
-            ins.texto(pMono, marcaSalva(l[MONO]));
-            ins.texto(pNnfe, l[NNFE]);
+            ins.textoEm(pChave, l[CHAVE], bChave);
+            ins.textoEm(pMono, marcaSalva(l[MONO]), bMono);
+            ins.textoEm(pNnfe, l[NNFE], bNnfe);
             ins.passo();
             ins.reinicia();
             pulsos.talvez(i, n);
@@ -224,10 +246,14 @@ void excluiItensSalvos(const QString &tipo, int projeto) { excluiDoTipo(tipo, pr
 
 std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
 {
+    // Table order, said explicitly: through the (PERICIA, TIPO, ANOMES) index the
+    // engine would hand the rows back by month, one random table read each. The
+    // "+" keeps it on the table itself, read in key order.
     Instrucao q(motor(),
                 "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE\n"
                 "from QUIRANTO\n"
-                "where PERICIA =:PERICIA and TIPO =:TIPO");
+                "where +PERICIA =:PERICIA and TIPO =:TIPO\n"
+                "order by ID");
     q.inteiro(q.parametro(":PERICIA"), projeto);
     q.texto(q.parametro(":TIPO"), tipo);
     sqlite3_stmt *st = q.st();
