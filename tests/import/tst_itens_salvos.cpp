@@ -110,6 +110,21 @@ private Q_SLOTS:
         QVERIFY(!projetoExiste(p2 + 1));
     }
 
+    // The list comes back in the order it was saved, whatever the months.
+    void recargaNaOrdemSalva()
+    {
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        std::vector<LinhaItem> v;
+        const QStringList meses{"201905", "201901", "202012", "201903", "201901"};
+        for (int i = 0; i < meses.size(); ++i) {
+            v.push_back(item(QString::number(i), "1,00", "1"));
+            v.back()[MESANO] = meses[i];
+        }
+        QVERIFY(salvaItens("NFE", p, v));
+        QCOMPARE(linhasTexto(carregaItensSalvos("NFE", p)), linhasTexto(v));
+    }
+
     void listaVaziaNaoApaga()
     {
         BancoTeste b;
