@@ -66,10 +66,7 @@ private:
             .bind(QStringLiteral("PROJETO"), m_projeto)
             .executa();
         Decimal taxa;
-        if (q.proximo()) {
-            taxa = taxaDeColuna(q.query().value(2), QStringLiteral("PIS"))
-                + taxaDeColuna(q.query().value(3), QStringLiteral("COFINS"));
-        }
+        if (q.proximo()) taxa = q.decimal(QStringLiteral("PIS")) + q.decimal(QStringLiteral("COFINS"));
         q.fecha();
         return taxa;
     }
@@ -87,24 +84,6 @@ struct AvisoMarcas {
     ~AvisoMarcas() { itens.colunaAlterada(MONO); }
 };
 
-}
-
-Decimal taxaDeColuna(const QVariant &valor, const QString &coluna)
-{
-    if (valor.isNull()) return {};
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-        return Decimal::deDouble(valor.toDouble());
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return Decimal::deInteiro(valor.toLongLong());
-    default: {
-        const QString t = valor.toString();
-        const std::optional<Decimal> d = Decimal::le(QStringView(t), u'.');
-        if (!d) throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(t, coluna));
-        return *d;
-    }
-    }
 }
 
 ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int projeto)

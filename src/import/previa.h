@@ -38,10 +38,6 @@ inline const QString SEM_ALIQUOTAS = QStringLiteral(
     "Atenção, não existe período de aliquotas de PIS/COFINS, reveja e informe em Alíquotas PIS/COFINS.");
 }
 
-// A rate read from the database as a number (15 significant digits for a real);
-// throws ErroConversao for a text that is not one. Null is 0.
-Decimal taxaDeColuna(const QVariant &valor, const QString &coluna);
-
 // One pass over the list: marks are set row by row (those set before a failure
 // stay); the rates of each month are read once, when the month first needs them.
 // Throws on a value, date or rate that cannot be read; totals are then not

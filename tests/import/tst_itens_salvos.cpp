@@ -118,7 +118,7 @@ private Q_SLOTS:
         std::vector<LinhaItem> v;
         const QStringList meses{"201905", "201901", "202012", "201903", "201901"};
         for (int i = 0; i < meses.size(); ++i) {
-            v.push_back(item(QString::number(i), "1,00", "1"));
+            v.push_back(item(QString::number(i), "1,00", "S"));
             v.back()[MESANO] = meses[i];
         }
         QVERIFY(salvaItens("NFE", p, v));
