@@ -73,27 +73,31 @@ class TstImportacaoNfe : public QObject {
 private Q_SLOTS:
     void valorDoItem_data()
     {
+        // The NF-e adds freight, insurance and other charges; the NFC-e takes vProd - vDesc.
         QTest::addColumn<QString>("valores");
         QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("esperadoNfce");
         QTest::newRow("fórmula") << "<vProd>100.00</vProd><vDesc>10.00</vDesc><vFrete>5.50</vFrete>"
                                     "<vOutro>0.45</vOutro>"
-                                 << "95,95";
-        QTest::newRow("só vProd") << "<vProd>5</vProd>" << "5,00";
+                                 << "95,95" << "90,00";
+        QTest::newRow("só vProd") << "<vProd>5</vProd>" << "5,00" << "5,00";
+        QTest::newRow("frete só na NF-e") << "<vProd>10.00</vProd><vDesc>1.00</vDesc><vFrete>2.00</vFrete>" << "11,00" << "9,00";
         QTest::newRow("todos") << "<vProd>10.00</vProd><vDesc>1.00</vDesc><vFrete>2.00</vFrete>"
                                   "<vSeg>3.00</vSeg><vOutro>4.00</vOutro>"
-                               << "18,00";
+                               << "18,00" << "9,00";
         // Rounded once, on the exact sum: 0.333 + 0.333 + 0.334 is 1,00, not 0,99.
         QTest::newRow("casas além de duas") << "<vProd>0.333</vProd><vFrete>0.333</vFrete><vSeg>0.334</vSeg>"
-                                            << "1,00";
-        QTest::newRow("meio centavo") << "<vProd>2.675</vProd>" << "2,68";
-        QTest::newRow("vírgula e brancos") << "<vProd> 1234,5 </vProd>" << "1234,50";
-        QTest::newRow("negativo") << "<vProd>1.00</vProd><vDesc>1.50</vDesc>" << "-0,50";
-        QTest::newRow("ordem dos filhos") << "<vOutro>1</vOutro><vProd>10</vProd><vDesc>2</vDesc>" << "9,00";
+                                            << "1,00" << "0,33";
+        QTest::newRow("meio centavo") << "<vProd>2.675</vProd>" << "2,68" << "2,68";
+        QTest::newRow("vírgula e brancos") << "<vProd> 1234,5 </vProd>" << "1234,50" << "1234,50";
+        QTest::newRow("negativo") << "<vProd>1.00</vProd><vDesc>1.50</vDesc>" << "-0,50" << "-0,50";
+        QTest::newRow("ordem dos filhos") << "<vOutro>1</vOutro><vProd>10</vProd><vDesc>2</vDesc>" << "9,00" << "8,00";
     }
     void valorDoItem()
     {
         QFETCH(QString, valores);
         QFETCH(QString, esperado);
+        QFETCH(QString, esperadoNfce);
         BancoTeste b;
         QTemporaryDir d;
         grava(d.path(), "a.xml", nfe(prod("5102", valores)));
@@ -104,6 +108,15 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.textos(), QStringList());
         // ICMSTot's amounts (999.99 ...) must not leak into the item.
         QCOMPARE(colunas(itens, VALOR), QStringList{esperado});
+
+        QTemporaryDir d65;
+        grava(d65.path(), "a.xml", nota(ide("65"), prod("5102", valores)));
+        ModeloArquivos aceitos65;
+        ModeloItens itens65;
+        QVERIFY(executaAcao([&] { carregaPasta(d65.path(), regraNfce(), aceitos65); }));
+        QVERIFY(executaAcao([&] { importaItens(d65.path(), regraNfce(), aceitos65.linhas(), itens65); }));
+        QCOMPARE(colunas(itens65, VALOR), QStringList{esperadoNfce});
+        QCOMPARE(b.gravador.textos(), QStringList());
     }
 
     void linhaCompleta()
