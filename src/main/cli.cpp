@@ -1,4 +1,4 @@
-// quiranto-cli: the import windows without a display.
+// quiranto-cli: the import windows and the reports without a display.
 //   quiranto-cli importar [--modelo 55|65] [--subpastas] PASTA
 //   quiranto-cli previa | salvar --projeto N [--modelo 55|65] PASTA
 //   quiranto-cli itens --projeto N [--modelo 55|65]
@@ -14,6 +14,7 @@
 #include "app/u_dm.h"
 #include "import/importacao_nfe.h"
 #include "import/linha_comando_importacao.h"
+#include "reports/cli_relatorios.h"
 #include "shell/dialogos.h"
 #include "shell/texto.h"
 #include "tables/cli_tabelas.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
@@ -33,6 +35,7 @@ int uso()
     std::fputs("     quiranto-cli backup PASTA\n"
                "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
     std::fputs(cliTabelas::uso(), stderr);
+    std::fputs(cliRelatorios::uso(), stderr);
     return 2;
 }
 
@@ -106,10 +109,35 @@ int importar(const QStringList &args)
     return console.mostradas > 0 ? 1 : 0;
 }
 
+// The report subcommands paint pages: they need fonts, not a display.
+int relatorio(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // stderr carries the window's messages only, not the toolkit's notes
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &texto) {
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+    });
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
+    try {
+        const QStringList args = QCoreApplication::arguments().mid(1);
+        Tdm modulo;
+        dm = &modulo;
+        const int r = cliRelatorios::executa(args.first(), args.mid(1));
+        dm = nullptr;
+        return r;
+    } catch (const std::exception &e) {
+        dm = nullptr;
+        std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());
+        return 2;
+    }
+}
+
 }
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && cliRelatorios::ehComando(QString::fromLocal8Bit(argv[1]))) return relatorio(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
     try {

@@ -1,0 +1,103 @@
+#include "reports/produtos.h"
+
+#include "app/u_dm.h"
+#include "reports/resultado.h"
+
+namespace produtos {
+
+using namespace relatorio;
+using resultado::f10;
+using resultado::f8;
+
+namespace {
+
+const QString MASCARA = QStringLiteral("##,##0.00");
+
+// "TOTAL PRODUTOS:" and "TOTAL:" with their aggregates, for a group or the report.
+void totais(Banda &b, double y)
+{
+    b.controles << rotulo(9, y + 1, 130, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
+    b.controles << agregado(141, y, 120, 16, QStringLiteral("CODPROD"), Info::Contagem, f10());
+    b.controles << rotulo(414, y + 1, 60, 14, QStringLiteral("TOTAL:"), f8(true));
+    b.controles << agregado(483, y, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita, MASCARA);
+}
+
+Layout layout()
+{
+    Layout l;
+    l.titulo = TITULO;
+
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 69;
+    cab.controles << rotulo(7, 2, 300, 16, QStringLiteral("QUIRANTO PIS/COFINS"), f10());
+    Controle pg = rotulo(506, 2, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
+    pg.tituloPlanilha = QStringLiteral("-");
+    cab.controles << pg << numeroPagina(622, 2, 90, 16, Fonte{false, 13, false, false});
+    cab.controles << rotulo(7, 20, 711, 16, TITULO, f10());
+    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());
+    cab.controles << linha(7, 64, 699);
+
+    l.chaveGrupo = {QStringLiteral("ANOMES")};
+    Banda &cg = l.cabecalhoGrupo;
+    cg.altura = 27;
+    const struct { double x; const char *t; } titulos[] = {
+        {9, "Cod Prod"}, {98, "Descrição"}, {350, "MES/ANO"}, {445, "TIPO"}, {494, "VALOR"}, {574, "NCM"}, {666, "MONO"}};
+    for (const auto &t : titulos) cg.controles << rotulo(t.x, 7, 80, 14, QString::fromUtf8(t.t), f8(true));
+    cg.controles << linha(7, 24, 699);
+
+    Banda &det = l.detalhe;
+    det.altura = 22;
+    det.controles << campo(9, 4, 67, 14, QStringLiteral("CODPROD"), f8());
+    det.controles << campo(98, 4, 242, 14, QStringLiteral("DESCRICAO"), f8());
+    det.controles << campo(350, 4, 83, 14, QStringLiteral("ANOMES"), f8());
+    det.controles << campo(445, 4, 40, 14, QStringLiteral("TIPO"), f8(true));
+    det.controles << campo(494, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA);
+    det.controles << campo(574, 4, 83, 14, QStringLiteral("NCM"), f8());
+    det.controles << campo(666, 4, 30, 14, QStringLiteral("MONO"), f8());
+
+    for (int k = 0; k < det.controles.size(); ++k) det.controles[k].tituloPlanilha = cg.controles[k].texto;
+
+    Banda &rg = l.resumoGrupo;
+    rg.altura = 39;
+    rg.controles << linha(7, 4, 699);
+    totais(rg, 13);
+
+    Banda &res = l.resumo;
+    res.altura = 28;
+    totais(res, 6);
+    return l;
+}
+
+}
+
+std::shared_ptr<Documento> prepara(int projeto)
+{
+    Consulta q;
+    q.sql(QStringLiteral("select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, MONO  from QUIRANTO   "
+                         "where PERICIA =:PERICIA     order by TIPO "));
+    q.bind(QStringLiteral("PERICIA"), projeto);
+    q.executa();
+    TabelaRelatorio dados = TabelaRelatorio::daConsulta(
+        q,
+        {QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"), QStringLiteral("ANOMES"),
+         QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO")},
+        {QStringLiteral("VALOR")});
+    q.fecha();
+    return std::make_shared<Documento>(layout(), std::move(dados));
+}
+
+Totais totais(const Documento &doc)
+{
+    Totais t;
+    const int ultima = doc.paginas() - 1;
+    for (const auto &c : doc.colocacoes(ultima)) {
+        if (c.faixa != Documento::Faixa::Resumo) continue;
+        const QStringList txt = doc.textos(c, ultima);
+        t.itens = txt[1];
+        t.valor = txt[3];
+    }
+    return t;
+}
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "reports/relatorio.h"
+
+#include <memory>
+
+// The check listing of every item saved in a project, whatever its mark,
+// grouped by runs of the same month within the document-type order.
+namespace produtos {
+
+inline const QString TITULO = QStringLiteral("LISTAGEM DE TODOS PRODUTOS CAPTURADOS  - SIMPLES CONFERÊNCIA");
+
+// Never empty: a project without items gives the headings alone.
+std::shared_ptr<relatorio::Documento> prepara(int projeto);
+
+// The final count and total as the summary shows them.
+struct Totais {
+    QString itens;
+    QString valor;
+};
+Totais totais(const relatorio::Documento &doc);
+
+}

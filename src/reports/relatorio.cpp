@@ -1,0 +1,316 @@
+#include "reports/relatorio.h"
+
+#include "app/erro.h"
+#include "shell/formatos.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+namespace relatorio {
+
+QFont fonteQt(const Fonte &f)
+{
+    QFont q(f.mono ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+    q.setPixelSize(f.pixels);
+    q.setBold(f.negrito);
+    q.setItalic(f.italico);
+    q.setKerning(false);
+    // no ligatures: the text extracted from a PDF must read as written
+    q.setStyleStrategy(QFont::PreferNoShaping);
+    return q;
+}
+
+QString formatoGeral(Decimal v)
+{
+    QString s = v.formata(Decimal::CASAS, u',');
+    while (s.endsWith(u'0')) s.chop(1);
+    if (s.endsWith(u',')) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString mostra(const Valor &v, const QString &mascara)
+{
+    if (!v.numero) return v.t;
+    if (v.nulo) return {};
+    return mascara.isEmpty() ? formatoGeral(v.d) : formatos::formata(mascara, v.d);
+}
+
+Controle rotulo(double x, double y, double w, double h, const QString &t, Fonte f, Alinha a)
+{
+    Controle c;
+    c.tipo = Tipo::Texto;
+    c.caixa = QRectF(x, y, w, h);
+    c.texto = t;
+    c.fonte = f;
+    c.alinha = a;
+    return c;
+}
+
+Controle campo(double x, double y, double w, double h, const QString &coluna, Fonte f, Alinha a, const QString &mascara)
+{
+    Controle c = rotulo(x, y, w, h, coluna, f, a);
+    c.tipo = Tipo::Campo;
+    c.mascara = mascara;
+    return c;
+}
+
+Controle agregado(double x, double y, double w, double h, const QString &coluna, Info info, Fonte f, Alinha a,
+                  const QString &mascara)
+{
+    Controle c = campo(x, y, w, h, coluna, f, a, mascara);
+    c.tipo = Tipo::Agregado;
+    c.info = info;
+    c.nome = coluna;
+    return c;
+}
+
+Controle numeroPagina(double x, double y, double w, double h, Fonte f)
+{
+    Controle c = rotulo(x, y, w, h, {}, f);
+    c.tipo = Tipo::NumeroPagina;
+    return c;
+}
+
+Controle linha(double x, double y, double w)
+{
+    Controle c;
+    c.tipo = Tipo::Linha;
+    c.caixa = QRectF(x, y, w, 0);
+    return c;
+}
+
+namespace {
+
+struct Acumulador {
+    Decimal soma;
+    qint64 contagem = 0;
+    int ultima = -1;
+};
+
+}
+
+Documento::Documento(Layout layout, TabelaRelatorio dados) : m_layout(std::move(layout)), m_dados(std::move(dados))
+{
+    for (const QString &k : m_layout.chaveGrupo) {
+        const int c = m_dados.coluna(k);
+        if (c < 0) throw Erro(QStringLiteral("Campo %1 não encontrado").arg(k));
+        m_chave.push_back(c);
+    }
+    pagina();
+}
+
+const Banda &Documento::banda(Faixa f) const
+{
+    switch (f) {
+    case Faixa::CabecalhoPagina: return m_layout.cabecalhoPagina;
+    case Faixa::CabecalhoGrupo: return m_layout.cabecalhoGrupo;
+    case Faixa::Detalhe: return m_layout.detalhe;
+    case Faixa::ResumoGrupo: return m_layout.resumoGrupo;
+    case Faixa::Resumo: return m_layout.resumo;
+    case Faixa::RodapePagina: break;
+    }
+    return m_layout.rodapePagina;
+}
+
+// Page breaks are found once, from the band heights alone: a detail line goes to
+// the next page when it, its group's header (at a group's start) and its group's
+// summary (at a group's end) do not fit, so a summary never stands apart from
+// its last line. A group going on over a page break repeats its header.
+void Documento::pagina()
+{
+    const Banda &cab = m_layout.cabecalhoPagina;
+    const Banda &rod = m_layout.rodapePagina;
+    const Banda &cg = m_layout.cabecalhoGrupo;
+    const Banda &det = m_layout.detalhe;
+    const Banda &rg = m_layout.resumoGrupo;
+    const Banda &res = m_layout.resumo;
+    const double topo = MARGEM;
+    const double fundo = ALTURA_PAGINA - MARGEM - rod.altura;
+    const double inicioCorpo = topo + cab.altura;
+    const int n = m_dados.linhas();
+    const bool temGrupo = !m_chave.empty();
+
+    auto colunasDe = [this](const Banda &b) {
+        std::vector<int> cols;
+        for (const Controle &c : b.controles)
+            cols.push_back(c.tipo == Tipo::Agregado ? m_dados.coluna(c.texto) : -1);
+        return cols;
+    };
+    const std::vector<int> colsRg = colunasDe(rg);
+    const std::vector<int> colsRes = colunasDe(res);
+    std::vector<Acumulador> accRg(colsRg.size()), accRes(colsRes.size());
+
+    auto acumula = [this](std::vector<Acumulador> &acc, const std::vector<int> &cols, int i) {
+        for (size_t k = 0; k < acc.size(); ++k) {
+            if (cols[k] < 0) continue;
+            Acumulador &a = acc[k];
+            if (!m_dados.nulo(i, cols[k])) {
+                ++a.contagem;
+                if (m_dados.numerica(cols[k])) a.soma += m_dados.numero(i, cols[k]);
+            }
+            a.ultima = i;
+        }
+    };
+    auto fecha = [this](const Banda &b, const std::vector<Acumulador> &acc, const std::vector<int> &cols) {
+        std::vector<Valor> vals(acc.size());
+        Valores porNome;
+        for (size_t k = 0; k < acc.size(); ++k) {
+            const Controle &c = b.controles[int(k)];
+            if (c.tipo != Tipo::Agregado) continue;
+            Valor v;
+            if (c.info == Info::Soma) v = Valor::deNumero(acc[k].soma);
+            else if (c.info == Info::Contagem) v = Valor::deNumero(Decimal::deInteiro(acc[k].contagem));
+            else if (cols[k] >= 0 && acc[k].ultima >= 0) {
+                const int col = cols[k], l = acc[k].ultima;
+                if (m_dados.numerica(col)) {
+                    v = Valor::deNumero(m_dados.numero(l, col));
+                    v.nulo = m_dados.nulo(l, col);
+                } else {
+                    v = Valor::deTexto(m_dados.texto(l, col));
+                }
+            }
+            porNome.insert(c.nome, v);
+            if (c.calculo) {
+                v = c.calculo(porNome);
+                porNome.insert(c.nome, v);
+            }
+            vals[k] = v;
+        }
+        m_agregados.push_back(std::move(vals));
+        return qint32(m_agregados.size() - 1);
+    };
+
+    double y = 0;
+    auto coloca = [&](Faixa f, int linha, qint32 valores = -1) {
+        m_colocacoes.push_back({f, linha, float(y), valores});
+        y += banda(f).altura;
+    };
+    auto abrePagina = [&](int linha) {
+        m_inicioPagina.push_back(qint32(m_colocacoes.size()));
+        y = topo;
+        if (cab.existe()) coloca(Faixa::CabecalhoPagina, linha);
+    };
+    auto fechaPagina = [&](int linha) {
+        y = fundo;
+        if (rod.existe()) coloca(Faixa::RodapePagina, linha);
+    };
+
+    abrePagina(n > 0 ? 0 : -1);
+    for (int i = 0; i < n; ++i) {
+        bool inicio = false, fim = false;
+        if (temGrupo) {
+            auto mudou = [this](int a, int b) {
+                for (int c : m_chave)
+                    if (!m_dados.igual(a, b, c)) return true;
+                return false;
+            };
+            inicio = i == 0 || mudou(i - 1, i);
+            fim = i == n - 1 || mudou(i, i + 1);
+            if (inicio) std::fill(accRg.begin(), accRg.end(), Acumulador{});
+        }
+        acumula(accRg, colsRg, i);
+        acumula(accRes, colsRes, i);
+        const double precisa = det.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
+        if (y + precisa > fundo + 1e-6 && y > inicioCorpo + 1e-6) {
+            fechaPagina(i - 1);
+            abrePagina(i);
+            if (temGrupo && !inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
+        }
+        if (inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
+        if (det.existe()) coloca(Faixa::Detalhe, i);
+        if (fim && rg.existe()) coloca(Faixa::ResumoGrupo, i, fecha(rg, accRg, colsRg));
+    }
+    if (res.existe()) {
+        if (y + res.altura > fundo + 1e-6 && y > inicioCorpo + 1e-6) {
+            fechaPagina(n - 1);
+            abrePagina(n - 1);
+        }
+        coloca(Faixa::Resumo, n - 1, fecha(res, accRes, colsRes));
+    }
+    fechaPagina(n - 1);
+}
+
+std::vector<Documento::Colocacao> Documento::colocacoes(int pagina) const
+{
+    if (pagina < 0 || pagina >= paginas()) return {};
+    const size_t ini = size_t(m_inicioPagina[size_t(pagina)]);
+    const size_t fim = pagina + 1 < paginas() ? size_t(m_inicioPagina[size_t(pagina) + 1]) : m_colocacoes.size();
+    return {m_colocacoes.begin() + qsizetype(ini), m_colocacoes.begin() + qsizetype(fim)};
+}
+
+Valor Documento::valor(const Colocacao &c, int controle, int pagina) const
+{
+    const Controle &ct = banda(c.faixa).controles[controle];
+    switch (ct.tipo) {
+    case Tipo::Texto: return Valor::deTexto(ct.texto);
+    case Tipo::NumeroPagina: return Valor::deNumero(Decimal::deInteiro(pagina + 1));
+    case Tipo::Linha: return {};
+    case Tipo::Agregado:
+        if (c.valores >= 0) return m_agregados[size_t(c.valores)][size_t(controle)];
+        [[fallthrough]];
+    case Tipo::Campo: {
+        const int col = m_dados.coluna(ct.texto);
+        if (col < 0 || c.linha < 0) return ct.tipo == Tipo::Campo && col < 0 ? Valor::deTexto(ct.texto) : Valor{};
+        if (!m_dados.numerica(col)) return Valor::deTexto(m_dados.texto(c.linha, col));
+        Valor v = Valor::deNumero(m_dados.numero(c.linha, col));
+        v.nulo = m_dados.nulo(c.linha, col);
+        return v;
+    }
+    }
+    return {};
+}
+
+QStringList Documento::textos(const Colocacao &c, int pagina) const
+{
+    QStringList r;
+    const Banda &b = banda(c.faixa);
+    for (int k = 0; k < b.controles.size(); ++k) {
+        const Controle &ct = b.controles[k];
+        const Valor v = valor(c, k, pagina);
+        r << (v.numero && v.nulo && !ct.seNulo.isEmpty() ? ct.seNulo : mostra(v, ct.mascara));
+    }
+    return r;
+}
+
+void Documento::paintPage(int pagina, QPainter &painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Colocacao &c : colocacoes(pagina)) {
+        const Banda &b = banda(c.faixa);
+        const QStringList txt = textos(c, pagina);
+        for (int k = 0; k < b.controles.size(); ++k) {
+            const Controle &ct = b.controles[k];
+            const QRectF caixa = ct.caixa.translated(MARGEM, c.y);
+            if (ct.tipo == Tipo::Linha) {
+                painter.setPen(QPen(Qt::black, 0.8));
+                painter.drawLine(QPointF(caixa.left(), caixa.top()), QPointF(caixa.right(), caixa.top()));
+                continue;
+            }
+            const QString &s = txt[k];
+            if (s.isEmpty()) continue;
+            const QFont f = fonteQt(ct.fonte);
+            painter.setFont(f);
+            painter.setPen(ct.cor);
+            int alinha = Qt::AlignTop | Qt::TextSingleLine;
+            alinha |= ct.alinha == Alinha::Direita ? Qt::AlignRight
+                      : ct.alinha == Alinha::Centro ? Qt::AlignHCenter : Qt::AlignLeft;
+            QString mostrado = s;
+            // a text wider than its box ends in an ellipsis instead of running
+            // into the next column; numbers are never cut
+            if (!(ct.alinha == Alinha::Direita)) {
+                const QFontMetricsF fm(f);
+                if (fm.horizontalAdvance(s) > caixa.width() + 0.5)
+                    mostrado = fm.elidedText(s, Qt::ElideRight, caixa.width());
+            }
+            painter.drawText(caixa, alinha, mostrado);
+        }
+    }
+    painter.restore();
+}
+
+}

@@ -1,0 +1,183 @@
+#include "reports/resultado.h"
+
+#include "app/u_dm.h"
+#include "shell/dialogos.h"
+#include "shell/texto.h"
+
+namespace resultado {
+
+using namespace relatorio;
+
+Fonte f8(bool negrito) { return Fonte{true, 11, negrito, false}; }
+Fonte f10(bool negrito) { return Fonte{true, 13, negrito, false}; }
+
+void setaPerito(TextosPerito &t)
+{
+    Consulta q(QStringLiteral("select ID, NOME, CONSELHO, UF, REGISTRO, CATEGORIA from PERITO"));
+    q.executa();
+    if (!q.proximo()) return;
+    t.nome = q.texto(QStringLiteral("NOME"));
+    t.registro = q.texto(QStringLiteral("CONSELHO")) + u'-' + q.texto(QStringLiteral("UF")) + u' '
+                 + q.texto(QStringLiteral("REGISTRO"));
+    t.categoria = q.texto(QStringLiteral("CATEGORIA"));
+}
+
+void assinatura(Banda &b, double y, const TextosPerito &perito)
+{
+    b.controles << linha(9, y, 237);
+    b.controles << rotulo(9, y + 3, 237, 14, QStringLiteral("assinatura profissional"), Fonte{true, 11, false, true},
+                         Alinha::Centro);
+    b.controles << rotulo(9, y + 18, 237, 14, perito.nome, f8(true), Alinha::Centro);
+    b.controles << rotulo(9, y + 32, 237, 14, perito.categoria, f8(true), Alinha::Centro);
+    b.controles << rotulo(9, y + 46, 237, 14, perito.registro, f8(true), Alinha::Centro);
+}
+
+void rodape(Banda &b)
+{
+    b.altura = 30;
+    b.controles << linha(9, 4, 699);
+    b.controles << rotulo(252, 10, 184, 14, QStringLiteral(" quiranto {PIS/COFINS}"), f8(), Alinha::Centro);
+}
+
+namespace {
+
+Layout layout(const TextosPerito &perito)
+{
+    Layout l;
+    l.titulo = QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS");
+
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 69;
+    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
+    Controle pg = rotulo(506, 1, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
+    pg.tituloPlanilha = QStringLiteral("-");
+    cab.controles << pg << numeroPagina(622, 1, 90, 16, Fonte{false, 13, false, false});
+    cab.controles << rotulo(7, 18, 711, 16, l.titulo, f10());
+    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());
+    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
+    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    cab.controles << linha(7, 64, 699);
+
+    l.chaveGrupo = {QStringLiteral("ANOMES")};
+    Banda &cg = l.cabecalhoGrupo;
+    cg.altura = 27;
+    cg.controles << rotulo(9, 7, 364, 14, QStringLiteral("Descrição"), f8(true));
+    cg.controles << rotulo(379, 7, 45, 14, QStringLiteral("TIPO"), f8(true));
+    cg.controles << rotulo(454, 7, 48, 14, QStringLiteral("VALOR"), f8(true));
+    cg.controles << rotulo(511, 7, 85, 14, QStringLiteral("NCM"), f8(true));
+    cg.controles << rotulo(600, 7, 107, 14, QStringLiteral("No NFE/NFCE"), f8(true), Alinha::Centro);
+    cg.controles << linha(7, 24, 699);
+
+    Banda &det = l.detalhe;
+    det.altura = 22;
+    det.controles << campo(9, 4, 364, 14, QStringLiteral("DESCRICAO"), f8());
+    det.controles << campo(379, 4, 45, 14, QStringLiteral("TIPO"), f8(true));
+    det.controles << campo(428, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, QStringLiteral("##,##0.00"));
+    det.controles << campo(511, 4, 85, 14, QStringLiteral("NCM"), f8());
+    det.controles << campo(600, 4, 107, 14, QStringLiteral("NNFE"), f8(), Alinha::Centro);
+    // the spreadsheet's column titles are the group header's
+    for (int k = 0; k < det.controles.size(); ++k) det.controles[k].tituloPlanilha = cg.controles[k].texto;
+
+    Banda &rg = l.resumoGrupo;
+    rg.altura = 39;
+    rg.controles << linha(7, 4, 699);
+    rg.controles << rotulo(9, 14, 130, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
+    rg.controles << agregado(141, 13, 120, 16, QStringLiteral("CODPROD"), Info::Contagem, f10());
+    rg.controles << rotulo(533, 14, 60, 14, QStringLiteral("TOTAL:"), f8(true));
+    rg.controles << agregado(600, 13, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita,
+                             QStringLiteral("##,##0.00"));
+
+    Banda &res = l.resumo;
+    res.altura = 193;
+    auto fig = [&](double x, double y, double w, const QString &col, Info info, const QString &nome,
+                   const QString &mascara, Alinha a = Alinha::Direita) {
+        Controle c = agregado(x, y, w, 16, col, info, f10(), a, mascara);
+        c.nome = nome;
+        res.controles << c;
+        return &res.controles.last();
+    };
+    res.controles << rotulo(7, 10, 145, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
+    fig(156, 9, 120, QStringLiteral("CODPROD"), Info::Contagem, QStringLiteral("N"), {}, Alinha::Esquerda);
+    res.controles << rotulo(7, 30, 145, 14, QStringLiteral("MES/ANO"), f8(true));
+    fig(156, 29, 120, QStringLiteral("ANOMES"), Info::Simples, QStringLiteral("ANOMES"), {}, Alinha::Esquerda);
+    res.controles << rotulo(312, 10, 276, 14, QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:"), f8(true));
+    fig(590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), QStringLiteral("##,##0.00"));
+    res.controles << rotulo(512, 30, 90, 14, QStringLiteral("COFINS%:"), f8(true));
+    fig(554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), {});
+    res.controles << rotulo(536, 48, 70, 14, QStringLiteral("PIS%:"), f8(true));
+    fig(581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), {});
+    res.controles << rotulo(512, 66, 90, 14, QStringLiteral("TOTAL %:"), f8(true));
+    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), QStringLiteral("##,##0.00"));
+    t->cor = Qt::red;
+    t->calculo = [](const Valores &v) { return Valor::deNumero(v.value(QStringLiteral("c")).d + v.value(QStringLiteral("p")).d); };
+    res.controles << linha(428, 86, 268);
+    Controle rotuloV = rotulo(432, 92, 170, 14, QStringLiteral("VALOR A DESONERAR:"), f8(true));
+    rotuloV.cor = Qt::red;
+    res.controles << rotuloV;
+    Controle *v = fig(608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), QStringLiteral("##,##0.00"));
+    v->cor = Qt::red;
+    v->calculo = [](const Valores &x) {
+        return Valor::deNumero(x.value(QStringLiteral("T")).d * x.value(QStringLiteral("F")).d / Decimal::deInteiro(100));
+    };
+    assinatura(res, 124, perito);
+
+    rodape(l.rodapePagina);
+    return l;
+}
+
+}
+
+std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QString &mes, const TextosPerito &perito)
+{
+    const QString chave = ano + mes;
+    if (texto::vazio(chave)) {
+        caixaMensagem(MSG_CHAVE, CAPTION, estilo::Erro);
+        return nullptr;
+    }
+    Consulta q;
+    q.sql(QStringLiteral("select CODPROD, DESCRICAO, TIPO, ANOMES, VALOR , PERICIA, NCM, MONO, NNFE,  COFINS,PIS, "
+                         "(COFINS+PIS) as TOTAL   from QUIRANTO D   inner join PERICIA P on P.ID = D.PERICIA   "
+                         "inner join FATURAMENTO F on F.PROJETO =:PERICIA    where (PERICIA =:PERICIA) and "
+                         "(MONO='S') and (ANOMES =:ANOMES) and     (F.ANO =:ANO) and (F.MES =:MES)   order by TIPO  "));
+    q.bind(QStringLiteral(":PERICIA"), projeto);
+    q.bind(QStringLiteral(":ANOMES"), chave);
+    q.bind(QStringLiteral(":ANO"), ano);
+    q.bind(QStringLiteral(":MES"), mes);
+    q.executa();
+    TabelaRelatorio dados = TabelaRelatorio::daConsulta(
+        q,
+        {QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"), QStringLiteral("ANOMES"),
+         QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO"),
+         QStringLiteral("NNFE"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL")},
+        {QStringLiteral("VALOR"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL")});
+    q.fecha();
+    if (dados.linhas() == 0) {
+        caixaMensagem(MSG_SEM_REGISTROS, CAPTION, estilo::Erro);
+        return nullptr;
+    }
+    return std::make_shared<Documento>(layout(perito), std::move(dados));
+}
+
+Figuras figuras(const Documento &doc)
+{
+    Figuras f;
+    const auto lista = doc.colocacoes(doc.paginas() - 1);
+    for (const auto &c : lista) {
+        if (c.faixa != Documento::Faixa::Resumo) continue;
+        const Banda &b = doc.layout().resumo;
+        const QStringList t = doc.textos(c, doc.paginas() - 1);
+        for (int k = 0; k < b.controles.size(); ++k) {
+            const QString &nome = b.controles[k].nome;
+            if (nome == QLatin1String("N")) f.n = t[k];
+            else if (nome == QLatin1String("F")) f.f = t[k];
+            else if (nome == QLatin1String("c")) f.c = t[k];
+            else if (nome == QLatin1String("p")) f.p = t[k];
+            else if (nome == QLatin1String("T")) f.t = t[k];
+            else if (nome == QLatin1String("V")) f.v = t[k];
+        }
+    }
+    return f;
+}
+
+}

@@ -1,0 +1,92 @@
+#include "reports/tabela_relatorio.h"
+
+#include "app/u_dm.h"
+
+#include <QSqlRecord>
+
+TabelaRelatorio::TabelaRelatorio(const QStringList &colunas, const QStringList &numericas) : m_nomes(colunas)
+{
+    for (const QString &c : colunas) {
+        if (numericas.contains(c)) m_indice.push_back(-1 - m_nNumeros++);
+        else m_indice.push_back(m_nTextos++);
+    }
+}
+
+TabelaRelatorio TabelaRelatorio::daConsulta(Consulta &q, const QStringList &colunas, const QStringList &numericas)
+{
+    TabelaRelatorio t(colunas, numericas);
+    const QSqlRecord reg = q.query().record();
+    std::vector<int> pos;
+    for (const QString &c : colunas) {
+        const int p = reg.indexOf(c);
+        if (p < 0) throw ErroBanco(QStringLiteral("Campo %1 não encontrado").arg(c));
+        pos.push_back(p);
+    }
+    QVariantList linha;
+    while (q.proximo()) {
+        linha.clear();
+        for (int p : pos) linha << q.query().value(p);
+        t.adiciona(linha);
+    }
+    return t;
+}
+
+void TabelaRelatorio::adiciona(const QVariantList &valores)
+{
+    for (size_t c = 0; c < m_indice.size(); ++c) {
+        const QVariant v = int(c) < valores.size() ? valores[int(c)] : QVariant();
+        if (m_indice[c] >= 0) {
+            m_buffer += v.toString().toUtf8();
+            m_fins.push_back(quint32(m_buffer.size()));
+        } else {
+            const bool nulo = v.isNull() || !v.isValid();
+            // REAL columns come back as doubles: 15 significant digits drop the
+            // binary noise, so 0.6 is 0.6 and sums of cents stay exact
+            Decimal d;
+            if (!nulo) {
+                if (v.typeId() == QMetaType::Double) d = Decimal::deDouble(v.toDouble());
+                else if (const auto lido = Decimal::le(QStringView(v.toString()))) d = *lido;
+                else d = Decimal::deDouble(v.toDouble());
+            }
+            m_numeros.push_back(d);
+            m_nulos.push_back(nulo);
+        }
+    }
+    ++m_linhas;
+}
+
+QByteArrayView TabelaRelatorio::bruto(int linha, int pos) const
+{
+    const size_t i = size_t(linha) * size_t(m_nTextos) + size_t(pos);
+    const quint32 inicio = i == 0 ? 0 : m_fins[i - 1];
+    return QByteArrayView(m_buffer.constData() + inicio, qsizetype(m_fins[i] - inicio));
+}
+
+QString TabelaRelatorio::texto(int linha, int coluna) const
+{
+    const int idx = m_indice[size_t(coluna)];
+    if (idx >= 0) return QString::fromUtf8(bruto(linha, idx));
+    if (nulo(linha, coluna)) return {};
+    return numero(linha, coluna).formata(2, u'.');
+}
+
+Decimal TabelaRelatorio::numero(int linha, int coluna) const
+{
+    const int idx = m_indice[size_t(coluna)];
+    if (idx >= 0) return Decimal::le(QStringView(texto(linha, coluna))).value_or(Decimal());
+    return m_numeros[size_t(linha) * size_t(m_nNumeros) + size_t(-1 - idx)];
+}
+
+bool TabelaRelatorio::nulo(int linha, int coluna) const
+{
+    const int idx = m_indice[size_t(coluna)];
+    if (idx >= 0) return false;
+    return m_nulos[size_t(linha) * size_t(m_nNumeros) + size_t(-1 - idx)];
+}
+
+bool TabelaRelatorio::igual(int linhaA, int linhaB, int coluna) const
+{
+    const int idx = m_indice[size_t(coluna)];
+    if (idx >= 0) return bruto(linhaA, idx) == bruto(linhaB, idx);
+    return nulo(linhaA, coluna) == nulo(linhaB, coluna) && numero(linhaA, coluna) == numero(linhaB, coluna);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// Helpers of the report tests: fixture rows, the text of a PDF and the cells of
+// a spreadsheet, read back with the same tools a user's machine has.
+#include "banco_teste.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTest>
+
+namespace apoio {
+
+inline void item(BancoTeste &b, int projeto, const QString &tipo, const QString &anomes, const QString &desc,
+                 const QString &valor, const QString &mono = QStringLiteral("S"), const QString &nnfe = QStringLiteral("1"))
+{
+    b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, MONO, NNFE) "
+                             "values (%1, '%2', '%3', 'P-%4', '%4', '27101932', %5, '%6', '%7')")
+                  .arg(projeto).arg(tipo, anomes, desc, valor, mono, nnfe));
+}
+
+inline void aliquota(BancoTeste &b, int projeto, const QString &ano, const QString &mes, const QString &pis,
+                     const QString &cofins)
+{
+    b.executa(QStringLiteral("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (%1, '%2', '%3', %4, %5)")
+                  .arg(projeto).arg(ano, mes, pis, cofins));
+}
+
+inline int projeto(BancoTeste &b)
+{
+    b.executa(QStringLiteral("insert into PERICIA (TITULO) values ('Teste')"));
+    return b.escalar(QStringLiteral("select max(ID) from PERICIA")).toInt();
+}
+
+inline void perito(BancoTeste &b)
+{
+    b.executa(QStringLiteral("insert into PERITO (NOME, CATEGORIA, CONSELHO, UF, REGISTRO) "
+                             "values ('MARIA DA SILVA', 'CONTADOR', 'CRC', 'GO', '12345')"));
+}
+
+// The text of a PDF as pdftotext reads it, pages split at form feeds.
+inline QStringList paginasPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+// Runs of blanks made one: pdftotext lays columns out with spaces.
+inline QString simples(const QString &s) { return s.simplified(); }
+
+struct Celula {
+    QString valor;
+    bool numero = false;
+    bool formatoMoeda = false;
+};
+
+// The cells of the first sheet by reference ("A1"); "#,##0.00" is the only
+// number format the exporter defines, so a styled number cell is in it.
+inline QMap<QString, Celula> celulas(const QString &xlsx)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+    p.waitForFinished(60000);
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    QProcess e;
+    e.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
+    e.waitForFinished(60000);
+    const QString estilos = QString::fromUtf8(e.readAllStandardOutput());
+    const bool temMoeda = estilos.contains(QStringLiteral("formatCode=\"#,##0.00\""));
+
+    QMap<QString, Celula> r;
+    static const QRegularExpression re(QStringLiteral("<c r=\"([A-Z]+\\d+)\"([^>]*)>(.*?)</c>"));
+    static const QRegularExpression reV(QStringLiteral("<v>(.*?)</v>"));
+    static const QRegularExpression reT(QStringLiteral("<t[^>]*>(.*?)</t>"));
+    auto it = re.globalMatch(xml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        Celula c;
+        const QString atrib = m.captured(2), corpo = m.captured(3);
+        if (atrib.contains(QStringLiteral("t=\"inlineStr\"")) || atrib.contains(QStringLiteral("t=\"s\""))) {
+            c.valor = reT.match(corpo).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        } else {
+            c.numero = true;
+            c.valor = reV.match(corpo).captured(1);
+            c.formatoMoeda = temMoeda && atrib.contains(QStringLiteral("s=\""));
+        }
+        r.insert(m.captured(1), c);
+    }
+    return r;
+}
+
+// The reference of the first cell holding this text.
+inline QString onde(const QMap<QString, Celula> &cs, const QString &texto)
+{
+    for (auto it = cs.constBegin(); it != cs.constEnd(); ++it)
+        if (!it->numero && it->valor == texto) return it.key();
+    return {};
+}
+
+// The cell right of a reference ("B3" for "A3").
+inline QString aDireita(const QString &ref)
+{
+    int i = 0;
+    while (i < ref.size() && ref[i].isLetter()) ++i;
+    QString col = ref.left(i);
+    col[col.size() - 1] = QChar(col.back().unicode() + 1);
+    return col + ref.mid(i);
+}
+
+}

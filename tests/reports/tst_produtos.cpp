@@ -1,0 +1,121 @@
+// The imported-products listing: groups by runs of the month within the type
+// order, every mark listed, summary over all rows once, and an empty project.
+#include "apoio_relatorios.h"
+
+#include "reports/produtos.h"
+#include "reports/saida_relatorio.h"
+
+#include <QTemporaryDir>
+
+using namespace relatorio;
+using Faixa = Documento::Faixa;
+
+namespace {
+
+// The page's bands as short lines: "G 202301" group header, "D desc" detail,
+// "S n total" group summary, "R n total" report summary.
+QStringList roteiro(const Documento &doc)
+{
+    QStringList r;
+    for (int p = 0; p < doc.paginas(); ++p)
+        for (const auto &c : doc.colocacoes(p)) {
+            const QStringList t = doc.textos(c, p);
+            switch (c.faixa) {
+            case Faixa::Detalhe: r << QStringLiteral("D %1 %2 %3 %4").arg(t[1], t[2], t[3], t[6]); break;
+            case Faixa::ResumoGrupo: r << QStringLiteral("S %1 %2").arg(t[2], t[4]); break;
+            case Faixa::Resumo: r << QStringLiteral("R %1 %2").arg(t[1], t[3]); break;
+            case Faixa::CabecalhoGrupo: r << QStringLiteral("G"); break;
+            default: break;
+            }
+        }
+    return r;
+}
+
+}
+
+class TstProdutos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> banco;
+    int proj = 0;
+
+private Q_SLOTS:
+    void init()
+    {
+        banco = std::make_unique<BancoTeste>();
+        proj = apoio::projeto(*banco);
+    }
+    void cleanup() { banco.reset(); }
+
+    // NFCE items in M1 and M2, NFE items in M1: M1 appears in two groups, each
+    // with its subtotal; the summary counts all rows once. Every mark is listed.
+    void gruposPorMesDentroDoTipo()
+    {
+        apoio::item(*banco, proj, "NFE", "202301", "N1", "5", "N");
+        apoio::item(*banco, proj, "NFCE", "202301", "C1", "1", "S");
+        apoio::item(*banco, proj, "NFCE", "202301", "C2", "2", "N");
+        apoio::item(*banco, proj, "NFCE", "202302", "C3", "4", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "N2", "10.5", "S");
+        const int outro = apoio::projeto(*banco);
+        apoio::item(*banco, outro, "NFE", "202301", "OUTRO", "1000");
+
+        const auto doc = produtos::prepara(proj);
+        QCOMPARE(roteiro(*doc), (QStringList{
+                                    "G", "D C1 202301 NFCE S", "D C2 202301 NFCE N", "S 2 3,00",
+                                    "G", "D C3 202302 NFCE 3", "S 1 4,00",
+                                    "G", "D N1 202301 NFE N", "D N2 202301 NFE S", "S 2 15,50",
+                                    "R 5 22,50"}));
+        const auto t = produtos::totais(*doc);
+        QCOMPARE(t.itens, QStringLiteral("5"));
+        QCOMPARE(t.valor, QStringLiteral("22,50"));
+    }
+
+    // No items: one page with the headings, no item line, a zero summary.
+    void projetoVazio()
+    {
+        const auto doc = produtos::prepara(proj);
+        QCOMPARE(doc->paginas(), 1);
+        QCOMPARE(roteiro(*doc), QStringList{QStringLiteral("R 0 0,00")});
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("p.pdf"));
+        salvaPdf(*doc, arq);
+        const QString t = apoio::simples(apoio::paginasPdf(arq).value(0));
+        QVERIFY(t.contains(produtos::TITULO.simplified()));
+        QVERIFY(t.contains(QStringLiteral("QUIRANTO PIS/COFINS")));
+        QVERIFY(t.contains(QStringLiteral("TOTAL PRODUTOS: 0")));
+    }
+
+    // Long listings: the PDF holds every page and the spreadsheet every row
+    // as a number, and the group summaries stay with their last line.
+    void listagemLonga()
+    {
+        for (int i = 0; i < 230; ++i)
+            apoio::item(*banco, proj, i < 150 ? "NFCE" : "NFE", i < 70 ? "202301" : "202302",
+                        QStringLiteral("ITEM %1").arg(i), "0.10", i % 2 ? "S" : "N");
+        const auto doc = produtos::prepara(proj);
+        QVERIFY(doc->paginas() >= 6);
+        QTemporaryDir dir;
+        salvaPdf(*doc, dir.filePath(QStringLiteral("p.pdf")));
+        const QStringList paginas = apoio::paginasPdf(dir.filePath(QStringLiteral("p.pdf")));
+        QCOMPARE(paginas.size(), doc->paginas());
+        for (int p = 0; p < paginas.size(); ++p)
+            QVERIFY(apoio::simples(paginas[p]).contains(QStringLiteral("PÁGINA Nº: %1").arg(p + 1)));
+        QVERIFY(apoio::simples(paginas.last()).contains(QStringLiteral("TOTAL PRODUTOS: 230 TOTAL: 23,00")));
+
+        salvaExcel(*doc, dir.filePath(QStringLiteral("p.xlsx")));
+        const auto cs = apoio::celulas(dir.filePath(QStringLiteral("p.xlsx")));
+        const QString titulo = apoio::onde(cs, QStringLiteral("VALOR"));
+        QVERIFY(!titulo.isEmpty());
+        const QString coluna = titulo.left(1);
+        const int primeira = titulo.mid(1).toInt() + 1;
+        int numeros = 0;
+        for (int l = primeira; l < primeira + 230; ++l) {
+            const auto c = cs.value(coluna + QString::number(l));
+            numeros += c.numero && c.valor == QLatin1String("0.1") && c.formatoMoeda;
+        }
+        QCOMPARE(numeros, 230);
+    }
+};
+
+QTEST_MAIN(TstProdutos)
+#include "tst_produtos.moc"

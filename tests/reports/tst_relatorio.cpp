@@ -1,0 +1,219 @@
+// The banded layout on its own: page breaks, groups, aggregates and the texts
+// of the figures, over rows made in the test.
+#include "reports/relatorio.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace relatorio;
+using Faixa = Documento::Faixa;
+
+namespace {
+
+// A group on MES with a count and a sum, a report summary, a page header with
+// the page number and a footer.
+Layout layoutTeste(double altCab = 69, double altResumo = 100)
+{
+    Layout l;
+    l.cabecalhoPagina.altura = altCab;
+    l.cabecalhoPagina.controles << rotulo(7, 2, 100, 14, QStringLiteral("CABEÇALHO")) << numeroPagina(622, 2, 90, 14);
+    l.chaveGrupo = {QStringLiteral("MES")};
+    l.cabecalhoGrupo.altura = 27;
+    l.cabecalhoGrupo.controles << campo(9, 5, 100, 14, QStringLiteral("MES"));
+    l.detalhe.altura = 22;
+    l.detalhe.controles << campo(9, 4, 200, 14, QStringLiteral("DESC"))
+                        << campo(428, 4, 74, 14, QStringLiteral("VALOR"), {}, Alinha::Direita, QStringLiteral("##,##0.00"));
+    l.resumoGrupo.altura = 39;
+    l.resumoGrupo.controles << agregado(141, 13, 100, 16, QStringLiteral("DESC"), Info::Contagem)
+                            << agregado(483, 13, 108, 16, QStringLiteral("VALOR"), Info::Soma, {}, Alinha::Direita,
+                                        QStringLiteral("##,##0.00"));
+    l.resumo.altura = altResumo;
+    l.resumo.controles << agregado(141, 6, 100, 16, QStringLiteral("DESC"), Info::Contagem)
+                       << agregado(483, 6, 108, 16, QStringLiteral("VALOR"), Info::Soma, {}, Alinha::Direita,
+                                   QStringLiteral("##,##0.00"))
+                       << agregado(141, 30, 100, 16, QStringLiteral("MES"), Info::Simples);
+    l.rodapePagina.altura = 30;
+    l.rodapePagina.controles << linha(9, 4, 699) << rotulo(252, 10, 184, 14, QStringLiteral("RODAPÉ"));
+    return l;
+}
+
+// Rows "MES" in runs given by `grupos` (sizes); value of row i is i + 0.01.
+TabelaRelatorio tabela(const QList<int> &grupos)
+{
+    TabelaRelatorio t({QStringLiteral("MES"), QStringLiteral("DESC"), QStringLiteral("VALOR")}, {QStringLiteral("VALOR")});
+    int i = 0;
+    for (int g = 0; g < grupos.size(); ++g)
+        for (int k = 0; k < grupos[g]; ++k, ++i)
+            // alternate two months so that equal keys apart make separate groups
+            t.adiciona({g % 2 ? QStringLiteral("202302") : QStringLiteral("202301"), QStringLiteral("ITEM %1").arg(i),
+                        QStringLiteral("%1.01").arg(i)});
+    return t;
+}
+
+}
+
+class TstRelatorio : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void paginacao_data()
+    {
+        QTest::addColumn<QList<int>>("grupos");
+        QTest::newRow("sem linhas") << QList<int>{};
+        QTest::newRow("uma linha") << QList<int>{1};
+        QTest::newRow("um grupo que enche a página") << QList<int>{38};
+        QTest::newRow("um grupo de várias páginas") << QList<int>{130};
+        QTest::newRow("grupos curtos alternados") << QList<int>{3, 1, 5, 2, 7, 1, 1, 9, 4, 6, 2, 8, 3, 3, 3, 5, 1, 2};
+        QTest::newRow("resumo de grupo no limite") << QList<int>{35, 1, 34};
+        QTest::newRow("grande") << QList<int>{500, 7, 300, 1, 1, 222};
+    }
+    // Every page opens with its header and closes with its footer; every row is
+    // printed once and in order; a group opens with its header and its summary
+    // follows its last line on the same page; nothing runs past the footer.
+    void paginacao()
+    {
+        QFETCH(QList<int>, grupos);
+        const Documento doc(layoutTeste(), tabela(grupos));
+        const int n = doc.dados().linhas();
+        QVERIFY(doc.paginas() >= 1);
+        int proxima = 0;
+        int resumos = 0;
+        int gruposVistos = 0;
+        for (int p = 0; p < doc.paginas(); ++p) {
+            const auto cs = doc.colocacoes(p);
+            QVERIFY(cs.size() >= 2);
+            QCOMPARE(cs.front().faixa, Faixa::CabecalhoPagina);
+            QCOMPARE(cs.back().faixa, Faixa::RodapePagina);
+            QCOMPARE(doc.textos(cs.front(), p).at(1), QString::number(p + 1));
+            QCOMPARE(cs.back().y, float(ALTURA_PAGINA - MARGEM - 30));
+            for (size_t k = 0; k + 1 < cs.size(); ++k) {
+                const auto &c = cs[k];
+                const double altura = c.faixa == Faixa::Detalhe ? 22 : c.faixa == Faixa::ResumoGrupo ? 39
+                                      : c.faixa == Faixa::CabecalhoGrupo ? 27 : c.faixa == Faixa::Resumo ? 100 : 69;
+                QVERIFY2(c.y + altura <= cs.back().y + 0.01, qPrintable(QStringLiteral("página %1").arg(p + 1)));
+                if (c.faixa == Faixa::Detalhe) {
+                    QCOMPARE(c.linha, proxima++);
+                    QVERIFY(k > 1);   // never straight under the page header
+                } else if (c.faixa == Faixa::CabecalhoGrupo) {
+                    QCOMPARE(cs[k + 1].faixa, Faixa::Detalhe);
+                } else if (c.faixa == Faixa::ResumoGrupo) {
+                    QCOMPARE(cs[k - 1].faixa, Faixa::Detalhe);
+                    QCOMPARE(cs[k - 1].linha, c.linha);
+                    const QStringList t = doc.textos(c, p);
+                    QCOMPARE(t[0], QString::number(grupos[gruposVistos]));
+                    ++gruposVistos;
+                } else if (c.faixa == Faixa::Resumo) {
+                    ++resumos;
+                    QCOMPARE(p, doc.paginas() - 1);
+                }
+            }
+        }
+        QCOMPARE(proxima, n);
+        QCOMPARE(gruposVistos, grupos.size());
+        QCOMPARE(resumos, 1);
+    }
+
+    // Sums are exact to the cent over many rows and the summary counts every
+    // row once, whatever the groups; "value at the latest row" is the last row's.
+    void agregados()
+    {
+        const QList<int> grupos{40, 1, 59, 100};
+        const Documento doc(layoutTeste(), tabela(grupos));
+        const auto cs = doc.colocacoes(doc.paginas() - 1);
+        const auto resumo = std::find_if(cs.begin(), cs.end(), [](const auto &c) { return c.faixa == Faixa::Resumo; });
+        QVERIFY(resumo != cs.end());
+        const QStringList t = doc.textos(*resumo, doc.paginas() - 1);
+        // sum of i + 0.01 for i < 200
+        QCOMPARE(t[0], QStringLiteral("200"));
+        QCOMPARE(t[1], QStringLiteral("19.902,00"));
+        QCOMPARE(t[2], QStringLiteral("202302"));
+        // group subtotals: 40 rows from 0, then row 40 alone
+        const auto c0 = doc.colocacoes(0);
+        const auto g0 = std::find_if(c0.begin(), c0.end(), [](const auto &c) { return c.faixa == Faixa::ResumoGrupo; });
+        QVERIFY(g0 != c0.end());
+        QCOMPARE(doc.textos(*g0, 0), (QStringList{QStringLiteral("40"), QStringLiteral("780,40")}));
+    }
+
+    // A group going on over a page break repeats its header on the new page.
+    void grupoContinuaComCabecalho()
+    {
+        const Documento doc(layoutTeste(), tabela({100}));
+        QVERIFY(doc.paginas() >= 3);
+        for (int p = 0; p < doc.paginas(); ++p) {
+            const auto cs = doc.colocacoes(p);
+            QCOMPARE(cs[1].faixa, Faixa::CabecalhoGrupo);
+        }
+    }
+
+    // The report summary moves to a page of its own when it does not fit.
+    void resumoNaoCabe()
+    {
+        const Documento cabe(layoutTeste(69, 100), tabela({30}));
+        QCOMPARE(cabe.paginas(), 1);
+        const Documento naoCabe(layoutTeste(69, 400), tabela({30}));
+        QCOMPARE(naoCabe.paginas(), 2);
+        const auto cs = naoCabe.colocacoes(1);
+        QCOMPARE(cs.size(), size_t(3));
+        QCOMPARE(cs[1].faixa, Faixa::Resumo);
+    }
+
+    void formatoGeral_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("inteiro") << "3" << "3";
+        QTest::newRow("uma casa") << "0.6" << "0,6";
+        QTest::newRow("duas casas") << "0.38" << "0,38";
+        QTest::newRow("muitas casas") << "1.234567" << "1,234567";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("negativo") << "-2.5" << "-2,5";
+        QTest::newRow("sem agrupar milhar") << "1234.5" << "1234,5";
+    }
+    void formatoGeral()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(relatorio::formatoGeral(*Decimal::le(QStringView(valor))), texto);
+    }
+
+    // REAL values come back as doubles; the table keeps them exact, and null
+    // numbers stay null (shown empty or with the control's text).
+    void tabelaGuardaValores()
+    {
+        TabelaRelatorio t({QStringLiteral("A"), QStringLiteral("N")}, {QStringLiteral("N")});
+        t.adiciona({QStringLiteral("ção"), 0.1 + 0.2});
+        t.adiciona({QString(), QVariant()});
+        t.adiciona({QStringLiteral("ção"), 0.3});
+        QCOMPARE(t.texto(0, 0), QStringLiteral("ção"));
+        QCOMPARE(t.numero(0, 1), *Decimal::le(std::string_view("0.3")));
+        QVERIFY(t.igual(0, 2, 0));
+        QVERIFY(t.igual(0, 2, 1));
+        QVERIFY(!t.igual(0, 1, 0));
+        QVERIFY(t.nulo(1, 1));
+        QVERIFY(!t.nulo(0, 1));
+    }
+
+    // Drawing touches the page: something is painted inside the margins and
+    // nothing outside the page.
+    void desenhaPagina()
+    {
+        const Documento doc(layoutTeste(), tabela({5}));
+        QImage img(794, 1123, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        doc.paintPage(0, p);
+        p.end();
+        int escuros = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    ++escuros;
+                    QVERIFY(x >= 30 && x <= 764);
+                }
+        QVERIFY(escuros > 500);
+    }
+};
+
+QTEST_MAIN(TstRelatorio)
+#include "tst_relatorio.moc"

@@ -1,0 +1,274 @@
+// The result by period over a test database: the figures, the cases with
+// nothing to print, the order of the items, the professional's texts, and the
+// same figures in the PDF and the spreadsheet.
+#include "apoio_relatorios.h"
+
+#include "reports/resultado.h"
+#include "reports/saida_relatorio.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace relatorio;
+using Faixa = Documento::Faixa;
+
+namespace {
+
+QStringList linhasDetalhe(const Documento &doc)
+{
+    QStringList r;
+    for (int p = 0; p < doc.paginas(); ++p)
+        for (const auto &c : doc.colocacoes(p))
+            if (c.faixa == Faixa::Detalhe) r << doc.textos(c, p).join(u'|');
+    return r;
+}
+
+QStringList cabecalho(const Documento &doc)
+{
+    return doc.textos(doc.colocacoes(0).front(), 0);
+}
+
+}
+
+class TstResultado : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> banco;
+    int proj = 0;
+
+    std::shared_ptr<Documento> imprime(const QString &ano, const QString &mes)
+    {
+        resultado::TextosPerito perito;
+        resultado::setaPerito(perito);
+        return resultado::prepara(proj, ano, mes, perito);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        banco = std::make_unique<BancoTeste>();
+        proj = apoio::projeto(*banco);
+    }
+    void cleanup() { banco.reset(); }
+
+    // c = 3 and p = 0.6 with items of 100 and 50.
+    void exemploDasFiguras()
+    {
+        apoio::perito(*banco);
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "OLEO", "100");
+        apoio::item(*banco, proj, "NFE", "202301", "FILTRO", "50");
+        const auto doc = imprime("2023", "01");
+        QVERIFY(doc);
+        QVERIFY(banco->gravador.registros.isEmpty());
+        const auto f = resultado::figuras(*doc);
+        QCOMPARE(f.n, QStringLiteral("2"));
+        QCOMPARE(f.f, QStringLiteral("150,00"));
+        QCOMPARE(f.c, QStringLiteral("3"));
+        QCOMPARE(f.p, QStringLiteral("0,6"));
+        QCOMPARE(f.t, QStringLiteral("3,60"));
+        QCOMPARE(f.v, QStringLiteral("5,40"));
+    }
+
+    // Cents that a double sum would blur: 0.1 + 0.2 and a rate product ending
+    // in a half cent, rounded away from zero.
+    void somaERateioExatos()
+    {
+        apoio::aliquota(*banco, proj, "2023", "02", "0.65", "3");
+        apoio::item(*banco, proj, "NFE", "202302", "A", "0.1");
+        apoio::item(*banco, proj, "NFE", "202302", "B", "0.2");
+        apoio::item(*banco, proj, "NFE", "202302", "C", "4.7");
+        const auto f = resultado::figuras(*imprime("2023", "02"));
+        QCOMPARE(f.f, QStringLiteral("5,00"));
+        QCOMPARE(f.t, QStringLiteral("3,65"));
+        // 3.65 x 5 / 100 = 0.1825
+        QCOMPARE(f.v, QStringLiteral("0,18"));
+    }
+
+    void semRegistros_data()
+    {
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<QString>("mensagem");
+        const QString semRegistros = resultado::MSG_SEM_REGISTROS;
+        QTest::newRow("chave vazia") << "" << "" << resultado::MSG_CHAVE;
+        QTest::newRow("chave em branco") << " " << "\t" << resultado::MSG_CHAVE;
+        QTest::newRow("só o ano") << "2023" << "" << semRegistros;
+        QTest::newRow("mês sem zero") << "2023" << "5" << semRegistros;
+        QTest::newRow("mês sem alíquota") << "2023" << "06" << semRegistros;
+        QTest::newRow("mês só com itens não monofásicos") << "2023" << "07" << semRegistros;
+        QTest::newRow("mês de outro projeto") << "2023" << "08" << semRegistros;
+    }
+    void semRegistros()
+    {
+        QFETCH(QString, ano);
+        QFETCH(QString, mes);
+        QFETCH(QString, mensagem);
+        apoio::aliquota(*banco, proj, "2023", "05", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202305", "MAIO", "10");
+        apoio::item(*banco, proj, "NFE", "202306", "JUNHO SEM ALIQUOTA", "10");
+        apoio::aliquota(*banco, proj, "2023", "07", "0.6", "3");
+        for (const char *m : {"N", "0", "1", "s", ""}) apoio::item(*banco, proj, "NFE", "202307", "JULHO", "10", m);
+        const int outro = apoio::projeto(*banco);
+        apoio::aliquota(*banco, proj, "2023", "08", "0.6", "3");
+        apoio::item(*banco, outro, "NFE", "202308", "OUTRO", "10");
+
+        QVERIFY(!imprime(ano, mes));
+        QCOMPARE(banco->gravador.registros.size(), 1);
+        const auto &r = banco->gravador.registros[0];
+        QCOMPARE(r.texto, mensagem);
+        QCOMPARE(r.titulo, QStringLiteral("Quirantor 0.1"));
+        QCOMPARE(r.estilo, estilo::Erro);
+    }
+
+    // Only items marked "S" count; the others of the same month add nothing.
+    void soMonofasicos()
+    {
+        apoio::aliquota(*banco, proj, "2023", "03", "1", "2");
+        apoio::item(*banco, proj, "NFE", "202303", "SIM", "10");
+        apoio::item(*banco, proj, "NFE", "202303", "NAO", "1000", "N");
+        apoio::item(*banco, proj, "NFCE", "202303", "NAO2", "1000", "3");
+        const auto doc = imprime("2023", "03");
+        QCOMPARE(linhasDetalhe(*doc).size(), 1);
+        const auto f = resultado::figuras(*doc);
+        QCOMPARE(f.n, QStringLiteral("1"));
+        QCOMPARE(f.f, QStringLiteral("10,00"));
+        QCOMPARE(f.v, QStringLiteral("0,30"));
+    }
+
+    // Items of several types print sorted by TIPO, in one group.
+    void tiposOrdenados()
+    {
+        apoio::aliquota(*banco, proj, "2023", "04", "1", "2");
+        apoio::item(*banco, proj, "NFCE", "202304", "CUPOM1", "1", "S", "900");
+        apoio::item(*banco, proj, "NFE", "202304", "NOTA1", "2", "S", "10");
+        apoio::item(*banco, proj, "NFCE", "202304", "CUPOM2", "3", "S", "901");
+        const auto doc = imprime("2023", "04");
+        const QStringList l = linhasDetalhe(*doc);
+        QCOMPARE(l.size(), 3);
+        QVERIFY(l[0].startsWith(QStringLiteral("CUPOM")));
+        QVERIFY(l[1].startsWith(QStringLiteral("CUPOM")));
+        QCOMPARE(l[2], QStringLiteral("NOTA1|NFE|2,00|27101932|10"));
+        int resumosGrupo = 0;
+        for (const auto &c : doc->colocacoes(0)) resumosGrupo += c.faixa == Faixa::ResumoGrupo;
+        QCOMPARE(resumosGrupo, 1);
+    }
+
+    // The professional's texts come from the first PERITO row; with none they
+    // stay empty and the report still prints.
+    void profissional()
+    {
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "OLEO", "100");
+        resultado::TextosPerito vazio;
+        resultado::setaPerito(vazio);
+        QCOMPARE(vazio.nome, QString());
+        QCOMPARE(vazio.registro, QString());
+        QVERIFY(imprime("2023", "01"));
+
+        apoio::perito(*banco);
+        banco->executa(QStringLiteral("insert into PERITO (NOME) values ('SEGUNDO')"));
+        resultado::TextosPerito t;
+        resultado::setaPerito(t);
+        QCOMPARE(t.nome, QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(t.registro, QStringLiteral("CRC-GO 12345"));
+        QCOMPARE(t.categoria, QStringLiteral("CONTADOR"));
+        const auto doc = imprime("2023", "01");
+        QVERIFY(cabecalho(*doc).contains(QStringLiteral("MARIA DA SILVA")));
+        QVERIFY(cabecalho(*doc).contains(QString::number(proj)));
+
+        // with the rows gone the texts keep what they had
+        banco->executa(QStringLiteral("delete from PERITO"));
+        resultado::setaPerito(t);
+        QCOMPARE(t.nome, QStringLiteral("MARIA DA SILVA"));
+    }
+
+    // The PDF holds every figure and every page its header, footer and number.
+    void pdf()
+    {
+        apoio::perito(*banco);
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        for (int i = 0; i < 120; ++i)
+            apoio::item(*banco, proj, i % 3 ? "NFE" : "NFCE", "202301", QStringLiteral("PRODUTO FINO %1").arg(i), "1.25");
+        const auto doc = imprime("2023", "01");
+        QVERIFY(doc->paginas() >= 3);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("r.pdf"));
+        salvaPdf(*doc, arq);
+        const QStringList paginas = apoio::paginasPdf(arq);
+        QCOMPARE(paginas.size(), doc->paginas());
+        for (int p = 0; p < paginas.size(); ++p) {
+            const QString t = apoio::simples(paginas[p]);
+            QVERIFY2(t.contains(QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS")), qPrintable(t));
+            QVERIFY(t.contains(QStringLiteral("PÁGINA Nº: %1").arg(p + 1)));
+            QVERIFY(t.contains(QStringLiteral("quiranto {PIS/COFINS}")));
+        }
+        const QString ultima = apoio::simples(paginas.last());
+        // "fi" stays two letters, not a ligature
+        QVERIFY(apoio::simples(paginas.first()).contains(QStringLiteral("PRODUTO FINO 1 ")));
+        QVERIFY(ultima.contains(QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS: 150,00")));
+        QVERIFY(ultima.contains(QStringLiteral("TOTAL %: 3,60")));
+        QVERIFY(ultima.contains(QStringLiteral("VALOR A DESONERAR: 5,40")));
+        QVERIFY(ultima.contains(QStringLiteral("TOTAL PRODUTOS: 120")));
+        QVERIFY(ultima.contains(QStringLiteral("assinatura profissional")));
+        QVERIFY(ultima.contains(QStringLiteral("CRC-GO 12345")));
+    }
+
+    // The spreadsheet: item values and figures as numbers, texts as texts.
+    void excel()
+    {
+        apoio::perito(*banco);
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "OLEO", "100", "S", "0042");
+        apoio::item(*banco, proj, "NFE", "202301", "FILTRO", "50");
+        const auto doc = imprime("2023", "01");
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("r.xlsx"));
+        salvaExcel(*doc, arq);
+        const auto cs = apoio::celulas(arq);
+        const QString titulo = apoio::onde(cs, QStringLiteral("Descrição"));
+        QVERIFY(!titulo.isEmpty());
+        const QString oleo = apoio::onde(cs, QStringLiteral("OLEO"));
+        QVERIFY(!oleo.isEmpty());
+        const QString valor = apoio::aDireita(apoio::aDireita(oleo));
+        QVERIFY(cs[valor].numero);
+        QVERIFY(cs[valor].formatoMoeda);
+        QCOMPARE(cs[valor].valor, QStringLiteral("100"));
+        // a document number stays text, leading zeros included
+        QCOMPARE(cs[apoio::aDireita(apoio::aDireita(valor))].valor, QStringLiteral("0042"));
+        QVERIFY(!cs[apoio::aDireita(apoio::aDireita(valor))].numero);
+
+        auto numeroAoLado = [&](const QString &rotulo) {
+            const QString r = apoio::onde(cs, rotulo);
+            return r.isEmpty() ? apoio::Celula{} : cs.value(apoio::aDireita(r));
+        };
+        QCOMPARE(numeroAoLado(QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:")).valor, QStringLiteral("150"));
+        QVERIFY(numeroAoLado(QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:")).numero);
+        QCOMPARE(numeroAoLado(QStringLiteral("COFINS%:")).valor, QStringLiteral("3"));
+        QCOMPARE(numeroAoLado(QStringLiteral("PIS%:")).valor, QStringLiteral("0.6"));
+        QCOMPARE(numeroAoLado(QStringLiteral("TOTAL %:")).valor, QStringLiteral("3.6"));
+        QCOMPARE(numeroAoLado(QStringLiteral("VALOR A DESONERAR:")).valor, QStringLiteral("5.4"));
+        QVERIFY(numeroAoLado(QStringLiteral("VALOR A DESONERAR:")).formatoMoeda);
+        QCOMPARE(numeroAoLado(QStringLiteral("TOTAL PRODUTOS:")).valor, QStringLiteral("2"));
+        QVERIFY(!apoio::onde(cs, QStringLiteral("MARIA DA SILVA")).isEmpty());
+    }
+
+    // A file that cannot be written is an error, and an earlier file survives.
+    void gravacaoFalha()
+    {
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "OLEO", "100");
+        const auto doc = imprime("2023", "01");
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(Erro, salvaPdf(*doc, dir.filePath(QStringLiteral("nao/existe/r.pdf"))));
+        QVERIFY_THROWS_EXCEPTION(Erro, salvaExcel(*doc, dir.filePath(QStringLiteral("nao/existe/r.xlsx"))));
+        const QString arq = dir.filePath(QStringLiteral("r.pdf"));
+        salvaPdf(*doc, arq);
+        const qint64 tamanho = QFileInfo(arq).size();
+        QVERIFY(tamanho > 1000);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("r.pdf")});
+    }
+};
+
+QTEST_MAIN(TstResultado)
+#include "tst_resultado.moc"
