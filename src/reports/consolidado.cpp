@@ -73,7 +73,7 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
     Banda &res = l.resumo;
     res.altura = 150;
     res.controles << linha(7, 4, 699);
-    res.controles << rotulo(9, 11, 70, 14, QStringLiteral("TOTAL GERAL"), f8(true));
+    res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
     res.controles << agregado(85, 10, 55, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
     res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
     Controle v = agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
