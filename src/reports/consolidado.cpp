@@ -199,7 +199,7 @@ QStringList linhasTsv(const Apuracao &a)
     for (const Mes &m : a.meses) {
         QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA, m.faturamento)};
         if (m.temAliquota)
-            c << formatoGeral(m.cofins) << formatoGeral(m.pis) << formatos::formata(MASCARA, m.total)
+            c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA, m.total)
               << formatos::formata(MASCARA, m.valor);
         else
             c << QString() << QString() << QString() << SEM_ALIQUOTA;

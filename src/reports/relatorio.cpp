@@ -22,20 +22,11 @@ QFont fonteQt(const Fonte &f)
     return q;
 }
 
-QString formatoGeral(Decimal v)
-{
-    QString s = v.formata(Decimal::CASAS, u',');
-    while (s.endsWith(u'0')) s.chop(1);
-    if (s.endsWith(u',')) s.chop(1);
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
-}
-
 QString mostra(const Valor &v, const QString &mascara)
 {
     if (!v.numero) return v.t;
     if (v.nulo) return {};
-    return mascara.isEmpty() ? formatoGeral(v.d) : formatos::formata(mascara, v.d);
+    return mascara.isEmpty() ? formatos::geral(v.d) : formatos::formata(mascara, v.d);
 }
 
 Controle rotulo(double x, double y, double w, double h, const QString &t, Fonte f, Alinha a)

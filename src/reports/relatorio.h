@@ -49,7 +49,6 @@ struct Valor {
 // shared number formats, without one numbers in general format (as few
 // decimals as they need, decimal comma).
 QString mostra(const Valor &v, const QString &mascara);
-QString formatoGeral(Decimal v);
 
 enum class Tipo { Texto, Campo, Agregado, NumeroPagina, Linha };
 enum class Info { Soma, Contagem, Simples };

@@ -2,7 +2,6 @@
 
 #include "app/u_dm.h"
 
-#include <QSqlRecord>
 
 TabelaRelatorio::TabelaRelatorio(const QStringList &colunas, const QStringList &numericas) : m_nomes(colunas)
 {
@@ -15,18 +14,22 @@ TabelaRelatorio::TabelaRelatorio(const QStringList &colunas, const QStringList &
 TabelaRelatorio TabelaRelatorio::daConsulta(Consulta &q, const QStringList &colunas, const QStringList &numericas)
 {
     TabelaRelatorio t(colunas, numericas);
-    const QSqlRecord reg = q.query().record();
     std::vector<int> pos;
     for (const QString &c : colunas) {
-        const int p = reg.indexOf(c);
-        if (p < 0) throw ErroBanco(QStringLiteral("Campo %1 não encontrado").arg(c));
-        pos.push_back(p);
+        pos.push_back(q.indice(c));
     }
-    QVariantList linha;
+    // numbers through the shared exact reading of REAL columns
     while (q.proximo()) {
-        linha.clear();
-        for (int p : pos) linha << q.query().value(p);
-        t.adiciona(linha);
+        for (size_t c = 0; c < pos.size(); ++c) {
+            if (t.m_indice[c] >= 0) {
+                t.m_buffer += q.valor(pos[c]).toString().toUtf8();
+                t.m_fins.push_back(quint32(t.m_buffer.size()));
+            } else {
+                t.m_nulos.push_back(q.valor(pos[c]).isNull());
+                t.m_numeros.push_back(q.decimal(pos[c]));
+            }
+        }
+        ++t.m_linhas;
     }
     return t;
 }

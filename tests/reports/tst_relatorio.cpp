@@ -8,6 +8,7 @@
 
 using namespace relatorio;
 using Faixa = Documento::Faixa;
+Q_DECLARE_METATYPE(relatorio::Valor)
 
 namespace {
 
@@ -158,23 +159,27 @@ private Q_SLOTS:
         QCOMPARE(cs[1].faixa, Faixa::Resumo);
     }
 
-    void formatoGeral_data()
+    void mostraValores_data()
     {
-        QTest::addColumn<QString>("valor");
+        QTest::addColumn<Valor>("valor");
+        QTest::addColumn<QString>("mascara");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("inteiro") << "3" << "3";
-        QTest::newRow("uma casa") << "0.6" << "0,6";
-        QTest::newRow("duas casas") << "0.38" << "0,38";
-        QTest::newRow("muitas casas") << "1.234567" << "1,234567";
-        QTest::newRow("zero") << "0" << "0";
-        QTest::newRow("negativo") << "-2.5" << "-2,5";
-        QTest::newRow("sem agrupar milhar") << "1234.5" << "1234,5";
+        auto num = [](const char *t) { return Valor::deNumero(*Decimal::le(std::string_view(t))); };
+        Valor nulo = num("0");
+        nulo.nulo = true;
+        QTest::newRow("máscara") << num("1234.5") << "##,##0.00" << "1.234,50";
+        QTest::newRow("máscara arredonda") << num("0.1825") << "##,##0.00" << "0,18";
+        QTest::newRow("sem máscara inteiro") << num("3") << "" << "3";
+        QTest::newRow("sem máscara decimais") << num("0.65") << "" << "0,65";
+        QTest::newRow("número nulo") << nulo << "##,##0.00" << "";
+        QTest::newRow("texto com máscara") << Valor::deTexto(QStringLiteral("202301")) << "##,##0.00" << "202301";
     }
-    void formatoGeral()
+    void mostraValores()
     {
-        QFETCH(QString, valor);
+        QFETCH(Valor, valor);
+        QFETCH(QString, mascara);
         QFETCH(QString, texto);
-        QCOMPARE(relatorio::formatoGeral(*Decimal::le(QStringView(valor))), texto);
+        QCOMPARE(mostra(valor, mascara), texto);
     }
 
     // REAL values come back as doubles; the table keeps them exact, and null
