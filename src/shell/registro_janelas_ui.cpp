@@ -9,6 +9,8 @@
 #include "projects/u_nova.h"
 #include "projects/u_perito.h"
 #include "tables/u_calculadora.h"
+#include "reports/u_rptProdutos.h"
+#include "reports/u_rptresultado.h"
 #include "tables/u_cfop.h"
 #include "tables/u_mono.h"
 #include "tables/uFrmSimplesCliente.h"
@@ -39,8 +41,9 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
     case TipoJanela::Aliquotas:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmSimplesCliente(dono); };
     case TipoJanela::ProdutosImportados:
+        return [](QWidget *dono) -> JanelaFilha * { return new TfrmProdutosImportados(dono); };
     case TipoJanela::ResultadoPeriodo:
-        break;
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmResultado(dono); };
     }
     return {};
 }

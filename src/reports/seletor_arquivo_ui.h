@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Save-file picker seam: production shows the platform's save dialog, tests
+// answer with a path (an empty text means the user cancelled).
+using SeletorArquivo =
+    std::function<QString(QWidget *pai, const QString &titulo, const QString &sugestao, const QString &filtro)>;
+void defineSeletorArquivo(SeletorArquivo seletor);
+QString escolheArquivoSalvar(QWidget *pai, const QString &titulo, const QString &sugestao, const QString &filtro);

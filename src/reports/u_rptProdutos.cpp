@@ -1,0 +1,43 @@
+#include "reports/u_rptProdutos.h"
+
+#include "app/u_dm.h"
+#include "reports/produtos.h"
+#include "reports/u_visualizacao.h"
+#include "shell/dialogos.h"
+#include "shell/estilo_janelas_ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmProdutosImportados::TfrmProdutosImportados(QWidget *parent) : JanelaFilha(parent)
+{
+    setObjectName(QStringLiteral("frmProdutosImportados"));
+    setWindowTitle(QStringLiteral("Produtos "));
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("RELATORIO PRODUTOS")));
+
+    auto *linha = new QHBoxLayout;
+    linha->setContentsMargins(16, 16, 16, 16);
+    auto *texto = new QLabel(QStringLiteral("Listagem de todos os itens salvos no projeto, monofásicos ou não, "
+                                            "para conferência."),
+                             this);
+    texto->setWordWrap(true);
+    auto *imprimir = new QPushButton(QStringLiteral("IMPRIMIR"), this);
+    imprimir->setObjectName(QStringLiteral("SpeedButton1"));
+    estiloJanelas::botaoComando(imprimir);
+    linha->addWidget(texto, 1);
+    linha->addWidget(imprimir);
+    lay->addLayout(linha);
+    lay->addStretch(1);
+
+    connect(imprimir, &QPushButton::clicked, this, [this] { executaAcao([this] { SpeedButton1Click(); }); });
+}
+
+void TfrmProdutosImportados::SpeedButton1Click()
+{
+    visualiza(produtos::prepara(dm->bufPROJETO.projeto()), this);
+}
