@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 namespace relatorio {
@@ -70,6 +71,52 @@ void salvaPdf(const Documento &doc, const QString &caminho)
 
 namespace {
 
+// libxlsxwriter is loaded with its own minizip bound first: the QuaZip library
+// in the same program carries minizip functions of the same names that expect
+// Qt devices, and a plain link lets them take over the spreadsheet's zip calls.
+struct Xlsx {
+    decltype(&::workbook_new_opt) novo = nullptr;
+    decltype(&::workbook_add_worksheet) folha = nullptr;
+    decltype(&::workbook_add_format) formato = nullptr;
+    decltype(&::format_set_num_format) numFormato = nullptr;
+    decltype(&::format_set_bold) negrito = nullptr;
+    decltype(&::workbook_close) fecha = nullptr;
+    decltype(&::worksheet_write_string) texto = nullptr;
+    decltype(&::worksheet_write_number) numero = nullptr;
+    decltype(&::worksheet_set_column) coluna = nullptr;
+    decltype(&::lxw_strerror) erro = nullptr;
+};
+
+const Xlsx &xlsx()
+{
+    static const Xlsx x = [] {
+        Xlsx r;
+        void *h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (!h) h = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        // sanitizer runtimes refuse RTLD_DEEPBIND
+        if (!h) h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!h) return r;
+        auto liga = [h](auto &ponteiro, const char *nome) {
+            ponteiro = reinterpret_cast<std::remove_reference_t<decltype(ponteiro)>>(dlsym(h, nome));
+        };
+        liga(r.novo, "workbook_new_opt");
+        liga(r.folha, "workbook_add_worksheet");
+        liga(r.formato, "workbook_add_format");
+        liga(r.numFormato, "format_set_num_format");
+        liga(r.negrito, "format_set_bold");
+        liga(r.fecha, "workbook_close");
+        liga(r.texto, "worksheet_write_string");
+        liga(r.numero, "worksheet_write_number");
+        liga(r.coluna, "worksheet_set_column");
+        liga(r.erro, "lxw_strerror");
+        return r;
+    }();
+    if (!x.novo || !x.folha || !x.formato || !x.numFormato || !x.negrito || !x.fecha || !x.texto || !x.numero
+        || !x.coluna || !x.erro)
+        throw Erro(QStringLiteral("A biblioteca de planilhas (libxlsxwriter) não está disponível."));
+    return x;
+}
+
 // The controls of a band as rows of a sheet: controls at about the same height
 // make one row, left to right. Lines, page numbers and the captions marked to
 // stay off the sheet are left out.
@@ -109,29 +156,29 @@ public:
         lxw_workbook_options opcoes{};
         opcoes.constant_memory = LXW_TRUE;
         opcoes.tmpdir = m_tmp.data();
-        m_livro = workbook_new_opt(arquivo.toLocal8Bit().constData(), &opcoes);
+        m_livro = xlsx().novo(arquivo.toLocal8Bit().constData(), &opcoes);
         if (!m_livro) throw Erro(QStringLiteral("Não foi possível criar a planilha."));
-        m_folha = workbook_add_worksheet(m_livro, "Relatorio");
-        m_moeda = workbook_add_format(m_livro);
-        format_set_num_format(m_moeda, "#,##0.00");
-        m_negrito = workbook_add_format(m_livro);
-        format_set_bold(m_negrito);
+        m_folha = xlsx().folha(m_livro, "Relatorio");
+        m_moeda = xlsx().formato(m_livro);
+        xlsx().numFormato(m_moeda, "#,##0.00");
+        m_negrito = xlsx().formato(m_livro);
+        xlsx().negrito(m_negrito);
     }
     ~Planilha()
     {
-        if (m_livro) workbook_close(m_livro);
+        if (m_livro) xlsx().fecha(m_livro);
     }
     void fecha()
     {
-        const lxw_error e = workbook_close(m_livro);
+        const lxw_error e = xlsx().fecha(m_livro);
         m_livro = nullptr;
-        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(lxw_strerror(e)));
+        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(xlsx().erro(e)));
     }
 
     void texto(int col, const QString &s, bool negrito = false)
     {
         if (s.isEmpty()) return;
-        confere(worksheet_write_string(m_folha, m_linha, lxw_col_t(col), s.toUtf8().constData(),
+        confere(xlsx().texto(m_folha, m_linha, lxw_col_t(col), s.toUtf8().constData(),
                                        negrito ? m_negrito : nullptr));
     }
     void valor(int col, const Valor &v, const Controle &c)
@@ -139,21 +186,21 @@ public:
         if (v.numero && v.nulo) {
             texto(col, c.seNulo);
         } else if (v.numero) {
-            confere(worksheet_write_number(m_folha, m_linha, lxw_col_t(col), v.d.paraDouble(),
+            confere(xlsx().numero(m_folha, m_linha, lxw_col_t(col), v.d.paraDouble(),
                                            c.mascara.isEmpty() ? nullptr : m_moeda));
         } else {
             texto(col, v.t, c.fonte.negrito && c.tipo == Tipo::Texto);
         }
     }
     void proxima(int n = 1) { m_linha += lxw_row_t(n); }
-    void largura(int col, double w) { worksheet_set_column(m_folha, lxw_col_t(col), lxw_col_t(col), w, nullptr); }
+    void largura(int col, double w) { xlsx().coluna(m_folha, lxw_col_t(col), lxw_col_t(col), w, nullptr); }
 
 private:
     void confere(lxw_error e)
     {
         if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
             throw Erro(QStringLiteral("O relatório tem mais linhas do que cabem numa planilha."));
-        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(lxw_strerror(e)));
+        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(xlsx().erro(e)));
     }
 
     QByteArray m_tmp;
