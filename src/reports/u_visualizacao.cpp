@@ -2,7 +2,7 @@
 
 #include "reports/relatorio.h"
 #include "reports/saida_relatorio.h"
-#include "reports/seletor_arquivo_ui.h"
+#include "reports/seletor_salvar_ui.h"
 #include "shell/dialogos.h"
 #include "shell/janelas_ui.h"
 

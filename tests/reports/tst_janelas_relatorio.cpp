@@ -7,7 +7,7 @@
 #include "reports/u_rptProdutos.h"
 #include "reports/u_rptresultado.h"
 #include "reports/u_visualizacao.h"
-#include "reports/seletor_arquivo_ui.h"
+#include "reports/seletor_salvar_ui.h"
 #include "shell/u_pai.h"
 
 #include <QComboBox>
@@ -66,7 +66,7 @@ private Q_SLOTS:
     void cleanup()
     {
         defineExibidorModal(nullptr);
-        defineSeletorArquivo(nullptr);
+        defineSeletorArquivoSalvar(nullptr);
         limpaSubstituicoes();
         banco.reset();
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         const QString xlsx = dir.filePath(QStringLiteral("previa"));
         const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
         QStringList pedidos;
-        defineSeletorArquivo([&](QWidget *, const QString &titulo, const QString &, const QString &filtro) {
+        defineSeletorArquivoSalvar([&](QWidget *, const QString &titulo, const QString &, const QString &filtro) {
             pedidos << titulo + u'|' + filtro;
             if (titulo == QLatin1String("Salvar PDF")) return pedidos.size() == 1 ? QString() : pdf;
             return xlsx;
@@ -214,15 +214,14 @@ private Q_SLOTS:
         QVERIFY(apoio::simples(imp[0]).contains(QStringLiteral("PÁGINA Nº: 2")));
     }
 
-    // The registry gives both windows; the main window's print command opens
-    // the result window.
+    // The registry gives both windows and the main window opens them as tabs.
     void registroEComando()
     {
         QVERIFY(fabricaJanela(TipoJanela::ResultadoPeriodo));
         QVERIFY(fabricaJanela(TipoJanela::ProdutosImportados));
         QTemporaryDir pasta;
         TFPai pai(pasta.path());
-        pai.imprimir();
+        pai.abreFormulario(TipoJanela::ResultadoPeriodo);
         QCOMPARE(pai.pageControl()->count(), 1);
         QCOMPARE(pai.pageControl()->tabText(0), QStringLiteral("Resultado Final"));
         pai.abreFormulario(TipoJanela::ProdutosImportados);

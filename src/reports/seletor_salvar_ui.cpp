@@ -1,12 +1,12 @@
-#include "reports/seletor_arquivo_ui.h"
+#include "reports/seletor_salvar_ui.h"
 
 #include <QFileDialog>
 
 namespace {
-SeletorArquivo g_seletor;
+SeletorArquivoSalvar g_seletor;
 }
 
-void defineSeletorArquivo(SeletorArquivo seletor) { g_seletor = std::move(seletor); }
+void defineSeletorArquivoSalvar(SeletorArquivoSalvar seletor) { g_seletor = std::move(seletor); }
 
 QString escolheArquivoSalvar(QWidget *pai, const QString &titulo, const QString &sugestao, const QString &filtro)
 {
