@@ -91,10 +91,14 @@ const Xlsx &xlsx()
 {
     static const Xlsx x = [] {
         Xlsx r;
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer runtime aborts on RTLD_DEEPBIND; a link-map namespace of
+        // its own keeps the library's zip calls just as far from QuaZip's.
+        void *h = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+#else
         void *h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
         if (!h) h = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-        // sanitizer runtimes refuse RTLD_DEEPBIND
-        if (!h) h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+#endif
         if (!h) return r;
         auto liga = [h](auto &ponteiro, const char *nome) {
             ponteiro = reinterpret_cast<std::remove_reference_t<decltype(ponteiro)>>(dlsym(h, nome));
