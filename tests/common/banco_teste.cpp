@@ -1,6 +1,7 @@
 #include "banco_teste.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -53,4 +54,16 @@ QVariant BancoTeste::escalar(const QString &sql)
 int BancoTeste::conta(const QString &tabela)
 {
     return escalar(QStringLiteral("select count(*) from ") + tabela).toInt();
+}
+
+SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs)
+{
+    QProcess p;
+    p.start(programa, args);
+    if (!p.waitForFinished(esperaMs)) qFatal("quiranto-cli did not finish");
+    SaidaCli s;
+    s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return s;
 }

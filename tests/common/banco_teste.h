@@ -2,6 +2,7 @@
 #include "app/u_dm.h"
 #include "shell/dialogos.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
@@ -46,3 +47,13 @@ QByteArray seloVersao(int a, int b, int c, int d);
 
 QString amostras();           // folder of the real invoice samples
 QString modeloBanco();        // template database made from schema.sql
+
+// What quiranto-cli printed: its exit status (-1 when it crashed), stdout lines
+// and stderr lines, blank lines dropped.
+struct SaidaCli {
+    int status = -1;
+    QStringList linhas;
+    QStringList mensagens;
+};
+// Runs the program and waits for it; aborts the test if it does not finish.
+SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs = 60000);

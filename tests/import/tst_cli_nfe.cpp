@@ -15,25 +15,11 @@ class TstCliNfe : public QObject {
     QTemporaryDir m_programa;
     QString m_cli;
 
-    struct Saida {
-        int status = -1;
-        QStringList linhas;
-        QStringList mensagens;
-    };
+    using Saida = SaidaCli;
 
     Saida roda(const QStringList &args) { return roda(m_cli, args); }
 
-    static Saida roda(const QString &cli, const QStringList &args)
-    {
-        QProcess p;
-        p.start(cli, args);
-        if (!p.waitForFinished(60000)) qFatal("quiranto-cli did not finish");
-        Saida s;
-        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        return s;
-    }
+    static Saida roda(const QString &cli, const QStringList &args) { return rodaCli(cli, args); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -14,23 +14,9 @@ class TstCliTabelas : public QObject {
     QString m_cli;
     QString m_banco;
 
-    struct Saida {
-        int status = -1;
-        QStringList linhas;
-        QStringList mensagens;
-    };
+    using Saida = SaidaCli;
 
-    Saida roda(const QStringList &args)
-    {
-        QProcess p;
-        p.start(m_cli, args);
-        if (!p.waitForFinished(60000)) qFatal("quiranto-cli did not finish");
-        Saida s;
-        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.linhas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-        return s;
-    }
+    Saida roda(const QStringList &args) { return rodaCli(m_cli, args); }
 
     void sql(const QString &comando)
     {
