@@ -4,7 +4,7 @@
 #include "reports/produtos.h"
 #include "reports/u_visualizacao.h"
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +26,7 @@ TfrmProdutosImportados::TfrmProdutosImportados(QWidget *parent) : JanelaFilha(pa
                                             "para conferência."),
                              this);
     texto->setWordWrap(true);
-    auto *imprimir = new QPushButton(QStringLiteral("IMPRIMIR"), this);
-    imprimir->setObjectName(QStringLiteral("SpeedButton1"));
-    estiloJanelas::botaoComando(imprimir);
+    auto *imprimir = criaBotao(this, QStringLiteral("SpeedButton1"), QStringLiteral("IMPRIMIR"));
     linha->addWidget(texto, 1);
     linha->addWidget(imprimir);
     lay->addLayout(linha);

@@ -4,7 +4,7 @@
 #include "reports/consolidado.h"
 #include "reports/u_visualizacao.h"
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,9 +71,7 @@ TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
     auto *gm = new QHBoxLayout(mensal);
     m_mes = combo("cmbMes", 1, 12, 2, mensal);
     m_ano = combo("cmbAno", 2020, 2030, 4, mensal);
-    auto *imprimir = new QPushButton(QStringLiteral("IMPRIMIR"), mensal);
-    imprimir->setObjectName(QStringLiteral("SpeedButton1"));
-    estiloJanelas::botaoComando(imprimir);
+    auto *imprimir = criaBotao(mensal, QStringLiteral("SpeedButton1"), QStringLiteral("IMPRIMIR"));
     gm->addWidget(rotulo(QStringLiteral("&MÊS"), m_mes, mensal));
     gm->addWidget(m_mes);
     gm->addSpacing(12);
@@ -90,9 +88,7 @@ TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
     m_anoDe = combo("cmbAnoDe", 2015, 2035, 4, cons);
     m_mesAte = combo("cmbMesAte", 1, 12, 2, cons);
     m_anoAte = combo("cmbAnoAte", 2015, 2035, 4, cons);
-    auto *consolidado = new QPushButton(QStringLiteral("CONSOLIDADO"), cons);
-    consolidado->setObjectName(QStringLiteral("btnConsolidado"));
-    estiloJanelas::botaoComando(consolidado);
+    auto *consolidado = criaBotao(cons, QStringLiteral("btnConsolidado"), QStringLiteral("CONSOLIDADO"));
     gc->addWidget(rotulo(QStringLiteral("&DE"), m_mesDe, cons), 0, 0);
     gc->addWidget(m_mesDe, 0, 1);
     gc->addWidget(new QLabel(QStringLiteral("/"), cons), 0, 2);

@@ -2,7 +2,7 @@
 
 #include "app/u_dm.h"
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 #include "shell/formatos.h"
 #include "tables/aliquotas.h"
 #include "tables/edit_numerico_ui.h"
@@ -113,10 +113,7 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     // button row
     auto *botoes = new QHBoxLayout;
     auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        estiloJanelas::botaoComando(b);
-        return b;
+        return criaBotao(this, QString::fromLatin1(nome), texto);
     };
     auto *novo = botao("btnNovo", QStringLiteral("NOVO"));
     auto *salvar = botao("btnSalvar", QStringLiteral("SALVAR"));

@@ -1,7 +1,7 @@
 #include "tables/u_mono.h"
 
 #include "shell/dialogos.h"
-#include "shell/estilo_janelas_ui.h"
+#include "shell/botoes_ui.h"
 #include "shell/seletor_arquivo_ui.h"
 #include "shell/texto.h"
 #include "tables/download.h"
@@ -90,13 +90,9 @@ TFrmMONO::TFrmMONO(QWidget *parent) : JanelaFilha(parent)
 
     // download strip: the two commands, then the progress bar and the status text
     auto *comandos = new QHBoxLayout;
-    auto *baixar = new QPushButton(QStringLiteral("BAIXAR TABELA DE MONOFÁSICOS"), this);
-    baixar->setObjectName(QStringLiteral("btnBaixar"));
-    estiloJanelas::botaoComando(baixar);
-    auto *importar = new QPushButton(QStringLiteral("IMPORTAR ARQUIVO"), this);
-    importar->setObjectName(QStringLiteral("btnImportarArquivo"));
+    auto *baixar = criaBotao(this, QStringLiteral("btnBaixar"), QStringLiteral("BAIXAR TABELA DE MONOFÁSICOS"));
+    auto *importar = criaBotao(this, QStringLiteral("btnImportarArquivo"), QStringLiteral("IMPORTAR ARQUIVO"));
     importar->setToolTip(QStringLiteral("Importa uma tabela de monofásicos (CSV separado por ;) escolhida no computador"));
-    estiloJanelas::botaoComando(importar);
     comandos->addWidget(baixar);
     comandos->addWidget(importar);
     comandos->addStretch();
@@ -185,9 +181,7 @@ TFrmMONO::TFrmMONO(QWidget *parent) : JanelaFilha(parent)
     meio->addWidget(m_grade, 1);
     auto *botoes = new QVBoxLayout;
     auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        estiloJanelas::botaoComando(b);
+        auto *b = criaBotao(this, QString::fromLatin1(nome), texto);
         botoes->addWidget(b);
         return b;
     };

@@ -3,6 +3,7 @@
 #include "app/relogio.h"
 #include "app/u_dm.h"
 #include "shell/dialogos.h"
+#include "shell/botoes_ui.h"
 #include "shell/estilo_janelas_ui.h"
 #include "shell/seletor_pasta_ui.h"
 #include "tools/backup.h"
@@ -45,13 +46,9 @@ TFBackup::TFBackup(QWidget *parent) : QDialog(parent)
     auto *botoes = new QHBoxLayout;
     botoes->setContentsMargins(16, 4, 16, 0);
     botoes->addStretch();
-    auto *gravar = new QPushButton(QStringLiteral("Backup"), this);
-    gravar->setObjectName(QStringLiteral("btnCredi"));
+    auto *gravar = criaBotao(this, QStringLiteral("btnCredi"), QStringLiteral("Backup"));
     gravar->setDefault(true);
-    estiloJanelas::botaoComando(gravar);
-    auto *fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    fechar->setObjectName(QStringLiteral("SpeedButton16"));
-    estiloJanelas::botaoComando(fechar);
+    auto *fechar = criaBotao(this, QStringLiteral("SpeedButton16"), QStringLiteral("Fechar"));
     botoes->addWidget(gravar);
     botoes->addWidget(fechar);
     lay->addLayout(botoes);
