@@ -1,5 +1,7 @@
 #include "banco_teste.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -18,6 +20,26 @@ QByteArray seloVersao(int a, int b, int c, int d)
 
 QString amostras() { return QStringLiteral(QUIRANTO_SAMPLES_DIR); }
 QString modeloBanco() { return QStringLiteral(QUIRANTO_TEMPLATE_DB); }
+
+QString bancoDoCli(const QString &pasta) { return pasta + QStringLiteral("/db/dbquirantor.db"); }
+
+QString instalaCli(const QString &pasta, bool banco)
+{
+    // Tests live in <build>/tests/bin, the programs in <build>/bin.
+    const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
+    if (!QFile::exists(original)) qFatal("build quiranto-cli first");
+    const QString cli = pasta + QStringLiteral("/quiranto-cli");
+    QFile::remove(cli);
+    if (!QFile::copy(original, cli)) qFatal("cannot copy quiranto-cli");
+    if (!QDir().mkpath(pasta + QStringLiteral("/db"))) qFatal("cannot make the database folder");
+    if (banco) {
+        const QString caminho = bancoDoCli(pasta);
+        QFile::remove(caminho);
+        if (!QFile::copy(modeloBanco(), caminho)) qFatal("cannot copy the template database");
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return cli;
+}
 
 BancoTeste::BancoTeste()
 {

@@ -55,5 +55,12 @@ struct SaidaCli {
     QStringList linhas;
     QStringList mensagens;
 };
+// A copy of the built quiranto-cli in `pasta` (replacing an earlier copy), so it
+// finds its database in `pasta`/db; that folder is made. With `banco`, a fresh
+// writable copy of the template database goes there. Gives the path of the
+// program's copy; aborts the test if the program was not built.
+QString instalaCli(const QString &pasta, bool banco = true);
+// Where instalaCli puts the database.
+QString bancoDoCli(const QString &pasta);
 // Runs the program and waits for it; aborts the test if it does not finish.
 SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs = 60000);

@@ -22,6 +22,14 @@ struct Rota {
     std::string destino;
 };
 
+Rota rota(Rota::Tipo tipo, const QByteArray &corpo = {})
+{
+    Rota r;
+    r.tipo = tipo;
+    r.corpo = corpo.toStdString();
+    return r;
+}
+
 bool adicionaExtensao(X509 *x, int nid, const char *valor)
 {
     X509V3_CTX ctx;
@@ -46,6 +54,12 @@ struct ServidorTeste::Impl {
     mutable std::mutex trava;
     std::map<std::string, Rota> rotas;
     std::map<std::string, int> contagem;
+
+    void poe(const QString &caminho, const Rota &r)
+    {
+        std::lock_guard<std::mutex> g(trava);
+        rotas[caminho.toStdString()] = r;
+    }
 
     void geraCertificado()
     {
@@ -154,40 +168,30 @@ QSslCertificate ServidorTeste::certificado() const
 
 void ServidorTeste::serve(const QString &caminho, const QByteArray &corpo, int status)
 {
-    std::lock_guard<std::mutex> g(d->trava);
-    Rota r;
-    r.corpo = corpo.toStdString();
+    Rota r = rota(Rota::Tipo::Normal, corpo);
     r.status = status;
-    d->rotas[caminho.toStdString()] = r;
+    d->poe(caminho, r);
 }
 
 void ServidorTeste::serveTruncado(const QString &caminho, const QByteArray &corpo, qint64 anunciado)
 {
-    std::lock_guard<std::mutex> g(d->trava);
-    Rota r;
-    r.tipo = Rota::Tipo::Truncado;
-    r.corpo = corpo.toStdString();
+    Rota r = rota(Rota::Tipo::Truncado, corpo);
     r.anunciado = anunciado;
-    d->rotas[caminho.toStdString()] = r;
+    d->poe(caminho, r);
 }
 
 void ServidorTeste::serveLento(const QString &caminho, const QByteArray &corpo, int ms)
 {
-    std::lock_guard<std::mutex> g(d->trava);
-    Rota r;
-    r.tipo = Rota::Tipo::Lento;
-    r.corpo = corpo.toStdString();
+    Rota r = rota(Rota::Tipo::Lento, corpo);
     r.ms = ms;
-    d->rotas[caminho.toStdString()] = r;
+    d->poe(caminho, r);
 }
 
 void ServidorTeste::redireciona(const QString &caminho, const QString &destino)
 {
-    std::lock_guard<std::mutex> g(d->trava);
-    Rota r;
-    r.tipo = Rota::Tipo::Redirecao;
+    Rota r = rota(Rota::Tipo::Redirecao);
     r.destino = destino.toStdString();
-    d->rotas[caminho.toStdString()] = r;
+    d->poe(caminho, r);
 }
 
 int ServidorTeste::pedidos(const QString &caminho) const

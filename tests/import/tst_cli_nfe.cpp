@@ -24,15 +24,7 @@ class TstCliNfe : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        // Tests live in <build>/tests/bin, the programs in <build>/bin.
-        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
-        QVERIFY2(QFile::exists(original), "build quiranto-cli first");
-        m_cli = m_programa.path() + QStringLiteral("/quiranto-cli");
-        QVERIFY(QFile::copy(original, m_cli));
-        QVERIFY(QDir().mkpath(m_programa.path() + QStringLiteral("/db")));
-        const QString banco = m_programa.path() + QStringLiteral("/db/dbquirantor.db");
-        QVERIFY(QFile::copy(modeloBanco(), banco));
-        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+        m_cli = instalaCli(m_programa.path());
     }
 
     void linhasSeparadasPorTabulacao()

@@ -37,13 +37,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        cli = dir.filePath(QStringLiteral("quiranto-cli"));
-        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
-        QVERIFY(QFile::copy(original, cli));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("db")));
-        const QString banco = dir.filePath(QStringLiteral("db/dbquirantor.db"));
-        QVERIFY(QFile::copy(modeloBanco(), banco));
-        QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+        cli = instalaCli(dir.path());
+        const QString banco = bancoDoCli(dir.path());
         {
             auto cn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
             cn.setDatabaseName(banco);

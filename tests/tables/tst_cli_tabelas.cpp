@@ -28,16 +28,8 @@ class TstCliTabelas : public QObject {
 private Q_SLOTS:
     void init()
     {
-        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
-        QVERIFY2(QFile::exists(original), "build quiranto-cli first");
-        m_cli = m_programa.path() + QStringLiteral("/quiranto-cli");
-        QFile::remove(m_cli);
-        QVERIFY(QFile::copy(original, m_cli));
-        QVERIFY(QDir().mkpath(m_programa.path() + QStringLiteral("/db")));
-        m_banco = m_programa.path() + QStringLiteral("/db/dbquirantor.db");
-        QFile::remove(m_banco);
-        QVERIFY(QFile::copy(modeloBanco(), m_banco));
-        QFile::setPermissions(m_banco, QFile::ReadOwner | QFile::WriteOwner);
+        m_cli = instalaCli(m_programa.path());
+        m_banco = bancoDoCli(m_programa.path());
         sql(QStringLiteral("delete from MONO"));
     }
 

@@ -48,11 +48,7 @@ class TstCliFerramentas : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
-        QVERIFY2(QFile::exists(original), "build quiranto-cli first");
-        m_cli = m_programa.path() + QStringLiteral("/quiranto-cli");
-        QVERIFY(QFile::copy(original, m_cli));
-        QVERIFY(QDir().mkpath(m_programa.path() + QStringLiteral("/db")));
+        m_cli = instalaCli(m_programa.path(), false);
     }
 
     void init()
