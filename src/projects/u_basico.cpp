@@ -17,9 +17,7 @@ TFrmBasico::TFrmBasico(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FrmBasico"));
     setWindowTitle(QStringLiteral("Dados Básicos"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("PROJETO {PIS/COFINS} MONOFÁSICO")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("PROJETO {PIS/COFINS} MONOFÁSICO"));
 
     auto *form = new QFormLayout;
     form->setContentsMargins(16, 12, 16, 12);

@@ -19,9 +19,7 @@ TFrmPerito::TFrmPerito(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FrmPerito"));
     setWindowTitle(QStringLiteral("Profissional"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("CADASTRO DO PROFISSIONAL ")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("CADASTRO DO PROFISSIONAL "));
 
     auto *paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("PageControl1"));

@@ -16,9 +16,7 @@ TfrmProdutosImportados::TfrmProdutosImportados(QWidget *parent) : JanelaFilha(pa
     setObjectName(QStringLiteral("frmProdutosImportados"));
     setWindowTitle(QStringLiteral("Produtos "));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("RELATORIO PRODUTOS")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("RELATORIO PRODUTOS"));
 
     auto *linha = new QHBoxLayout;
     linha->setContentsMargins(16, 16, 16, 16);

@@ -58,9 +58,7 @@ TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FrmResultado"));
     setWindowTitle(QStringLiteral("Resultado Final"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("RESULTADO FINAL")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("RESULTADO FINAL"));
 
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(16, 16, 16, 16);

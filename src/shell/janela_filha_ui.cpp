@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 JanelaFilha::JanelaFilha(QWidget *parent) : QWidget(parent)
 {
@@ -43,4 +44,12 @@ QWidget *criaFaixaTitulo(JanelaFilha *janela, const QString &texto)
     lay->addWidget(fechar);
     QObject::connect(fechar, &QToolButton::clicked, janela, &JanelaFilha::pedeFechar);
     return faixa;
+}
+
+QVBoxLayout *criaLayoutComFaixa(JanelaFilha *janela, const QString &texto)
+{
+    auto *lay = new QVBoxLayout(janela);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(criaFaixaTitulo(janela, texto));
+    return lay;
 }

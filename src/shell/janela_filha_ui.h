@@ -2,6 +2,8 @@
 #include <QString>
 #include <QWidget>
 
+class QVBoxLayout;
+
 // Base of the windows shown in tabs: the caption is windowTitle(), the tab icon
 // windowIcon(). aoMostrar is the window's load step (FormShow): it runs when the
 // window is first shown, never again on its own, so what the user typed survives
@@ -26,3 +28,5 @@ private:
 // The title strip every child window carries: a caption on grey with a close
 // glyph at its right end, which emits the window's pedeFechar.
 QWidget *criaFaixaTitulo(JanelaFilha *janela, const QString &texto);
+// The window's own layout, edge to edge, with the title strip on top.
+QVBoxLayout *criaLayoutComFaixa(JanelaFilha *janela, const QString &texto);

@@ -65,9 +65,7 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FrmSimplesCliente"));
     setWindowTitle(QStringLiteral("Alíquotas PIS/COFINS"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("ALÍQUOTAS PIS/COFINS MENSAL")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("ALÍQUOTAS PIS/COFINS MENSAL"));
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(12, 10, 12, 12);
     corpo->setSpacing(8);

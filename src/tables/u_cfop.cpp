@@ -25,9 +25,7 @@ TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("frmCFOP"));
     setWindowTitle(QStringLiteral("CFOP"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("CFOP - VENDA - MANUTENÇÃO")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("CFOP - VENDA - MANUTENÇÃO"));
 
     auto *corpo = new QGridLayout;
     corpo->setContentsMargins(12, 10, 12, 12);

@@ -80,9 +80,7 @@ TFrmMONO::TFrmMONO(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FrmMONO"));
     setWindowTitle(QStringLiteral("NCM Monofásicos"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("NCM - MONOFÁSICO")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("NCM - MONOFÁSICO"));
 
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(12, 10, 12, 12);

@@ -66,9 +66,7 @@ TFAtualizador::TFAtualizador(QWidget *parent, const QString &pastaPrograma)
     setObjectName(QStringLiteral("FAtualizador"));
     setWindowTitle(QStringLiteral("Atualização de Versão"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("ATUALIZAÇÃO VERSÃO")));
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("ATUALIZAÇÃO VERSÃO"));
 
     auto *corpo = new QWidget(this);
     auto *lc = new QVBoxLayout(corpo);

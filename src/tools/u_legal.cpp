@@ -81,10 +81,8 @@ TFLegal::TFLegal(QWidget *parent) : JanelaFilha(parent)
     setObjectName(QStringLiteral("FLegal"));
     setWindowTitle(QStringLiteral("Base Legal"));
 
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("BASE LEGAL E LICENÇA DO SOFTWARE"));
     lay->setSpacing(0);
-    lay->addWidget(criaFaixaTitulo(this, QStringLiteral("BASE LEGAL E LICENÇA DO SOFTWARE")));
 
     auto *controle = new QWidget(this);
     controle->setObjectName(QStringLiteral("PageControl1"));
