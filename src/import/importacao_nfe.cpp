@@ -2,6 +2,7 @@
 
 #include "app/erro.h"
 #include "app/u_dm.h"
+#include "import/entradas_zip.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
@@ -44,11 +45,6 @@ QString competencia(const QString &dhEmi)
 }
 
 namespace {
-
-QString caminhoDe(const QString &pasta, const QString &arquivo)
-{
-    return pasta + u'/' + arquivo;
-}
 
 // Each worker thread keeps its document and read buffer for the whole action.
 DocumentoXml &documentoDaThread()
@@ -98,17 +94,19 @@ struct ExameArquivo {
     enum Estado { Vazio, Aceito, Recusado, Falha } estado = Recusado;
     QString competencia;
     SituacaoDocumento situacao;
+    QString erroZip;   // the archive's own message when it could not be read
 };
 
-ExameArquivo examinaArquivo(const QString &caminho, const std::string &modelo)
+ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const std::string &modelo)
 {
     ExameArquivo r;
     try {
         DocumentoXml &doc = documentoDaThread();
-        if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
+        if (leitor.carrega(doc, arquivo) == DocumentoXml::Leitura::Vazio) {
             r.estado = ExameArquivo::Vazio;
             return r;
         }
+        const QString caminho = leitor.caminho(arquivo);
         // Every ide is examined in order; the last one decides.
         for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
             if (textoObrigatorio(ide, "mod", caminho) == modelo) {
@@ -120,6 +118,9 @@ ExameArquivo examinaArquivo(const QString &caminho, const std::string &modelo)
             }
         }
         r.situacao = leSituacao(doc.documento());
+    } catch (const ErroZip &e) {
+        r.estado = ExameArquivo::Falha;
+        r.erroZip = e.texto();
     } catch (...) {
         r.estado = ExameArquivo::Falha;
     }
@@ -134,11 +135,12 @@ struct ItensArquivo {
     QString erro;
 };
 
-void extraiItens(const QString &caminho, const QString &arquivo, const RegraModelo &regra,
+void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
                  const std::string &modelo, const ConjuntoCfop &cfops, ItensArquivo &r)
 {
     DocumentoXml &doc = documentoDaThread();
-    if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio)
+    const QString caminho = leitor.caminho(arquivo);
+    if (leitor.carrega(doc, arquivo) == DocumentoXml::Leitura::Vazio)
         throw Erro(QStringLiteral("XML inválido em ") + caminho + QStringLiteral(": arquivo vazio"));
     std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
@@ -184,14 +186,14 @@ void extraiItens(const QString &caminho, const QString &arquivo, const RegraMode
     }
 }
 
-ItensArquivo importaArquivo(const QString &pasta, const QString &arquivo, const RegraModelo &regra,
+ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
                             const std::string &modelo, const ConjuntoCfop &cfops)
 {
     ItensArquivo r;
     // Rows read before a failure are kept: they were already in the list when
     // the failing line was reached.
     try {
-        extraiItens(caminhoDe(pasta, arquivo), arquivo, regra, modelo, cfops, r);
+        extraiItens(leitor, arquivo, regra, modelo, cfops, r);
     } catch (const Erro &e) {
         r.estado = ItensArquivo::Falha;
         r.erro = e.texto();
@@ -215,10 +217,15 @@ OpcoesOrdenado opcoesDe(const Execucao &ex, const std::function<void()> &pulso)
 QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op)
 {
     if (pasta.isEmpty()) return {};
-    QDir dir(pasta);
     // Name filters of QDir ignore letter case unless asked otherwise.
-    if (!op.subpastas) return dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    return listaArquivosXmlComSubpastas(pasta);
+    QStringList arquivos = op.subpastas ? listaArquivosXmlComSubpastas(pasta)
+                                        : QDir(pasta).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    if (op.zip) {
+        // Entries fall among the files by name, "a.zip/..." right after "a.xml".
+        arquivos += listaEntradasZip(pasta, op.subpastas);
+        arquivos.sort(Qt::CaseSensitive);
+    }
+    return arquivos;
 }
 
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
@@ -248,14 +255,15 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
 
     std::vector<SituacaoDocumento> documentos;
     std::unordered_set<std::string> canceladas;
-    int falhou = -1;
+    LeitorPasta leitor(pasta);
+    QString falha;
     processaEmOrdem<ExameArquivo>(
         int(arquivos.size()),
-        [&](int i) { return examinaArquivo(caminhoDe(pasta, arquivos[i]), modelo); },
+        [&](int i) { return examinaArquivo(leitor, arquivos[i], modelo); },
         [&](int i, ExameArquivo &r) {
             posicao = i;
             if (r.estado == ExameArquivo::Falha) {
-                falhou = i;
+                falha = !r.erroZip.isEmpty() ? r.erroZip : textosImportacao::ERRO_ARQUIVO + leitor.caminho(arquivos[i]);
                 return false;
             }
             for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
@@ -277,7 +285,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
         aceitos.acrescenta(marcados);
     }
 
-    if (falhou >= 0) mensagemSimples(textosImportacao::ERRO_ARQUIVO + caminhoDe(pasta, arquivos[falhou]));
+    if (!falha.isEmpty()) mensagemSimples(falha);
     if (!contagem.isEmpty()) mensagemSimples(contagem);
     if (aceitos.quantidade() == 0) mensagemSimples(regra.semArquivos);
 }
@@ -345,9 +353,10 @@ bool importaItens(const QString &pasta, const RegraModelo &regra,
 
     bool modeloDiferente = false;
     QString erro;
+    LeitorPasta leitor(pasta);
     processaEmOrdem<ItensArquivo>(
         int(aceitos.size()),
-        [&](int i) { return importaArquivo(pasta, aceitos[size_t(i)].arquivo, regra, modelo, cfops); },
+        [&](int i) { return importaArquivo(leitor, aceitos[size_t(i)].arquivo, regra, modelo, cfops); },
         [&](int, ItensArquivo &r) {
             if (pendentes.empty()) pendentes.swap(r.linhas);
             else pendentes.insert(pendentes.end(), std::make_move_iterator(r.linhas.begin()),

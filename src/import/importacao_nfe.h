@@ -41,12 +41,16 @@ struct Execucao {
 
 using ConjuntoCfop = std::unordered_set<std::string>;
 
-// The files of a folder matching "*.xml" in any letter case, by file name.
 // How far a load looks: subfolders (files listed by their path relative to the
-// chosen folder). Off by default: the plain load lists the folder itself only.
+// chosen folder) and the "*.xml" entries of ZIP archives, listed as
+// "<arquivo.zip>/<entrada>" and read in memory. Both off by default: the plain
+// load lists the folder's own files only.
 struct OpcoesPasta {
     bool subpastas = false;
+    bool zip = false;
 };
+
+// The files of a folder matching "*.xml" in any letter case, by name.
 
 QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op = {});
 

@@ -87,6 +87,16 @@ DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
     return Leitura::Ok;
 }
 
+DocumentoXml::Leitura DocumentoXml::carregaMemoria(const char *dados, size_t tamanho, const QString &origem)
+{
+    m_doc.reset();
+    if (tamanho == 0) return Leitura::Vazio;
+    if (m_buffer.size() < tamanho + 1) m_buffer.resize(tamanho + 1);
+    std::memcpy(m_buffer.data(), dados, tamanho);
+    analisa(tamanho, origem);
+    return Leitura::Ok;
+}
+
 void DocumentoXml::analisa(size_t tamanho, const QString &origem)
 {
     // Before the parse: it rewrites the buffer in place.

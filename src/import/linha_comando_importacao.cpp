@@ -16,14 +16,22 @@ struct Opcoes {
     DescricaoImportacao descricao = descricaoNfe();
     QString pasta;
     bool temPasta = false;
+    OpcoesPasta opcoesPasta;
 };
 
-// --projeto N [--modelo 55|65] [PASTA]; false on a usage error.
-bool leOpcoes(const QStringList &args, bool querPasta, Opcoes &o)
+// What a subcommand takes besides --modelo: a project, a folder (with
+// --subpastas and --zip).
+struct Forma {
+    bool querProjeto = true;
+    bool querPasta = true;
+};
+
+// [--projeto N] [--modelo 55|65] [--subpastas] [--zip] [PASTA]; false on a usage error.
+bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a == QLatin1String("--projeto") || a == QLatin1String("--modelo")) {
+        if ((a == QLatin1String("--projeto") && forma.querProjeto) || a == QLatin1String("--modelo")) {
             if (++i >= args.size()) return false;
             if (a == QLatin1String("--projeto")) {
                 bool ok = false;
@@ -37,27 +45,34 @@ bool leOpcoes(const QStringList &args, bool querPasta, Opcoes &o)
             } else {
                 return false;
             }
+        } else if (a == QLatin1String("--subpastas") && forma.querPasta) {
+            o.opcoesPasta.subpastas = true;
+        } else if (a == QLatin1String("--zip") && forma.querPasta) {
+            o.opcoesPasta.zip = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return false;
-        } else if (querPasta && !o.temPasta) {
+        } else if (forma.querPasta && !o.temPasta) {
             o.pasta = a;
             o.temPasta = true;
         } else {
             return false;
         }
     }
-    return o.temProjeto && o.temPasta == querPasta;
+    return o.temProjeto == forma.querProjeto && o.temPasta == forma.querPasta;
 }
 
 void escreve(const QByteArray &b) { std::fwrite(b.constData(), 1, size_t(b.size()), stdout); }
 
-// The database and the project, checked before anything is read: a missing
-// database is a failure (2), a missing project a refusal (1).
-int confereProjeto(int projeto, DialogosConsole &console)
+// The database is checked before anything is read: a missing or unreadable
+// database is a failure (2), a missing project a refusal (1). Without a project
+// the sales CFOPs, which the import needs, are what is read first.
+int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, DialogosConsole &console)
 {
     try {
-        if (!projetoExiste(projeto)) {
-            mensagemSimples(QStringLiteral("Projeto %1 não encontrado.").arg(projeto));
+        if (!o.temProjeto) {
+            cfops = leCfopsVenda();
+        } else if (!projetoExiste(o.projeto)) {
+            mensagemSimples(QStringLiteral("Projeto %1 não encontrado.").arg(o.projeto));
             return 1;
         }
     } catch (const ErroBanco &e) {
@@ -72,13 +87,18 @@ int confereProjeto(int projeto, DialogosConsole &console)
     return 0;
 }
 
+void carrega(const Opcoes &o, ModeloArquivos &aceitos)
+{
+    executaAcao([&] { carregaPasta(o.pasta, o.descricao.regra, aceitos, {}, o.opcoesPasta); });
+}
+
 // Load, import and preview as the window's buttons do. False when the preview
 // did not run to its end.
 bool importaEPrevia(const Opcoes &o, ModeloItens &itens)
 {
     ModeloArquivos aceitos;
     const RegraModelo &regra = o.descricao.regra;
-    executaAcao([&] { carregaPasta(o.pasta, regra, aceitos); });
+    carrega(o, aceitos);
     // A complete NFC-e import only confirms success: nothing to print.
     executaAcao([&] { importaItens(o.pasta, regra, aceitos.linhas(), itens); });
 
@@ -105,10 +125,10 @@ bool importaEPrevia(const Opcoes &o, ModeloItens &itens)
 }
 
 template <class F>
-int executa(const QStringList &args, bool querPasta, F &&corpo)
+int executa(const QStringList &args, Forma forma, F &&corpo)
 {
     Opcoes o;
-    if (!leOpcoes(args, querPasta, o)) return usoComandosImportacao();
+    if (!leOpcoes(args, forma, o)) return usoComandosImportacao();
     DialogosConsole console;
     DialogosInstalados instalados(&console);
     Tdm modulo;
@@ -118,9 +138,10 @@ int executa(const QStringList &args, bool querPasta, F &&corpo)
         Tdm *anterior;
         ~Restaura() { dm = anterior; }
     } restaura{anterior};
-    const int conferido = confereProjeto(o.projeto, console);
+    ConjuntoCfop cfops;
+    const int conferido = confereBanco(o, cfops, console);
     if (conferido != 0) return conferido;
-    corpo(o);
+    corpo(o, cfops);
     return console.mostradas > 0 ? 1 : 0;
 }
 
@@ -128,9 +149,9 @@ int executa(const QStringList &args, bool querPasta, F &&corpo)
 
 int usoComandosImportacao()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55|65] [--subpastas] PASTA\n"
-               "     quiranto-cli previa --projeto N [--modelo 55|65] PASTA\n"
-               "     quiranto-cli salvar --projeto N [--modelo 55|65] PASTA\n"
+    std::fputs("uso: quiranto-cli importar [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
+               "     quiranto-cli previa --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
+               "     quiranto-cli salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
                "     quiranto-cli itens --projeto N [--modelo 55|65]\n",
                stderr);
     return 2;
@@ -153,9 +174,20 @@ void imprimeItens(const std::vector<LinhaItem> &linhas)
     std::fflush(stdout);
 }
 
+int comandoImportar(const QStringList &args)
+{
+    return executa(args, Forma{false, true}, [](const Opcoes &o, const ConjuntoCfop &cfops) {
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        carrega(o, aceitos);
+        executaAcao([&] { importaItens(o.pasta, o.descricao.regra, aceitos.linhas(), cfops, itens); });
+        imprimeItens(itens.linhas());
+    });
+}
+
 int comandoPrevia(const QStringList &args)
 {
-    return executa(args, true, [](const Opcoes &o) {
+    return executa(args, Forma{}, [](const Opcoes &o, const ConjuntoCfop &) {
         ModeloItens itens;
         importaEPrevia(o, itens);
     });
@@ -163,7 +195,7 @@ int comandoPrevia(const QStringList &args)
 
 int comandoSalvar(const QStringList &args)
 {
-    return executa(args, true, [](const Opcoes &o) {
+    return executa(args, Forma{}, [](const Opcoes &o, const ConjuntoCfop &) {
         ModeloItens itens;
         const bool previa = importaEPrevia(o, itens);
         // An empty list still goes to the save, which refuses it as the window does.
@@ -179,7 +211,7 @@ int comandoSalvar(const QStringList &args)
 
 int comandoItens(const QStringList &args)
 {
-    return executa(args, false, [](const Opcoes &o) {
+    return executa(args, Forma{true, false}, [](const Opcoes &o, const ConjuntoCfop &) {
         executaAcao([&] { imprimeItens(carregaItensSalvos(o.descricao.tipo, o.projeto)); });
     });
 }

@@ -8,9 +8,15 @@
 // quiranto-cli subcommands over the import windows' core. Each takes the
 // arguments after its name and returns the exit status: 0 nothing shown, 1 a
 // message was shown, 2 usage error or a database that cannot be used.
-//   previa --projeto N [--modelo 55|65] PASTA   rows, #CONTADORES, #TOTAIS
-//   salvar --projeto N [--modelo 55|65] PASTA   the same, then the save; #SALVOS
-//   itens --projeto N [--modelo 55|65]          the saved items as reloaded
+// PASTA is loaded as "CARREGAR XML" loads it; --subpastas and --zip are the
+// windows' "INCLUIR SUBPASTAS" and "LER ARQUIVOS ZIP".
+//   importar [--modelo 55|65] [--subpastas] [--zip] PASTA     the imported rows
+//   previa --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
+//                                                rows, #CONTADORES, #TOTAIS
+//   salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
+//                                                the same, then the save; #SALVOS
+//   itens --projeto N [--modelo 55|65]           the saved items as reloaded
+int comandoImportar(const QStringList &args);
 int comandoPrevia(const QStringList &args);
 int comandoSalvar(const QStringList &args);
 int comandoItens(const QStringList &args);

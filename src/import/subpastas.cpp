@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QDirIterator>
 
-QStringList listaArquivosXmlComSubpastas(const QString &pasta)
+QStringList listaComSubpastas(const QString &pasta, const QString &filtro)
 {
     QStringList saida;
     const QDir base(pasta);
-    QDirIterator it(pasta, {QStringLiteral("*.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         saida << base.relativeFilePath(it.filePath());

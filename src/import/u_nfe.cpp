@@ -6,6 +6,7 @@
 #include "shell/botoes_ui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -113,8 +114,10 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     corpo->setSpacing(6);
     raiz->addLayout(corpo, 1);
 
-    // Folder row
-    auto *linhaPasta = new QHBoxLayout;
+    // Folder row, and below the folder box what the load takes in besides its files
+    auto *linhaPasta = new QGridLayout;
+    linhaPasta->setHorizontalSpacing(6);
+    linhaPasta->setVerticalSpacing(2);
     auto *rotuloPasta = new QLabel(QStringLiteral("LOCALIZAÇÃO DA PASTA"), this);
     rotuloPasta->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_pasta = new QLineEdit(this);
@@ -134,11 +137,24 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     m_pba->setRange(0, 100);
     m_pba->setValue(0);
     m_pba->setFixedSize(90, 14);
-    linhaPasta->addWidget(rotuloPasta);
-    linhaPasta->addWidget(m_pasta, 1);
-    linhaPasta->addWidget(m_escolhe);
-    linhaPasta->addWidget(m_carregar);
-    linhaPasta->addWidget(m_pba);
+    m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
+    m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
+    m_subpastas->setToolTip(QStringLiteral("Carrega também os arquivos XML das subpastas"));
+    m_zip = new QCheckBox(QStringLiteral("LER ARQUIVOS ZIP"), this);
+    m_zip->setObjectName(QStringLiteral("chkZip"));
+    m_zip->setToolTip(QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
+    auto *opcoes = new QHBoxLayout;
+    opcoes->setSpacing(16);
+    opcoes->addWidget(m_subpastas);
+    opcoes->addWidget(m_zip);
+    opcoes->addStretch(1);
+    linhaPasta->addWidget(rotuloPasta, 0, 0);
+    linhaPasta->addWidget(m_pasta, 0, 1);
+    linhaPasta->addWidget(m_escolhe, 0, 2);
+    linhaPasta->addWidget(m_carregar, 0, 3);
+    linhaPasta->addWidget(m_pba, 0, 4);
+    linhaPasta->addLayout(opcoes, 1, 1, 1, 4);
+    linhaPasta->setColumnStretch(1, 1);
     corpo->addLayout(linhaPasta);
 
     // Accepted files and the commands beside them
@@ -252,7 +268,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     connect(excluir, &QPushButton::clicked, this, [this] { SpeedButton7Click(); });
     connect(exTipi, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(m_listView1, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
-    m_comandos = {m_escolhe, m_carregar, m_importar, previa, nova, salvar, excluir, exTipi};
+    m_comandos = {m_escolhe, m_subpastas, m_zip, m_carregar, m_importar, previa, nova, salvar, excluir, exTipi};
 
     // The monophasic rows are read once, when the window is made; a window made
     // without a database reads them on its first preview.
@@ -263,7 +279,9 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     }
 
     setTabOrder(m_pasta, m_escolhe);
-    setTabOrder(m_escolhe, m_carregar);
+    setTabOrder(m_escolhe, m_subpastas);
+    setTabOrder(m_subpastas, m_zip);
+    setTabOrder(m_zip, m_carregar);
     setTabOrder(m_carregar, m_lvValido);
     setTabOrder(m_lvValido, m_importar);
     setTabOrder(m_importar, previa);
@@ -305,7 +323,8 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QP
 void TFrmNFE::SpeedButton1Click()
 {
     executaLonga([this](const Execucao &ex) {
-        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex);
+        m_opcoesCarga = {m_subpastas->isChecked(), m_zip->isChecked()};
+        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex, m_opcoesCarga);
     });
 }
 
@@ -317,7 +336,7 @@ void TFrmNFE::SpeedButton3Click()
         const bool comProgresso = !m_descricao.importacaoConcluida.isEmpty();
         if (comProgresso) {
             // Imported items over the files of the folder, accepted or not.
-            m_pBAR->setRange(0, int(listaArquivosXml(m_pasta->text()).size()));
+            m_pBAR->setRange(0, int(listaArquivosXml(m_pasta->text(), m_opcoesCarga).size()));
             m_pBAR->setValue(0);
             daImportacao.progressoItens = [this](int itens) { m_pBAR->setValue(qMin(itens, m_pBAR->maximum())); };
         }

@@ -5,6 +5,7 @@
 #include <array>
 #include "shell/janelas_ui.h"
 
+class QCheckBox;
 class QColor;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,9 @@ private:
     DescricaoImportacao m_descricao;
     QLineEdit *m_pasta = nullptr;
     QToolButton *m_escolhe = nullptr;
+    QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"
+    QCheckBox *m_zip = nullptr;         // "LER ARQUIVOS ZIP"
+    OpcoesPasta m_opcoesCarga;          // those of the last load, for the import's progress
     QPushButton *m_carregar = nullptr;
     QPushButton *m_importar = nullptr;
     QProgressBar *m_pba = nullptr;

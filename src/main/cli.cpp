@@ -1,18 +1,18 @@
 // quiranto-cli: the import windows and the reports without a display.
-//   quiranto-cli importar [--modelo 55|65] [--subpastas] PASTA
-//   quiranto-cli previa | salvar --projeto N [--modelo 55|65] PASTA
+//   quiranto-cli importar [--modelo 55|65] [--subpastas] [--zip] PASTA
+//   quiranto-cli previa | salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
 //   quiranto-cli itens --projeto N [--modelo 55|65]
-//   (previa, salvar and itens: import/linha_comando_importacao.h)
+//   (importar, previa, salvar and itens: import/linha_comando_importacao.h)
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
 //   quiranto-cli mono | calculadora | aliquota ...             (tables/cli_tabelas)
-// Loads PASTA and imports it as the window's "CARREGAR XML" then "IMPORTAR" do,
-// with the sales CFOPs of the database beside the executable. Item rows go to
-// stdout (eight tab-separated columns), every message the window would show to
-// stderr, one line each. Exit status: 0 no message, 1 some message, 2 usage
-// error, a missing or unreadable database or an unexpected failure.
-#include "app/erro.h"
+//   quiranto-cli resultado | produtos | consolidado ...       (reports/cli_relatorios)
+// "importar" loads PASTA and imports it as the window's "CARREGAR XML" then
+// "IMPORTAR" do, with the sales CFOPs of the database beside the executable;
+// --subpastas and --zip are the window's "INCLUIR SUBPASTAS" and "LER ARQUIVOS
+// ZIP". Item rows go to stdout (eight tab-separated columns), every message the
+// window would show to stderr, one line each. Exit status: 0 no message, 1 some
+// message, 2 usage error, a missing or unreadable database or an unexpected failure.
 #include "app/u_dm.h"
-#include "import/importacao_nfe.h"
 #include "import/linha_comando_importacao.h"
 #include "reports/cli_relatorios.h"
 #include "shell/dialogos.h"
@@ -21,7 +21,6 @@
 #include "tools/cli_ferramentas.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -37,76 +36,6 @@ int uso()
     std::fputs(cliTabelas::uso(), stderr);
     std::fputs(cliRelatorios::uso(), stderr);
     return 2;
-}
-
-void imprimeLinhas(const ModeloItens &itens)
-{
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    QByteArray linha;
-    for (const LinhaItem &l : itens.linhas()) {
-        linha.clear();
-        for (int c = 0; c < N_COLUNAS_ITEM; ++c) {
-            if (c > 0) linha += '\t';
-            linha += l[c].toUtf8();
-        }
-        linha += '\n';
-        std::fwrite(linha.constData(), 1, size_t(linha.size()), stdout);
-    }
-    std::fflush(stdout);
-}
-
-int importar(const QStringList &args)
-{
-    QString pasta;
-    QString modelo = QStringLiteral("55");
-    bool temPasta = false;
-    OpcoesPasta opcoes;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--subpastas")) {
-            opcoes.subpastas = true;
-        } else if (args[i] == QLatin1String("--modelo")) {
-            if (++i >= args.size()) return uso();
-            modelo = args[i];
-        } else if (args[i].startsWith(QLatin1String("--")) && args[i].size() > 2) {
-            return uso();
-        } else if (!temPasta) {
-            pasta = args[i];
-            temPasta = true;
-        } else {
-            return uso();
-        }
-    }
-    if (!temPasta || (modelo != QLatin1String("55") && modelo != QLatin1String("65"))) return uso();
-    const RegraModelo regra = modelo == QLatin1String("55") ? regraNfe() : regraNfce();
-
-    DialogosConsole console;
-    DialogosInstalados instalados(&console);
-    Tdm modulo;
-    dm = &modulo;
-
-    // Without a database that answers nothing can be imported: say so once and
-    // stop before touching the folder.
-    ConjuntoCfop cfops;
-    try {
-        cfops = leCfopsVenda();
-    } catch (const ErroBanco &e) {
-        // The engine's own text ("file is not a database") names no file.
-        const QString caminho = QDir::toNativeSeparators(modulo.caminhoBanco());
-        console.simples(e.texto().contains(caminho)
-                            ? e.texto()
-                            : QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(caminho, e.texto()),
-                        QString());
-        return 2;
-    }
-
-    ModeloArquivos aceitos;
-    ModeloItens itens;
-    executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, opcoes); });
-    executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens); });
-    imprimeLinhas(itens);
-    dm = nullptr;
-    return console.mostradas > 0 ? 1 : 0;
 }
 
 // The report subcommands paint pages: they need fonts, not a display.
@@ -143,7 +72,7 @@ int main(int argc, char *argv[])
     try {
         QStringList args = QCoreApplication::arguments().mid(1);
         const QString comando = args.value(0);
-        if (comando == QLatin1String("importar")) return importar(args.mid(1));
+        if (comando == QLatin1String("importar")) return comandoImportar(args.mid(1));
         if (comando == QLatin1String("previa")) return comandoPrevia(args.mid(1));
         if (comando == QLatin1String("salvar")) return comandoSalvar(args.mid(1));
         if (comando == QLatin1String("itens")) return comandoItens(args.mid(1));

@@ -1,5 +1,6 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
+#include "zip_teste.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -103,17 +104,44 @@ private Q_SLOTS:
         QVERIFY2(s.mensagens[0].contains(banco), qPrintable(s.mensagens[0]));
     }
 
-    void subpastas()
+    // --subpastas and --zip, alone and together; a damaged archive is named on stderr.
+    void subpastasEZip_data()
     {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<QStringList>("chaves");
+        QTest::newRow("nenhuma") << QStringList() << QStringList{"a.xml"};
+        QTest::newRow("subpastas") << QStringList{"--subpastas"} << QStringList{"2020/01/b.xml", "a.xml"};
+        QTest::newRow("zip") << QStringList{"--zip"} << QStringList{"a.xml", "m.zip/mar/c.xml"};
+        QTest::newRow("as duas") << QStringList{"--zip", "--subpastas"}
+                                 << QStringList{"2020/01/b.xml", "2020/n.zip/d.xml", "a.xml", "m.zip/mar/c.xml"};
+    }
+    void subpastasEZip()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(QStringList, chaves);
         QTemporaryDir d;
         QVERIFY(QDir(d.path()).mkpath("2020/01"));
         grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "um", "A")));
         grava(d.path() + "/2020/01", "b.xml", nfe(prod("5102", "<vProd>2</vProd>", "dois", "B")));
-        QCOMPARE(roda({"importar", d.path()}).linhas.size(), 1);
-        const Saida s = roda({"importar", "--subpastas", d.path()});
+        zipCom(d.path() + "/m.zip", {{"mar/c.xml", nfe(prod("5102", "<vProd>3</vProd>", "tres", "C"))}});
+        zipCom(d.path() + "/2020/n.zip", {{"d.xml", nfe(prod("5102", "<vProd>4</vProd>", "quatro", "D"))}});
+        const Saida s = roda(QStringList{"importar"} + opcoes + QStringList{d.path()});
+        QCOMPARE(s.mensagens, QStringList());
         QCOMPARE(s.status, 0);
-        QCOMPARE(s.linhas.size(), 2);
-        QVERIFY2(s.linhas[0].contains("\t2020/01/b.xml\t"), qPrintable(s.linhas[0]));
+        QStringList lidas;
+        for (const QString &l : s.linhas) lidas << l.section('\t', 6, 6);
+        QCOMPARE(lidas, chaves);
+
+        grava(d.path(), "m.zip", "PK\3\4 cortado");
+        const Saida r = roda(QStringList{"importar", "--modelo", "55"} + opcoes + QStringList{d.path()});
+        if (!opcoes.contains("--zip")) {
+            QCOMPARE(r.status, 0);
+            QCOMPARE(r.linhas, s.linhas);
+            return;
+        }
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.mensagens, QStringList{"Arquivo ZIP inválido: " + d.path() + "/m.zip"});
+        QCOMPARE(r.linhas.size(), chaves.indexOf("a.xml") + 1);
     }
 
     void usoErrado_data()
@@ -126,6 +154,8 @@ private Q_SLOTS:
         QTest::newRow("modelo desconhecido") << QStringList{"importar", "--modelo", "99", "/tmp"};
         QTest::newRow("opção desconhecida") << QStringList{"importar", "--rapido", "/tmp"};
         QTest::newRow("duas pastas") << QStringList{"importar", "/tmp", "/var"};
+        QTest::newRow("zip sem pasta") << QStringList{"importar", "--zip"};
+        QTest::newRow("projeto na importação") << QStringList{"importar", "--projeto", "1", "/tmp"};
     }
     void usoErrado()
     {

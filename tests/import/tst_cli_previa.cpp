@@ -1,5 +1,6 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
+#include "zip_teste.h"
 #include "import/importacao_nfe.h"
 #include "import/previa.h"
 
@@ -112,6 +113,29 @@ private Q_SLOTS:
         QCOMPARE(roda({"itens", "--projeto", "7"}).linhas, nfe.linhas);
     }
 
+    // previa and salvar load with --subpastas and --zip as importar does; the
+    // saved CHAVE carries the entry's name.
+    void subpastasEZip()
+    {
+        QTemporaryDir d;
+        pasta(d, "55");
+        QVERIFY(QDir(d.path()).mkpath("2019"));
+        zipCom(d.path() + "/2019/mar.zip",
+               {{"notas/b.xml", nota(ide("55", "2019-03-20T10:00:00-03:00", "43"),
+                                     prod("5102", "<vProd>20.00</vProd>", "diesel", "D", "27101921"))}});
+        Saida s = roda({"previa", "--projeto", "8", "--zip", d.path()});
+        QCOMPARE(s.linhas.size(), 3 + 2);
+        s = roda({"previa", "--projeto", "8", "--subpastas", "--zip", d.path()});
+        QCOMPARE(s.status, 1);   // project 8 has no rates for the month
+        QCOMPARE(s.linhas.first(), QStringLiteral("D\tDIESEL\t27101921\t20,00\t1\t201903\t2019/mar.zip/notas/b.xml\t43"));
+        QCOMPARE(s.linhas.size(), 4 + 2);
+        s = roda({"salvar", "--projeto", "8", "--zip", "--subpastas", d.path()});
+        QCOMPARE(s.linhas.last(), QStringLiteral("#SALVOS\t4"));
+        const Saida salvos = roda({"itens", "--projeto", "8"});
+        QCOMPARE(salvos.linhas.first(), QStringLiteral("D\tDIESEL\t27101921\t20,00\tS\t201903\t2019/mar.zip/notas/b.xml\t43"));
+        QCOMPARE(salvos.linhas.size(), 4);
+    }
+
     void projetoInexistente()
     {
         QTemporaryDir d;
@@ -154,6 +178,7 @@ private Q_SLOTS:
         QTest::newRow("modelo desconhecido") << QStringList{"salvar", "--projeto", "7", "--modelo", "57", "/tmp"};
         QTest::newRow("itens com pasta") << QStringList{"itens", "--projeto", "7", "/tmp"};
         QTest::newRow("opção desconhecida") << QStringList{"itens", "--projeto", "7", "--todos"};
+        QTest::newRow("itens não lê pasta") << QStringList{"itens", "--projeto", "7", "--zip"};
     }
     void usoErrado()
     {

@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "zip_teste.h"
 
 #include "app/relogio.h"
 #include "shell/u_pai.h"
@@ -54,21 +55,6 @@ QByteArray bancoCom(const QString &pasta, const QString &perito)
     QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
     altera(caminho, {QStringLiteral("insert into PERITO (NOME) values ('%1')").arg(perito)});
     return conteudo(caminho);
-}
-
-// A ZIP archive with exactly these entries.
-QString zipCom(const QString &caminho, const QList<QPair<QString, QByteArray>> &entradas)
-{
-    QuaZip zip(caminho);
-    if (!zip.open(QuaZip::mdCreate)) qFatal("zip");
-    for (const auto &[nome, dados] : entradas) {
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome))) qFatal("zip entry");
-        f.write(dados);
-        f.close();
-    }
-    zip.close();
-    return caminho;
 }
 
 const QDateTime MOMENTO(QDate(2024, 3, 5), QTime(14, 7, 9));

@@ -1,0 +1,61 @@
+#pragma once
+#include "app/erro.h"
+#include "import/leitor_nfe.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Invoice files inside ZIP archives, read in memory: nothing is unpacked to the
+// disk. An entry is listed as "<arquivo.zip>/<entrada>", the archive by its path
+// relative to the chosen folder.
+
+namespace textosZip {
+inline const QString INVALIDO = QStringLiteral("Arquivo ZIP inválido: ");
+}
+
+// An archive that cannot be read: not a ZIP, cut short, damaged data. Its text
+// names the archive (and the entry, when one entry is damaged).
+class ErroZip : public Erro {
+public:
+    ErroZip(const QString &caminho, const QString &motivo);
+};
+
+// The "*.xml" entries (any letter case; folders inside the archive included) of
+// the "*.zip" files of `pasta`, and of its subfolders when `subpastas`, sorted
+// by name. Hidden entries and the "__MACOSX" folder stay out, as hidden files do.
+// An archive that cannot be listed is given by its own name, so that the load
+// stops there and names it; a zero-byte one is left out, as an empty invoice is.
+QStringList listaEntradasZip(const QString &pasta, bool subpastas);
+
+// Reads the listed files of a folder: plain files from the disk, archive entries
+// from their archive. One object serves all the worker threads of one action:
+// each thread borrows an open archive of its own, so an archive's directory is
+// read once per thread, not once per entry.
+class LeitorPasta {
+public:
+    explicit LeitorPasta(QString pasta);
+    ~LeitorPasta();
+    LeitorPasta(const LeitorPasta &) = delete;
+    LeitorPasta &operator=(const LeitorPasta &) = delete;
+
+    // Full path of a listed name, as messages give it.
+    QString caminho(const QString &arquivo) const { return m_pasta + u'/' + arquivo; }
+    // Reads `arquivo` into `doc`. Throws Erro as DocumentoXml does, ErroZip when
+    // the archive holding it cannot be read.
+    DocumentoXml::Leitura carrega(DocumentoXml &doc, const QString &arquivo);
+
+private:
+    struct Aberto;
+    qsizetype fimDoZip(const QString &arquivo);
+    std::unique_ptr<Aberto> empresta(const QString &zip);
+    void devolve(std::unique_ptr<Aberto> aberto);
+
+    QString m_pasta;
+    std::mutex m_mtx;
+    QHash<QString, bool> m_ehArquivo;               // "<...>.zip" prefix: a file on the disk
+    std::vector<std::unique_ptr<Aberto>> m_livres;  // open archives no thread is reading
+};
