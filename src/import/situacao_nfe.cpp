@@ -91,12 +91,16 @@ SituacaoDocumento leSituacao(const pugi::xml_document &doc)
         const pugi::xml_node evento = std::strcmp(nome, "evento") == 0 ? raiz : xml::filho(raiz, "evento");
         const pugi::xml_node inf = xml::filho(evento, "infEvento");
         const std::string ch = cancelamentoRegistrado(xml::filho(raiz, "retEvento"));
-        if (textoDe(inf, "tpEvento") == CANCELAMENTO && !ch.empty()) s.cancela.push_back(ch);
+        s.tpEvento = textoDe(inf, "tpEvento");
+        s.chave = textoDe(inf, "chNFe");
+        if (s.tpEvento == CANCELAMENTO && !ch.empty()) s.cancela.push_back(ch);
     } else if (std::strcmp(nome, "procCancNFe") == 0 || std::strcmp(nome, "cancNFe") == 0) {
         // The cancellation of the layouts before events.
         s.tipo = SituacaoDocumento::Tipo::Evento;
         const pugi::xml_node canc = std::strcmp(nome, "cancNFe") == 0 ? raiz : xml::filho(raiz, "cancNFe");
         const std::string ch = textoDe(xml::filho(canc, "infCanc"), "chNFe");
+        s.tpEvento = CANCELAMENTO;
+        s.chave = ch;
         const pugi::xml_node ret = xml::filho(xml::filho(raiz, "retCancNFe"), "infCanc");
         const int cStat = ret ? numero(textoDe(ret, "cStat")) : 101;
         if (!ch.empty() && (cStat == 101 || cStat == 151 || cStat == 155)) s.cancela.push_back(ch);
@@ -127,15 +131,16 @@ bool situacaoExcluida(const QString &texto)
 
 namespace {
 
-Situacao situacaoDaNota(const SituacaoDocumento &n, const std::unordered_set<std::string> &canceladas)
+DecisaoSituacao situacaoDaNota(const SituacaoDocumento &n, const std::unordered_set<std::string> &canceladas)
 {
-    if (n.canceladaNoArquivo || n.cStat == 101 || n.cStat == 151 || n.cStat == 155
-        || (!n.chave.empty() && canceladas.count(n.chave)))
-        return Situacao::Cancelada;
-    if (n.cStat == 110 || n.cStat == 301 || n.cStat == 302 || n.cStat == 303) return Situacao::Denegada;
-    if (n.homologacao) return Situacao::Homologacao;
-    if (n.cStat != 100 && n.cStat != 150) return Situacao::SemProtocolo;
-    return Situacao::Ok;
+    if (n.canceladaNoArquivo) return {Situacao::Cancelada, -1, OrigemCancelamento::NoArquivo};
+    if (n.cStat == 101 || n.cStat == 151 || n.cStat == 155)
+        return {Situacao::Cancelada, -1, OrigemCancelamento::Protocolo};
+    if (!n.chave.empty() && canceladas.count(n.chave)) return {Situacao::Cancelada, -1, OrigemCancelamento::Evento};
+    if (n.cStat == 110 || n.cStat == 301 || n.cStat == 302 || n.cStat == 303) return {Situacao::Denegada};
+    if (n.homologacao) return {Situacao::Homologacao};
+    if (n.cStat != 100 && n.cStat != 150) return {Situacao::SemProtocolo};
+    return {};
 }
 
 }
@@ -165,7 +170,7 @@ std::vector<DecisaoSituacao> decideSituacoes(const std::vector<SituacaoDocumento
     for (int i = 0; i < int(notas.size()); ++i) {
         const SituacaoDocumento &n = notas[size_t(i)];
         if (r[size_t(i)].situacao == Situacao::Duplicada) r[size_t(i)].duplicadaDe = mantida[n.chave];
-        else r[size_t(i)].situacao = situacaoDaNota(n, canceladas);
+        else r[size_t(i)] = situacaoDaNota(n, canceladas);
     }
     return r;
 }

@@ -14,7 +14,8 @@
 struct SituacaoDocumento {
     enum class Tipo { Nota, Evento, Outro };
     Tipo tipo = Tipo::Outro;
-    std::string chave;               // 44 digits; empty when the file has none
+    std::string chave;               // 44 digits; empty when the file has none (of an event: its chNFe)
+    std::string tpEvento;            // of an event: its type ("110111" also for the old cancellation)
     int cStat = 0;                   // protNFe/infProt/cStat; 0: no protocol
     bool homologacao = false;        // ide/tpAmb 2: a test document
     bool canceladaNoArquivo = false; // a registered cancellation appended to the invoice
@@ -31,9 +32,14 @@ QString textoSituacao(Situacao s);
 bool situacaoExcluida(Situacao s);
 bool situacaoExcluida(const QString &texto);
 
+// What cancelled a document: its protocol status, a cancellation appended to
+// its own file, or an event file of the folder.
+enum class OrigemCancelamento { Nenhuma, Protocolo, NoArquivo, Evento };
+
 struct DecisaoSituacao {
     Situacao situacao = Situacao::Ok;
     int duplicadaDe = -1;   // index of the copy kept, for Duplicada
+    OrigemCancelamento cancelamento = OrigemCancelamento::Nenhuma;   // for Cancelada
 };
 
 // The invoices of a folder in name order and the keys cancelled by the event
