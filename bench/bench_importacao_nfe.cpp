@@ -1,11 +1,13 @@
 // Load + import of a folder of NF-e files through the same core as the window.
-//   bench_importacao_nfe PASTA [--threads N] [--repete K]
-// Prints files, accepted files, items, seconds of each step and peak memory.
+//   bench_importacao_nfe PASTA [--subpastas] [--zip] [--threads N] [--repete K]
+// Prints files, accepted files, items, seconds of each step, peak memory and the
+// bytes this process wrote to the disk (none: archives are read in memory).
 // The six default sales CFOPs are used, so no database is needed.
 #include "import/importacao_nfe.h"
 #include "shell/dialogos.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -15,6 +17,16 @@ namespace {
 double segundosDesde(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Bytes the process caused to be written to storage; -1 where the kernel does not say.
+long long bytesGravados()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &linha : io.readAll().split('\n'))
+        if (linha.startsWith("write_bytes:")) return linha.mid(12).trimmed().toLongLong();
+    return -1;
 }
 
 long picoMemoriaKb()
@@ -31,15 +43,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("uso: bench_importacao_nfe PASTA [--threads N] [--repete K]\n", stderr);
+        std::fputs("uso: bench_importacao_nfe PASTA [--subpastas] [--zip] [--threads N] [--repete K]\n", stderr);
         return 2;
     }
     const QString pasta = args[1];
     Execucao ex;
     int repete = 1;
-    for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--threads")) ex.threads = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--repete")) repete = args[i + 1].toInt();
+    OpcoesPasta op;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--subpastas")) op.subpastas = true;
+        else if (args[i] == QLatin1String("--zip")) op.zip = true;
+        else if (args[i] == QLatin1String("--threads") && i + 1 < args.size()) ex.threads = args[++i].toInt();
+        else if (args[i] == QLatin1String("--repete") && i + 1 < args.size()) repete = args[++i].toInt();
     }
     const ConjuntoCfop cfops{"5102", "6102", "5405", "5403", "6403", "5116"};
     const RegraModelo regra = regraNfe();
@@ -48,18 +63,20 @@ int main(int argc, char *argv[])
         ModeloArquivos aceitos;
         ModeloItens itens;
         const auto t0 = std::chrono::steady_clock::now();
-        const int arquivos = int(listaArquivosXml(pasta).size());
+        const long long gravadosAntes = bytesGravados();
+        const int arquivos = int(listaArquivosXml(pasta, op).size());
         const double tLista = segundosDesde(t0);
         const auto t1 = std::chrono::steady_clock::now();
-        executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex); });
+        executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex, op); });
         const double tCarga = segundosDesde(t1);
         const auto t2 = std::chrono::steady_clock::now();
         executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
         const double tImporta = segundosDesde(t2);
+        const long long gravados = bytesGravados() - gravadosAntes;
         std::printf("arquivos %d  aceitos %d  itens %d  listagem %.2f s  carga %.2f s  importacao %.2f s"
-                    "  carga+importacao %.2f s  pico de memoria %.0f MB\n",
+                    "  carga+importacao %.2f s  pico de memoria %.0f MB  gravado no disco %lld bytes\n",
                     arquivos, aceitos.quantidade(), itens.quantidade(), tLista, tCarga, tImporta,
-                    tCarga + tImporta, picoMemoriaKb() / 1024.0);
+                    tCarga + tImporta, picoMemoriaKb() / 1024.0, gravados);
         std::fflush(stdout);
     }
     return 0;

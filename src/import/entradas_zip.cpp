@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -26,10 +31,94 @@ bool entradaXml(const QString &nome)
     return true;
 }
 
+QString danificada(const QString &entrada) { return QStringLiteral("conteúdo de %1 danificado").arg(entrada); }
+
+// An archive read with pread through a block of its own. The archive reader
+// seeks before every header and reads it a few bytes at a time: on a plain file
+// each of those is a system call, here a seek only moves a number.
+class LeituraPosicional : public QIODevice {
+public:
+    explicit LeituraPosicional(QString caminho) : m_caminho(std::move(caminho)) {}
+    ~LeituraPosicional() override { LeituraPosicional::close(); }
+
+    bool open(OpenMode modo) override
+    {
+        if (modo & WriteOnly) return false;
+        m_fd = ::open(QFile::encodeName(m_caminho).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        m_tamanho = st.st_size;
+        m_inicio = m_fim = 0;
+        return QIODevice::open(modo | Unbuffered);
+    }
+    void close() override
+    {
+        if (isOpen()) QIODevice::close();
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_tamanho; }
+
+protected:
+    // Fills the whole request unless the file ends: the archive reader takes a
+    // short read for a damaged archive.
+    qint64 readData(char *dados, qint64 maximo) override
+    {
+        qint64 p = pos(), feito = 0;
+        while (feito < maximo) {
+            if (p < m_inicio || p >= m_fim) {
+                const bool direto = maximo - feito >= qint64(BLOCO);
+                const qint64 n = direto ? le(dados + feito, maximo - feito, p) : le(m_bloco, qint64(BLOCO), p);
+                if (n < 0) return feito > 0 ? feito : -1;
+                if (n == 0) break;
+                if (direto) {
+                    feito += n;
+                    p += n;
+                    continue;
+                }
+                m_inicio = p;
+                m_fim = p + n;
+            }
+            const qint64 n = std::min(maximo - feito, m_fim - p);
+            std::memcpy(dados + feito, m_bloco + (p - m_inicio), size_t(n));
+            feito += n;
+            p += n;
+        }
+        return feito;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    static constexpr size_t BLOCO = 64 * 1024;
+
+    qint64 le(char *destino, qint64 maximo, qint64 posicao)
+    {
+        for (;;) {
+            const ssize_t n = ::pread(m_fd, destino, size_t(maximo), off_t(posicao));
+            if (n >= 0) return n;
+            if (errno != EINTR) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+                return -1;
+            }
+        }
+    }
+
+    QString m_caminho;
+    int m_fd = -1;
+    qint64 m_tamanho = 0;
+    qint64 m_inicio = 0, m_fim = 0;   // the file's bytes held in m_bloco
+    char m_bloco[BLOCO];
+};
+
 // The invoice entries of one archive after `prefixo`; false when it cannot be read.
 bool acrescentaEntradas(const QString &caminho, const QString &prefixo, QStringList &saida)
 {
-    QuaZip zip(caminho);
+    LeituraPosicional arquivo(caminho);
+    QuaZip zip(&arquivo);
     if (!zip.open(QuaZip::mdUnzip)) return false;
     const int total = zip.getEntriesCount();
     if (total < 0 || zip.getZipError() != UNZ_OK) return false;
@@ -47,8 +136,6 @@ bool acrescentaEntradas(const QString &caminho, const QString &prefixo, QStringL
     for (const QString &n : std::as_const(nomes)) saida << prefixo + n;
     return true;
 }
-
-QString danificada(const QString &entrada) { return QStringLiteral("conteúdo de %1 danificado").arg(entrada); }
 
 }
 
@@ -71,8 +158,9 @@ QStringList listaEntradasZip(const QString &pasta, bool subpastas)
 }
 
 struct LeitorPasta::Aberto {
-    explicit Aberto(const QString &c) : caminho(c), zip(c) {}
+    explicit Aberto(const QString &c) : caminho(c), arquivo(c), zip(&arquivo) {}
     QString caminho;
+    LeituraPosicional arquivo;
     QuaZip zip;
     std::vector<char> buffer;   // the entry read last
 };

@@ -143,16 +143,19 @@ private Q_SLOTS:
         QCOMPARE(chaves(itens), arquivos);
     }
 
-    // Many entries over several worker threads: every one read once, in list order.
+    // Many entries over several worker threads: every one read once, in list
+    // order. The long names make the archive's directory span several of the
+    // reader's blocks, so headers fall across their edges.
     void muitasEntradasEmOrdem()
     {
         BancoTeste b;
         QTemporaryDir d;
         QStringList esperado;
+        const QString longo(200, u'n');
         for (const char *z : {"m.zip", "n.zip"}) {
             QList<QPair<QString, QByteArray>> entradas;
             for (int i = 0; i < 150; ++i) {
-                const QString nome = QStringLiteral("p%1/%2.xml").arg(i % 3).arg(i, 3, 10, QChar(u'0'));
+                const QString nome = QStringLiteral("p%1/%2%3.xml").arg(i % 3).arg(longo).arg(i, 3, 10, QChar(u'0'));
                 entradas.append({nome, item(qPrintable(QString::number(i)))});
             }
             zipCom(d.path() + u'/' + QString::fromLatin1(z), entradas);
