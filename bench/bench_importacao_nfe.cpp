@@ -1,7 +1,8 @@
 // Load + import of a folder of NF-e files through the same core as the window.
-//   bench_importacao_nfe PASTA [--subpastas] [--zip] [--threads N] [--repete K]
+//   bench_importacao_nfe PASTA [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]
 // Prints files, accepted files, items, seconds of each step, peak memory and the
 // bytes this process wrote to the disk (none: archives are read in memory).
+// --so-carga stops after the load, whose memory does not hold the items.
 // The six default sales CFOPs are used, so no database is needed.
 #include "import/importacao_nfe.h"
 #include "shell/dialogos.h"
@@ -43,16 +44,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("uso: bench_importacao_nfe PASTA [--subpastas] [--zip] [--threads N] [--repete K]\n", stderr);
+        std::fputs("uso: bench_importacao_nfe PASTA [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]\n", stderr);
         return 2;
     }
     const QString pasta = args[1];
     Execucao ex;
     int repete = 1;
     OpcoesPasta op;
+    bool soCarga = false;
     for (int i = 2; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--subpastas")) op.subpastas = true;
         else if (args[i] == QLatin1String("--zip")) op.zip = true;
+        else if (args[i] == QLatin1String("--so-carga")) soCarga = true;
         else if (args[i] == QLatin1String("--threads") && i + 1 < args.size()) ex.threads = args[++i].toInt();
         else if (args[i] == QLatin1String("--repete") && i + 1 < args.size()) repete = args[++i].toInt();
     }
@@ -70,7 +73,7 @@ int main(int argc, char *argv[])
         executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex, op); });
         const double tCarga = segundosDesde(t1);
         const auto t2 = std::chrono::steady_clock::now();
-        executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
+        if (!soCarga) executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
         const double tImporta = segundosDesde(t2);
         const long long gravados = bytesGravados() - gravadosAntes;
         std::printf("arquivos %d  aceitos %d  itens %d  listagem %.2f s  carga %.2f s  importacao %.2f s"

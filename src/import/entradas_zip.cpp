@@ -3,6 +3,7 @@
 #include "import/subpastas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -33,9 +34,11 @@ bool entradaXml(const QString &nome)
 
 QString danificada(const QString &entrada) { return QStringLiteral("conteúdo de %1 danificado").arg(entrada); }
 
-// An archive read with pread through a block of its own. The archive reader
+// An archive read with pread through two blocks of its own. The archive reader
 // seeks before every header and reads it a few bytes at a time: on a plain file
-// each of those is a system call, here a seek only moves a number.
+// each of those is a system call, here a seek only moves a number. Reading an
+// entry goes back and forth between its entry in the directory, at the end of
+// the archive, and its data: one block stays on each.
 class LeituraPosicional : public QIODevice {
 public:
     explicit LeituraPosicional(QString caminho) : m_caminho(std::move(caminho)) {}
@@ -51,7 +54,7 @@ public:
             return false;
         }
         m_tamanho = st.st_size;
-        m_inicio = m_fim = 0;
+        for (Bloco &b : m_blocos) b.inicio = b.fim = 0;
         return QIODevice::open(modo | Unbuffered);
     }
     void close() override
@@ -70,21 +73,27 @@ protected:
     {
         qint64 p = pos(), feito = 0;
         while (feito < maximo) {
-            if (p < m_inicio || p >= m_fim) {
-                const bool direto = maximo - feito >= qint64(BLOCO);
-                const qint64 n = direto ? le(dados + feito, maximo - feito, p) : le(m_bloco, qint64(BLOCO), p);
+            if (maximo - feito >= qint64(BLOCO)) {
+                const qint64 n = le(dados + feito, maximo - feito, p);
                 if (n < 0) return feito > 0 ? feito : -1;
                 if (n == 0) break;
-                if (direto) {
-                    feito += n;
-                    p += n;
-                    continue;
-                }
-                m_inicio = p;
-                m_fim = p + n;
+                feito += n;
+                p += n;
+                continue;
             }
-            const qint64 n = std::min(maximo - feito, m_fim - p);
-            std::memcpy(dados + feito, m_bloco + (p - m_inicio), size_t(n));
+            Bloco *b = blocoCom(p);
+            if (!b) {
+                b = m_blocos[0].uso <= m_blocos[1].uso ? &m_blocos[0] : &m_blocos[1];
+                b->dados.resize(BLOCO);
+                const qint64 n = le(b->dados.data(), qint64(BLOCO), p);
+                if (n < 0) return feito > 0 ? feito : -1;
+                if (n == 0) break;
+                b->inicio = p;
+                b->fim = p + n;
+            }
+            b->uso = ++m_relogio;
+            const qint64 n = std::min(maximo - feito, b->fim - p);
+            std::memcpy(dados + feito, b->dados.data() + (p - b->inicio), size_t(n));
             feito += n;
             p += n;
         }
@@ -93,7 +102,19 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    static constexpr size_t BLOCO = 64 * 1024;
+    static constexpr size_t BLOCO = 32 * 1024;
+    struct Bloco {
+        std::vector<char> dados;
+        qint64 inicio = 0, fim = 0;   // the file's bytes held
+        unsigned uso = 0;             // when last read from
+    };
+
+    Bloco *blocoCom(qint64 p)
+    {
+        for (Bloco &b : m_blocos)
+            if (p >= b.inicio && p < b.fim) return &b;
+        return nullptr;
+    }
 
     qint64 le(char *destino, qint64 maximo, qint64 posicao)
     {
@@ -110,8 +131,8 @@ private:
     QString m_caminho;
     int m_fd = -1;
     qint64 m_tamanho = 0;
-    qint64 m_inicio = 0, m_fim = 0;   // the file's bytes held in m_bloco
-    char m_bloco[BLOCO];
+    Bloco m_blocos[2];
+    unsigned m_relogio = 0;
 };
 
 // The invoice entries of one archive after `prefixo`; false when it cannot be read.
