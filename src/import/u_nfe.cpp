@@ -1,6 +1,7 @@
 #include "import/u_nfe.h"
 
 #include "app/erro.h"
+#include "import/pasta_xml_ui.h"
 #include "shell/seletor_pasta_ui.h"
 #include "shell/dialogos.h"
 #include "shell/botoes_ui.h"
@@ -45,20 +46,6 @@ QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
     auto *b = criaBotao(pai, QString::fromLatin1(nome), texto);
     b->setMinimumWidth(90);
     return b;
-}
-
-void configuraLista(QTableView *v)
-{
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setShowGrid(true);
-    v->setWordWrap(false);
-    v->verticalHeader()->hide();
-    // Fixed row height: a list of half a million rows is never measured.
-    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
-    v->horizontalHeader()->setHighlightSections(false);
 }
 
 // A coloured legend box with its counter below.
@@ -118,25 +105,12 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     auto *linhaPasta = new QGridLayout;
     linhaPasta->setHorizontalSpacing(6);
     linhaPasta->setVerticalSpacing(2);
-    auto *rotuloPasta = new QLabel(QStringLiteral("LOCALIZAÇÃO DA PASTA"), this);
-    rotuloPasta->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_pasta = new QLineEdit(this);
-    m_pasta->setObjectName(QStringLiteral("DirectoryEdit1"));
-    m_pasta->setMinimumWidth(180);
-    rotuloPasta->setBuddy(m_pasta);
-    m_escolhe = new QToolButton(this);
-    m_escolhe->setObjectName(QStringLiteral("DirectoryEdit1Botao"));
-    m_escolhe->setText(QStringLiteral("..."));
-    m_escolhe->setToolTip(QStringLiteral("Escolher pasta"));
-    m_escolhe->setAccessibleName(QStringLiteral("Escolher pasta"));
+    const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da carga"));
+    QLabel *rotuloPasta = caixa.rotulo;
+    m_pasta = caixa.pasta;
+    m_escolhe = caixa.escolhe;
+    m_pba = caixa.progresso;
     m_carregar = botao(this, "SpeedButton1", m_descricao.botaoCarregar);
-    m_pba = new QProgressBar(this);
-    m_pba->setObjectName(QStringLiteral("pba"));
-    m_pba->setAccessibleName(QStringLiteral("Progresso da carga"));
-    m_pba->setTextVisible(false);
-    m_pba->setRange(0, 100);
-    m_pba->setValue(0);
-    m_pba->setFixedSize(90, 14);
     m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
     m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
     m_subpastas->setToolTip(QStringLiteral("Carrega também os arquivos XML das subpastas"));
@@ -163,7 +137,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     m_lvValido->setObjectName(QStringLiteral("LVvalido"));
     m_lvValido->setAccessibleName(QStringLiteral("Arquivos válidos"));
     m_lvValido->setModel(m_arquivos);
-    configuraLista(m_lvValido);
+    configuraListaLonga(m_lvValido);
     m_lvValido->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_lvValido->setColumnWidth(1, 60);
     m_lvValido->setColumnWidth(2, 90);
@@ -222,7 +196,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     negrito.setBold(true);
     m_listView1->setFont(negrito);
     m_listView1->setModel(m_itens);
-    configuraLista(m_listView1);
+    configuraListaLonga(m_listView1);
     // Titles are bold too: widths follow the text so none is cut.
     const QFontMetrics fm(negrito);
     m_listView1->setColumnWidth(CODIGO, fm.horizontalAdvance(QStringLiteral("0000000000")) + 16);

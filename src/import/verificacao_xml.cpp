@@ -218,6 +218,10 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex)
         return res;
     }
     const QStringList arquivos = listaArquivosXml(pasta);
+    if (arquivos.isEmpty()) {
+        mensagemSimples(QStringLiteral("Nenhum arquivo XML na pasta %1.").arg(QDir::toNativeSeparators(pasta)));
+        return res;
+    }
     const int maximo = int(arquivos.size()) - 1;
     int posicao = 0;
     if (ex.progresso) ex.progresso(posicao, maximo);

@@ -50,7 +50,7 @@ struct ResultadoVerificacao {
 };
 
 // Checks every "*.xml" file of `pasta` (progress and pulses through `ex`).
-// An empty folder name asks for one and gives no rows.
+// An empty folder name asks for one; a folder without such files says so.
 ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex = {});
 
 // "N ok, N cancelada(s), ..." of the problems that occur.

@@ -71,7 +71,7 @@ const QList<NoPainel> NOS = {
     {"Dados Básicos", "Alíquotas PIS/COFINS", TipoJanela::Aliquotas},
     {"Importações", "XML (NFE)", TipoJanela::XmlNfe},
     {"Importações", "XML (NFCE)", TipoJanela::XmlNfce},
-    {"Ferramenta", "Correção XML", std::nullopt},
+    {"Ferramenta", "Correção XML", TipoJanela::CorrecaoXml},
     {"Resultado", "Produtos Importados", TipoJanela::ProdutosImportados},
     {"Resultado", "Resultado por Período", TipoJanela::ResultadoPeriodo},
 };

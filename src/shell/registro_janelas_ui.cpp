@@ -2,6 +2,7 @@
 // factory is still to come and shows disabled.
 #include "shell/janelas_ui.h"
 
+#include "import/u_correcao_xml.h"
 #include "import/u_nfce.h"
 #include "import/u_nfe.h"
 #include "projects/u_basico.h"
@@ -44,6 +45,8 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TfrmProdutosImportados(dono); };
     case TipoJanela::ResultadoPeriodo:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmResultado(dono); };
+    case TipoJanela::CorrecaoXml:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmCorrecaoXml(dono); };
     }
     return {};
 }

@@ -20,6 +20,7 @@ enum class TipoJanela {
     Cfop,
     AtualizarVersao,
     BaseLegal,
+    CorrecaoXml,
 };
 
 // Kinds of modal dialogs the main window shows.

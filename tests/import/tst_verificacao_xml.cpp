@@ -178,11 +178,15 @@ private Q_SLOTS:
         QCOMPARE(resumoContagem(ContagemProblemas{}, 0), QStringLiteral("0 arquivo(s)"));
     }
 
-    void pastaNaoInformada()
+    void pastaSemArquivos()
     {
         BancoTeste b;
         QVERIFY(verifica(QString()).linhas.empty());
-        QCOMPARE(b.gravador.textos(), QStringList{"Informe a pasta que possui os xml"});
+        QTemporaryDir d;
+        grava(d.path(), "a.txt", "texto");
+        QVERIFY(verifica(d.path()).linhas.empty());
+        QCOMPARE(b.gravador.textos(), (QStringList{"Informe a pasta que possui os xml",
+                                                   "Nenhum arquivo XML na pasta " + d.path() + "."}));
     }
 
     void amostrasReais()

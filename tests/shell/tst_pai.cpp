@@ -178,7 +178,6 @@ private Q_SLOTS:
         dm->bufPROJETO.tornaCorrente(1);
         QTreeWidgetItem *nfce = noPorTexto(pai->painel(), QStringLiteral("XML (NFCE)"));
         QVERIFY(!(nfce->flags() & Qt::ItemIsEnabled));
-        QVERIFY(!(noPorTexto(pai->painel(), QStringLiteral("Correção XML"))->flags() & Qt::ItemIsEnabled));
         pai->clicaNo(nfce);
         QCOMPARE(pai->pageControl()->count(), 0);
     }

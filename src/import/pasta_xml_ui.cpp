@@ -1,0 +1,45 @@
+#include "import/pasta_xml_ui.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QToolButton>
+
+CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso)
+{
+    CaixaPasta c;
+    c.rotulo = new QLabel(QStringLiteral("LOCALIZAÇÃO DA PASTA"), pai);
+    c.rotulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    c.pasta = new QLineEdit(pai);
+    c.pasta->setObjectName(QStringLiteral("DirectoryEdit1"));
+    c.pasta->setMinimumWidth(180);
+    c.rotulo->setBuddy(c.pasta);
+    c.escolhe = new QToolButton(pai);
+    c.escolhe->setObjectName(QStringLiteral("DirectoryEdit1Botao"));
+    c.escolhe->setText(QStringLiteral("..."));
+    c.escolhe->setToolTip(QStringLiteral("Escolher pasta"));
+    c.escolhe->setAccessibleName(QStringLiteral("Escolher pasta"));
+    c.progresso = new QProgressBar(pai);
+    c.progresso->setObjectName(QStringLiteral("pba"));
+    c.progresso->setAccessibleName(nomeProgresso);
+    c.progresso->setTextVisible(false);
+    c.progresso->setRange(0, 100);
+    c.progresso->setValue(0);
+    c.progresso->setFixedSize(90, 14);
+    return c;
+}
+
+void configuraListaLonga(QTableView *v)
+{
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setShowGrid(true);
+    v->setWordWrap(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->horizontalHeader()->setHighlightSections(false);
+}

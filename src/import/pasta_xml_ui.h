@@ -1,0 +1,25 @@
+#pragma once
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QString;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// The folder row the windows that read a folder of XML files share: the
+// "LOCALIZAÇÃO DA PASTA" label, the folder box (DirectoryEdit1) with its
+// picker button (DirectoryEdit1Botao) and the small progress bar (pba). The
+// caller lays them out and connects the button to its own handler.
+struct CaixaPasta {
+    QLabel *rotulo = nullptr;
+    QLineEdit *pasta = nullptr;
+    QToolButton *escolhe = nullptr;
+    QProgressBar *progresso = nullptr;
+};
+CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso);
+
+// A read-only list of many rows: whole rows selected, fixed row height, so a
+// list of half a million rows is never measured.
+void configuraListaLonga(QTableView *v);
