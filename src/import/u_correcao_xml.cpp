@@ -6,6 +6,7 @@
 #include "shell/dialogos.h"
 #include "shell/seletor_pasta_ui.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -104,20 +105,26 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     corpo->setSpacing(6);
     raiz->addLayout(corpo, 1);
 
-    // Folder row
-    auto *linhaPasta = new QHBoxLayout;
-    linhaPasta->setSpacing(6);
+    // Folder row, and below the folder box whether subfolders count
+    auto *linhaPasta = new QGridLayout;
+    linhaPasta->setHorizontalSpacing(6);
+    linhaPasta->setVerticalSpacing(2);
     const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da verificação"));
     m_pasta = caixa.pasta;
     m_escolhe = caixa.escolhe;
     m_progresso = caixa.progresso;
     m_verificar = criaBotao(this, QStringLiteral("btnVerificar"), QStringLiteral("VERIFICAR"));
-    m_verificar->setToolTip(QStringLiteral("Lê cada arquivo XML da pasta (sem as subpastas) e aponta o problema de cada um"));
-    linhaPasta->addWidget(caixa.rotulo);
-    linhaPasta->addWidget(m_pasta, 1);
-    linhaPasta->addWidget(m_escolhe);
-    linhaPasta->addWidget(m_verificar);
-    linhaPasta->addWidget(m_progresso);
+    m_verificar->setToolTip(QStringLiteral("Lê cada arquivo XML da pasta e aponta o problema de cada um"));
+    m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
+    m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
+    m_subpastas->setToolTip(QStringLiteral("Verifica também os arquivos XML das subpastas (menos os de descartados)"));
+    linhaPasta->addWidget(caixa.rotulo, 0, 0);
+    linhaPasta->addWidget(m_pasta, 0, 1);
+    linhaPasta->addWidget(m_escolhe, 0, 2);
+    linhaPasta->addWidget(m_verificar, 0, 3);
+    linhaPasta->addWidget(m_progresso, 0, 4);
+    linhaPasta->addWidget(m_subpastas, 1, 1, 1, 4);
+    linhaPasta->setColumnStretch(1, 1);
     corpo->addLayout(linhaPasta);
 
     // The list
@@ -187,7 +194,8 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     connect(m_exportar, &QPushButton::clicked, this, [this] { btnExportarClick(); });
     connect(m_mover, &QPushButton::clicked, this, [this] { btnMoverClick(); });
     setTabOrder(m_pasta, m_escolhe);
-    setTabOrder(m_escolhe, m_verificar);
+    setTabOrder(m_escolhe, m_subpastas);
+    setTabOrder(m_subpastas, m_verificar);
     setTabOrder(m_verificar, m_lista);
     setTabOrder(m_lista, m_exportar);
     setTabOrder(m_exportar, m_mover);
@@ -223,7 +231,8 @@ int TFrmCorrecaoXml::descartaveis() const
 
 void TFrmCorrecaoXml::atualizaBotoes()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_pasta, m_escolhe, m_verificar}) w->setEnabled(!m_ocupada);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_pasta, m_escolhe, m_subpastas, m_verificar})
+        w->setEnabled(!m_ocupada);
     m_exportar->setEnabled(!m_ocupada && m_modelo->rowCount() > 0);
     m_mover->setEnabled(!m_ocupada && descartaveis() > 0);
 }
@@ -234,7 +243,7 @@ void TFrmCorrecaoXml::DirectoryEdit1Escolhe()
     if (!pasta.isEmpty()) m_pasta->setText(pasta);
 }
 
-void TFrmCorrecaoXml::verifica(const QString &pasta)
+void TFrmCorrecaoXml::verifica(const QString &pasta, bool subpastas)
 {
     // Clicks made meanwhile wait in the queue, as they would behind a busy window.
     if (m_ocupada) return;
@@ -252,8 +261,9 @@ void TFrmCorrecaoXml::verifica(const QString &pasta)
         m_modelo->substitui(vazio);
         m_pastaVerificada.clear();
         mostraContagem({});
-        ResultadoVerificacao r = verificaPasta(pasta, ex);
+        ResultadoVerificacao r = verificaPasta(pasta, ex, subpastas);
         if (!r.linhas.empty()) m_pastaVerificada = pasta;
+        m_subpastasVerificadas = subpastas;
         m_modelo->substitui(r.linhas);
         mostraContagem(r.contagem);
     });
@@ -261,7 +271,7 @@ void TFrmCorrecaoXml::verifica(const QString &pasta)
     atualizaBotoes();
 }
 
-void TFrmCorrecaoXml::btnVerificarClick() { verifica(m_pasta->text().trimmed()); }
+void TFrmCorrecaoXml::btnVerificarClick() { verifica(m_pasta->text().trimmed(), m_subpastas->isChecked()); }
 
 void TFrmCorrecaoXml::btnExportarClick()
 {
@@ -303,7 +313,7 @@ void TFrmCorrecaoXml::btnMoverClick()
     ResultadoMovimento r;
     if (!executaAcao([&] { r = moveParaDescartados(pasta, m_modelo->linhas()); })) return;
     // The list shows what is left in the folder.
-    verifica(pasta);
+    verifica(pasta, m_subpastasVerificadas);
     const QString m = mensagemMovimento(r, pasta);
     if (r.falhas.isEmpty()) mensagemSimples(m);
     else mensagemErro(m);

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -50,17 +51,18 @@ public:
 
     bool podeFechar() override { return !m_ocupada; }
     const ModeloVerificacao &modelo() const { return *m_modelo; }
-    // The folder of the rows shown (the box may have changed since).
+    // The folder of the rows shown (the box and the check box may have changed since).
     QString pastaVerificada() const { return m_pastaVerificada; }
 
 private:
-    void verifica(const QString &pasta);
+    void verifica(const QString &pasta, bool subpastas);
     void mostraContagem(const ContagemProblemas &c);
     void atualizaBotoes();
     int descartaveis() const;
 
     QLineEdit *m_pasta = nullptr;
     QToolButton *m_escolhe = nullptr;
+    QCheckBox *m_subpastas = nullptr;
     QPushButton *m_verificar = nullptr;
     QPushButton *m_exportar = nullptr;
     QPushButton *m_mover = nullptr;
@@ -71,5 +73,6 @@ private:
     ModeloVerificacao *m_modelo = nullptr;
     ContagemProblemas m_contados{};
     QString m_pastaVerificada;
+    bool m_subpastasVerificadas = false;
     bool m_ocupada = false;
 };

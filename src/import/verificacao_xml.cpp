@@ -210,14 +210,30 @@ void decide(Notas &n, std::vector<LinhaVerificacao> &linhas)
 
 }
 
-ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex)
+namespace {
+
+// Relative paths whose folders include a `descartados` one are left out.
+bool jaDescartado(const QString &relativo)
+{
+    const QStringList partes = relativo.split(u'/');
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i)
+        if (partes[i].compare(PASTA_DESCARTADOS, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}
+
+ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas)
 {
     ResultadoVerificacao res;
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
         return res;
     }
-    const QStringList arquivos = listaArquivosXml(pasta);
+    OpcoesPasta op;
+    op.subpastas = subpastas;
+    QStringList arquivos = listaArquivosXml(pasta, op);
+    if (subpastas) arquivos.removeIf(jaDescartado);
     if (arquivos.isEmpty()) {
         mensagemSimples(QStringLiteral("Nenhum arquivo XML na pasta %1.").arg(QDir::toNativeSeparators(pasta)));
         return res;
@@ -229,9 +245,9 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex)
     std::vector<LinhaVerificacao> &linhas = res.linhas;
     linhas.resize(size_t(arquivos.size()));
     Notas notas;
-    OpcoesOrdenado op;
-    op.threads = ex.threads;
-    op.pulso = [&] {
+    OpcoesOrdenado ordem;
+    ordem.threads = ex.threads;
+    ordem.pulso = [&] {
         if (ex.progresso) ex.progresso(posicao, maximo);
         if (ex.pulso) ex.pulso();
     };
@@ -267,7 +283,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex)
             }
             return true;
         },
-        op);
+        ordem);
     if (ex.progresso) ex.progresso(maximo, maximo);
 
     // Cancellations and kept copies may come later in name order: decided once all was read.
@@ -332,6 +348,7 @@ QString nomeLivre(const QDir &pasta, const QString &nome)
 {
     if (!QFileInfo::exists(pasta.filePath(nome))) return nome;
     const QFileInfo fi(nome);
+    // completeBaseName keeps no folder: nome is a plain file name here.
     const QString base = fi.completeBaseName();
     const QString ext = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
     for (int n = 2;; ++n) {
@@ -358,9 +375,15 @@ ResultadoMovimento moveParaDescartados(const QString &pasta, const std::vector<L
             r.falhas << l.arquivo + QStringLiteral(": o arquivo não existe mais");
             continue;
         }
+        const QFileInfo relativo(l.arquivo);
+        const QString subpasta = relativo.path() == u'.' ? QString() : relativo.path();
+        const QDir dest(subpasta.isEmpty() ? destino : destino + u'/' + subpasta);
+        if (!dest.exists() && !QDir(destino).mkpath(subpasta)) {
+            r.falhas << l.arquivo + QStringLiteral(": não foi possível criar a pasta ") + dest.path();
+            continue;
+        }
         // rename refuses an existing target: a name taken meanwhile is not overwritten.
-        const QDir dest(destino);
-        if (f.rename(dest.filePath(nomeLivre(dest, l.arquivo)))) ++r.movidos;
+        if (f.rename(dest.filePath(nomeLivre(dest, relativo.fileName())))) ++r.movidos;
         else r.falhas << l.arquivo + QStringLiteral(": ") + f.errorString();
     }
     return r;

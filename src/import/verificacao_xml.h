@@ -7,9 +7,10 @@
 #include <vector>
 
 // Check of a folder of invoice files before an import: one row per "*.xml" file
-// of the folder itself (not its subfolders, so files already moved into
-// `descartados` are not listed again), with the problem that would change or
-// stop its import. Each file is read once, by the import's reader.
+// of the folder (and, when asked, of its subfolders, listed by their relative
+// path), with the problem that would change or stop its import. Files already
+// moved into a `descartados` folder are never listed again. Each file is read
+// once, by the import's reader.
 
 // The problem of a file; the order is the order of the counts.
 enum class ProblemaXml {
@@ -32,7 +33,7 @@ QString nomeProblema(ProblemaXml p);
 bool problemaDescartavel(ProblemaXml p);
 
 struct LinhaVerificacao {
-    QString arquivo;    // file name inside the folder
+    QString arquivo;    // file name, or path relative to the folder checked
     QString modelo;     // ide/mod
     QString chave;      // access key (of an event: the key it refers to)
     QString numero;     // nNF
@@ -49,9 +50,10 @@ struct ResultadoVerificacao {
     ContagemProblemas contagem{};
 };
 
-// Checks every "*.xml" file of `pasta` (progress and pulses through `ex`).
-// An empty folder name asks for one; a folder without such files says so.
-ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex = {});
+// Checks every "*.xml" file of `pasta`, of its subfolders too with `subpastas`
+// (progress and pulses through `ex`). An empty folder name asks for one; a
+// folder without such files says so.
+ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex = {}, bool subpastas = false);
 
 // "N ok, N cancelada(s), ..." of the problems that occur.
 QString resumoContagem(const ContagemProblemas &c, int arquivos);
@@ -69,9 +71,10 @@ struct ResultadoMovimento {
     QStringList falhas;   // "file: reason"
 };
 // Moves (never deletes) the cancelled, denied and duplicate files of the rows
-// into the subfolder `descartados` of `pasta`, created when missing. A name
-// already taken there gets " (2)", " (3)"... before its extension: nothing is
-// overwritten. Each file that cannot be moved is reported and stays in place.
+// into the subfolder `descartados` of `pasta`, created when missing; a file of
+// a subfolder keeps its relative path below it. A name already taken there gets
+// " (2)", " (3)"... before its extension: nothing is overwritten. Each file
+// that cannot be moved is reported and stays in place.
 ResultadoMovimento moveParaDescartados(const QString &pasta, const std::vector<LinhaVerificacao> &linhas);
 // The outcome as one message.
 QString mensagemMovimento(const ResultadoMovimento &r, const QString &pasta);

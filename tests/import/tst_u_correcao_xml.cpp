@@ -5,6 +5,7 @@
 #include "shell/seletor_pasta_ui.h"
 #include "shell/u_pai.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,34 @@ private Q_SLOTS:
         QCOMPARE(problemas(j).mid(0, 2), (QStringList{"a.xml|ok", "ev.xml|evento"}));
         QCOMPARE(j.pastaVerificada(), d.path());
         QVERIFY(!botao(j, "btnMover")->isEnabled());
+    }
+
+    // The box takes subfolders in; the list after a move is checked as the
+    // rows were, whatever the box says by then.
+    void subpastas()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkpath("2020"));
+        grava(d.path(), "a.xml", documento(K1, "A"));
+        grava(d.filePath("2020"), "b.xml", documento(K2, "B", "110"));
+        grava(d.filePath("2020"), "c.xml", documento(K9, "C"));
+        TFrmCorrecaoXml j;
+        auto *caixa = filho<QCheckBox>(&j, "chkSubpastas");
+        QCOMPARE(caixa->text(), QStringLiteral("INCLUIR SUBPASTAS"));
+        QVERIFY(!caixa->isChecked());
+        verifica(j, d.path());
+        QCOMPARE(problemas(j), QStringList{"a.xml|ok"});
+        QVERIFY(!botao(j, "btnMover")->isEnabled());
+
+        caixa->setChecked(true);
+        verifica(j, d.path());
+        QCOMPARE(problemas(j), (QStringList{"2020/b.xml|denegada", "2020/c.xml|ok", "a.xml|ok"}));
+        caixa->setChecked(false);
+        b.gravador.respostas.enqueue(Resposta::Sim);
+        botao(j, "btnMover")->click();
+        QVERIFY(QFile::exists(d.filePath("descartados/2020/b.xml")));
+        QCOMPARE(problemas(j), (QStringList{"2020/c.xml|ok", "a.xml|ok"}));
     }
 };
 

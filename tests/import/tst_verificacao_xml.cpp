@@ -39,10 +39,10 @@ QStringList arquivosEm(const QString &pasta)
     return QDir(pasta).entryList(QDir::Files, QDir::Name);
 }
 
-ResultadoVerificacao verifica(const QString &pasta)
+ResultadoVerificacao verifica(const QString &pasta, bool subpastas = false)
 {
     ResultadoVerificacao r;
-    if (!executaAcao([&] { r = verificaPasta(pasta); })) qFatal("check failed");
+    if (!executaAcao([&] { r = verificaPasta(pasta, {}, subpastas); })) qFatal("check failed");
     return r;
 }
 
@@ -263,6 +263,34 @@ private Q_SLOTS:
 
         // Checked again, the folder holds what stays; descartados is not listed.
         comparaProblemas(problemas(verifica(d.path())), {"a.xml|ok", "ev.xml|evento", "h.xml|homologação"});
+        QVERIFY(b.gravador.registros.isEmpty());
+    }
+
+    // Subfolders are listed by relative path when asked; what sits in a
+    // descartados folder, at any depth, is not listed again; a moved file keeps
+    // its relative path below descartados.
+    void subpastas()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        const QDir raiz(d.path());
+        for (const char *p : {"2020/01", "descartados/2020/01", "2021/Descartados"}) QVERIFY(raiz.mkpath(p));
+        grava(d.path(), "a.xml", documento(K1, "A"));
+        grava(d.filePath("2020/01"), "b.xml", documento(K1, "B", QString()));
+        grava(d.filePath("2020/01"), "c.xml", documento(K2, "C", "101"));
+        grava(d.filePath("descartados/2020/01"), "b.xml", "anterior");
+        grava(d.filePath("2021/Descartados"), "y.xml", documento(K9, "Y"));
+
+        comparaProblemas(problemas(verifica(d.path())), {"a.xml|ok"});
+        const ResultadoVerificacao r = verifica(d.path(), true);
+        comparaProblemas(problemas(r), {"2020/01/b.xml|duplicada de a.xml", "2020/01/c.xml|cancelada (protocolo 101)",
+                                        "a.xml|ok"});
+        const ResultadoMovimento m = moveParaDescartados(d.path(), r.linhas);
+        QCOMPARE(m.movidos, 2);
+        QVERIFY(m.falhas.isEmpty());
+        QCOMPARE(arquivosEm(d.filePath("descartados/2020/01")), (QStringList{"b (2).xml", "b.xml", "c.xml"}));
+        QCOMPARE(arquivosEm(d.filePath("2020/01")), QStringList());
+        comparaProblemas(problemas(verifica(d.path(), true)), {"a.xml|ok"});
         QVERIFY(b.gravador.registros.isEmpty());
     }
 
