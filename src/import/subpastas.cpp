@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 
 QStringList listaComSubpastas(const QString &pasta, const QString &filtro)
 {
     QStringList saida;
-    const QDir base(pasta);
-    QDirIterator it(pasta, {filtro}, QDir::Files, QDirIterator::Subdirectories);
+    // Both sides absolute: against a relative folder ("notas") the relative
+    // path of "notas/2020/a.xml" would come back whole.
+    const QDir base(QFileInfo(pasta).absoluteFilePath());
+    QDirIterator it(base.path(), {filtro}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         saida << base.relativeFilePath(it.filePath());

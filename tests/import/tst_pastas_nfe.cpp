@@ -143,6 +143,26 @@ private Q_SLOTS:
         QCOMPARE(chaves(itens), arquivos);
     }
 
+    // A folder given relative to the working folder, as on the command line.
+    void pastaRelativa()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkpath("notas"));
+        montaComZip(d.path() + "/notas");
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(d.path()));
+        const OpcoesPasta op{true, true};
+        const QStringList lista = listaArquivosXml(QStringLiteral("notas"), op);
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        carregaEImporta(QStringLiteral("notas"), op, aceitos, itens);
+        QDir::setCurrent(antes);
+        QCOMPARE(lista, listaArquivosXml(d.path() + "/notas", op));
+        QCOMPARE(chaves(itens), lista);
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
     // Many entries over several worker threads: every one read once, in list
     // order. The long names make the archive's directory span several of the
     // reader's blocks, so headers fall across their edges.
