@@ -189,10 +189,13 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     rodape->addWidget(m_mover);
     corpo->addLayout(rodape);
 
-    connect(m_escolhe, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
-    connect(m_verificar, &QPushButton::clicked, this, [this] { btnVerificarClick(); });
-    connect(m_exportar, &QPushButton::clicked, this, [this] { btnExportarClick(); });
-    connect(m_mover, &QPushButton::clicked, this, [this] { btnMoverClick(); });
+    auto liga = [this](QAbstractButton *b, void (TFrmCorrecaoXml::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { executaAcao([&] { (this->*handler)(); }); });
+    };
+    liga(m_escolhe, &TFrmCorrecaoXml::DirectoryEdit1Escolhe);
+    liga(m_verificar, &TFrmCorrecaoXml::btnVerificarClick);
+    liga(m_exportar, &TFrmCorrecaoXml::btnExportarClick);
+    liga(m_mover, &TFrmCorrecaoXml::btnMoverClick);
     setTabOrder(m_pasta, m_escolhe);
     setTabOrder(m_escolhe, m_subpastas);
     setTabOrder(m_subpastas, m_verificar);
