@@ -297,8 +297,16 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QP
 void TFrmNFE::SpeedButton1Click()
 {
     executaLonga([this](const Execucao &ex) {
-        m_opcoesCarga = {m_subpastas->isChecked(), m_zip->isChecked()};
-        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex, m_opcoesCarga);
+        // The NFC-e import's progress counts the files this load listed: listing
+        // again would reopen every archive before the import could start.
+        m_listadosCarga = 0;
+        Execucao daCarga = ex;
+        daCarga.progresso = [this, barra = ex.progresso](int posicao, int maximo) {
+            m_listadosCarga = maximo + 1;
+            barra(posicao, maximo);
+        };
+        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, daCarga,
+                     {m_subpastas->isChecked(), m_zip->isChecked()});
     });
 }
 
@@ -310,7 +318,7 @@ void TFrmNFE::SpeedButton3Click()
         const bool comProgresso = !m_descricao.importacaoConcluida.isEmpty();
         if (comProgresso) {
             // Imported items over the files of the folder, accepted or not.
-            m_pBAR->setRange(0, int(listaArquivosXml(m_pasta->text(), m_opcoesCarga).size()));
+            m_pBAR->setRange(0, m_listadosCarga);
             m_pBAR->setValue(0);
             daImportacao.progressoItens = [this](int itens) { m_pBAR->setValue(qMin(itens, m_pBAR->maximum())); };
         }
