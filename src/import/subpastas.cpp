@@ -4,6 +4,18 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+namespace {
+
+bool descartado(const QString &relativo)
+{
+    const QStringList partes = relativo.split(u'/');
+    for (qsizetype i = 0; i + 1 < partes.size(); ++i)
+        if (partes[i].compare(PASTA_DESCARTADOS, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}
+
 QStringList listaComSubpastas(const QString &pasta, const QString &filtro)
 {
     QStringList saida;
@@ -13,7 +25,8 @@ QStringList listaComSubpastas(const QString &pasta, const QString &filtro)
     QDirIterator it(base.path(), {filtro}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        saida << base.relativeFilePath(it.filePath());
+        QString relativo = base.relativeFilePath(it.filePath());
+        if (!descartado(relativo)) saida << std::move(relativo);
     }
     // The plain listing's order (QDir::Name): by code unit, letter case counting.
     saida.sort(Qt::CaseSensitive);

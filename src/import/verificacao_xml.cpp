@@ -210,19 +210,6 @@ void decide(Notas &n, std::vector<LinhaVerificacao> &linhas)
 
 }
 
-namespace {
-
-// Relative paths whose folders include a `descartados` one are left out.
-bool jaDescartado(const QString &relativo)
-{
-    const QStringList partes = relativo.split(u'/');
-    for (qsizetype i = 0; i + 1 < partes.size(); ++i)
-        if (partes[i].compare(PASTA_DESCARTADOS, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-}
-
 ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas)
 {
     ResultadoVerificacao res;
@@ -232,8 +219,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
     }
     OpcoesPasta op;
     op.subpastas = subpastas;
-    QStringList arquivos = listaArquivosXml(pasta, op);
-    if (subpastas) arquivos.removeIf(jaDescartado);
+    const QStringList arquivos = listaArquivosXml(pasta, op);
     if (arquivos.isEmpty()) {
         mensagemSimples(QStringLiteral("Nenhum arquivo XML na pasta %1.").arg(QDir::toNativeSeparators(pasta)));
         return res;

@@ -1,5 +1,6 @@
 #pragma once
 #include "import/importacao_nfe.h"
+#include "import/subpastas.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +65,6 @@ QByteArray csvVerificacao(const std::vector<LinhaVerificacao> &linhas);
 // Writes it to `caminho` (replaced only once completely written). Throws Erro.
 void exportaCsv(const std::vector<LinhaVerificacao> &linhas, const QString &caminho);
 
-inline const QString PASTA_DESCARTADOS = QStringLiteral("descartados");
 
 struct ResultadoMovimento {
     int movidos = 0;

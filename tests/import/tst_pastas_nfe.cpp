@@ -12,10 +12,14 @@ using namespace fixtures;
 
 namespace {
 
-// Files two levels deep, hidden ones and another extension.
+// Files two levels deep, hidden ones, another extension and files the folder
+// check moved out of the import.
 void montaSubpastas(const QString &raiz)
 {
-    for (const char *sub : {"2020/01", "2020/.oculta", ".oculta", "vazia"}) QVERIFY(QDir(raiz).mkpath(sub));
+    for (const char *sub : {"2020/01", "2020/.oculta", ".oculta", "vazia", "descartados", "2020/Descartados"})
+        QVERIFY(QDir(raiz).mkpath(sub));
+    grava(raiz + "/descartados", "a.xml", nfe(prod("5102")));
+    grava(raiz + "/2020/Descartados", "b.xml", nfe(prod("5102")));
     grava(raiz, "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "a", "A")));
     grava(raiz + "/2020", "b.xml", nfe(prod("5102", "<vProd>2</vProd>", "b", "B")));
     grava(raiz + "/2020/01", "c.XML", nfe(prod("5102", "<vProd>3</vProd>", "c", "C")));
