@@ -1,89 +1,19 @@
 #include "import/itens_salvos.h"
 
 #include "app/erro.h"
+#include "app/instrucao.h"
 #include "app/u_dm.h"
 #include "shell/dialogos.h"
 
-#include <QSqlDriver>
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <sqlite3.h>
 
 // Saving and reloading a million rows through QSqlQuery costs several
 // microseconds a row in QVariant traffic; these two loops use the engine's own
 // statements on the same connection (and inside its transaction).
 
 namespace {
-
-sqlite3 *motor()
-{
-    const QVariant h = dm->cn().driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0) throw ErroBanco(QStringLiteral("Conexão sem SQLite"));
-    sqlite3 *db = *static_cast<sqlite3 *const *>(h.constData());
-    if (!db) throw ErroBanco(QStringLiteral("Conexão fechada"));
-    return db;
-}
-
-class Instrucao {
-public:
-    Instrucao(sqlite3 *db, const char *sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK) falha();
-    }
-    ~Instrucao() { sqlite3_finalize(m_st); }
-    Instrucao(const Instrucao &) = delete;
-    Instrucao &operator=(const Instrucao &) = delete;
-
-    int parametro(const char *nome) const
-    {
-        const int i = sqlite3_bind_parameter_index(m_st, nome);
-        if (i == 0) throw ErroBanco(QStringLiteral("Parâmetro %1 não encontrado").arg(QLatin1String(nome)));
-        return i;
-    }
-    // The text stays owned by the caller until the next step.
-    void texto(int i, const QString &t) { verifica(sqlite3_bind_text16(m_st, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC)); }
-    // UTF-8 bytes kept by the caller in `buffer` until the next step: the engine
-    // stores UTF-8, so it neither converts nor copies them.
-    void textoEm(int i, const QString &t, std::string &buffer)
-    {
-        buffer.clear();
-        for (QChar c : t) {
-            if (c.unicode() >= 0x80) {
-                const QByteArray b = t.toUtf8();
-                buffer.assign(b.constData(), size_t(b.size()));
-                break;
-            }
-            buffer.push_back(char(c.unicode()));
-        }
-        verifica(sqlite3_bind_text(m_st, i, buffer.data(), int(buffer.size()), SQLITE_STATIC));
-    }
-    void inteiro(int i, qint64 v) { verifica(sqlite3_bind_int64(m_st, i, v)); }
-    // True while rows come.
-    bool passo()
-    {
-        const int rc = sqlite3_step(m_st);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) falha();
-        return false;
-    }
-    void reinicia() { sqlite3_reset(m_st); }
-    sqlite3_stmt *st() const { return m_st; }
-
-private:
-    void verifica(int rc)
-    {
-        if (rc != SQLITE_OK) falha();
-    }
-    [[noreturn]] void falha()
-    {
-        const QString t = QString::fromUtf8(sqlite3_errmsg(m_db));
-        if (m_st) sqlite3_reset(m_st);
-        throw ErroBanco(t);
-    }
-    sqlite3 *m_db;
-    sqlite3_stmt *m_st = nullptr;
-};
 
 // Rows of one invoice repeat their month, file and number: they share one text.
 class Repetido {
@@ -115,15 +45,7 @@ Decimal valorColuna(sqlite3_stmt *st, int c)
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return Decimal::deInteiro(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: {
-        // Saved values have two decimals: when the real is exactly the double of
-        // a whole number of cents, that is what 15 significant digits give too.
-        const double v = sqlite3_column_double(st, c);
-        const double centavos = std::nearbyint(v * 100.0);
-        if (std::fabs(centavos) < 1e15 && centavos / 100.0 == v)
-            return Decimal::deBruto(Decimal::Bruto(qint64(centavos)) * 10000000);
-        return Decimal::deDouble(v);
-    }
+    case SQLITE_FLOAT: return Decimal::deDouble(sqlite3_column_double(st, c));
     default: {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         const int n = sqlite3_column_bytes(st, c);
@@ -207,7 +129,7 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
     Transacao t;
     excluiDoTipo(tipo, projeto);
     {
-        Instrucao ins(motor(),
+        Instrucao ins(motorSqlite(),
                       "insert into QUIRANTO (PERICIA,  TIPO, ANOMES,   CODPROD,  DESCRICAO,  NCM,  VALOR,  CHAVE, MONO, NNFE )"
                       "  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  :DESCRICAO,  :NCM,  :VALOR,  :CHAVE, :MONO, :NNFE )");
         const int pPericia = ins.parametro(":PERICIA"), pTipo = ins.parametro(":TIPO"),
@@ -249,7 +171,7 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
     // Table order, said explicitly: through the (PERICIA, TIPO, ANOMES) index the
     // engine would hand the rows back by month, one random table read each. The
     // "+" keeps it on the table itself, read in key order.
-    Instrucao q(motor(),
+    Instrucao q(motorSqlite(),
                 "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE\n"
                 "from QUIRANTO\n"
                 "where +PERICIA =:PERICIA and TIPO =:TIPO\n"

@@ -104,6 +104,12 @@ Decimal Decimal::deInteiro(long long v) { return deBruto(Bruto(v) * ESCALA); }
 
 Decimal Decimal::deDouble(double v)
 {
+    // Amounts are mostly whole cents: when the double is exactly the one nearest
+    // to a whole number of cents below 10^15, that number has at most 15
+    // significant digits and is what the text below would give, without it.
+    const double centavos = std::nearbyint(v * 100.0);
+    if (std::fabs(centavos) < 1e15 && centavos / 100.0 == v)
+        return deBruto(Bruto(qint64(centavos)) * (ESCALA / 100));
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     std::string s(buf);

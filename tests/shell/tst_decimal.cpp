@@ -127,6 +127,11 @@ private Q_SLOTS:
         QTest::newRow("quinze dígitos com expoente") << 1.23456789012345e20 << true << "123456789012345000000.000000000";
         QTest::newRow("pequeno") << -1.5e-7 << true << "-0.000000150";
         QTest::newRow("abaixo da nona casa") << 4e-10 << true << "0.000000000";
+        QTest::newRow("centavos") << 2.675 << true << "2.675000000";
+        QTest::newRow("centavos negativos") << -1234.56 << true << "-1234.560000000";
+        QTest::newRow("ruído de soma") << 0.1 + 0.2 << true << "0.300000000";
+        QTest::newRow("treze dígitos e centavos") << 9999999999999.99 << true << "9999999999999.990000000";
+        QTest::newRow("dezesseis dígitos") << 12345678901234.56 << true << "12345678901234.600000000";
         QTest::newRow("além do limite") << 1e30 << false << "";
         QTest::newRow("infinito") << qInf() << false << "";
         QTest::newRow("indefinido") << qQNaN() << false << "";
