@@ -1,5 +1,6 @@
 #include "reports/produtos.h"
 
+#include "app/instrucao.h"
 #include "app/u_dm.h"
 #include "reports/resultado.h"
 
@@ -71,19 +72,36 @@ Layout layout()
 
 }
 
+namespace {
+
+// The listing reads every item of the project through the index, one table
+// look-up each in index order: with the file mapped, those reads are memory
+// reads instead of a system call each. Only for this read, so the rest of the
+// program keeps plain reads.
+class ArquivoMapeado {
+public:
+    explicit ArquivoMapeado(sqlite3 *db) : m_db(db) { sqlite3_exec(m_db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr); }
+    ~ArquivoMapeado() { sqlite3_exec(m_db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr); }
+    ArquivoMapeado(const ArquivoMapeado &) = delete;
+    ArquivoMapeado &operator=(const ArquivoMapeado &) = delete;
+
+private:
+    sqlite3 *m_db;
+};
+
+}
+
 std::shared_ptr<Documento> prepara(int projeto)
 {
-    Consulta q;
-    q.sql(QStringLiteral("select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, MONO  from QUIRANTO   "
-                         "where PERICIA =:PERICIA     order by TIPO "));
-    q.bind(QStringLiteral("PERICIA"), projeto);
-    q.executa();
-    TabelaRelatorio dados = TabelaRelatorio::daConsulta(
+    ArquivoMapeado mapa(motorSqlite());
+    Instrucao q(motorSqlite(), "select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, MONO  from QUIRANTO   "
+                               "where PERICIA =:PERICIA     order by TIPO ");
+    q.inteiro(q.parametro(":PERICIA"), projeto);
+    TabelaRelatorio dados = TabelaRelatorio::daInstrucao(
         q,
         {QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"), QStringLiteral("ANOMES"),
          QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO")},
         {QStringLiteral("VALOR")});
-    q.fecha();
     return std::make_shared<Documento>(layout(), std::move(dados));
 }
 

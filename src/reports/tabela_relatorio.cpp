@@ -1,7 +1,7 @@
 #include "reports/tabela_relatorio.h"
 
+#include "app/instrucao.h"
 #include "app/u_dm.h"
-
 
 TabelaRelatorio::TabelaRelatorio(const QStringList &colunas, const QStringList &numericas) : m_nomes(colunas)
 {
@@ -28,6 +28,50 @@ TabelaRelatorio TabelaRelatorio::daConsulta(Consulta &q, const QStringList &colu
                 t.m_nulos.push_back(q.valor(pos[c]).isNull());
                 t.m_numeros.push_back(q.decimal(pos[c]));
             }
+        }
+        ++t.m_linhas;
+    }
+    return t;
+}
+
+TabelaRelatorio TabelaRelatorio::daInstrucao(Instrucao &q, const QStringList &colunas, const QStringList &numericas)
+{
+    TabelaRelatorio t(colunas, numericas);
+    sqlite3_stmt *st = q.st();
+    std::vector<int> pos;
+    for (const QString &c : colunas) {
+        int achada = -1;
+        for (int i = 0; i < sqlite3_column_count(st) && achada < 0; ++i)
+            if (c.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) == 0) achada = i;
+        if (achada < 0) throw ErroBanco(QStringLiteral("Coluna %1 não encontrada").arg(c));
+        pos.push_back(achada);
+    }
+    while (q.passo()) {
+        for (size_t c = 0; c < pos.size(); ++c) {
+            const int i = pos[c];
+            if (t.m_indice[c] >= 0) {
+                // As the QVariant's text: a null is empty, a number its digits.
+                const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                if (texto) t.m_buffer.append(texto, sqlite3_column_bytes(st, i));
+                t.m_fins.push_back(quint32(t.m_buffer.size()));
+                continue;
+            }
+            // Numbers read as Consulta::decimal reads them.
+            Decimal d;
+            const int tipo = sqlite3_column_type(st, i);
+            if (tipo == SQLITE_FLOAT) {
+                d = Decimal::deDouble(sqlite3_column_double(st, i));
+            } else if (tipo == SQLITE_INTEGER) {
+                d = Decimal::deInteiro(sqlite3_column_int64(st, i));
+            } else if (tipo != SQLITE_NULL) {
+                const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                                        sqlite3_column_bytes(st, i));
+                const auto lido = Decimal::le(QStringView(texto));
+                if (!lido) throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(texto, colunas[int(c)]));
+                d = *lido;
+            }
+            t.m_nulos.push_back(tipo == SQLITE_NULL);
+            t.m_numeros.push_back(d);
         }
         ++t.m_linhas;
     }

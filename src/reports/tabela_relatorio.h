@@ -8,6 +8,7 @@
 #include <vector>
 
 class Consulta;
+class Instrucao;
 
 // The rows a report is built from, copied out of its query so that the pages
 // can be drawn after the query is closed. Texts live in one UTF-8 buffer and
@@ -22,6 +23,9 @@ public:
 
     // Every row of an executed select, columns by the names given above.
     static TabelaRelatorio daConsulta(Consulta &q, const QStringList &colunas, const QStringList &numericas);
+    // The same from the engine's own statement, for the listings of every item:
+    // the cells are copied without a QVariant each.
+    static TabelaRelatorio daInstrucao(Instrucao &q, const QStringList &colunas, const QStringList &numericas);
 
     int coluna(const QString &nome) const { return m_nomes.indexOf(nome); }
     const QStringList &colunas() const { return m_nomes; }

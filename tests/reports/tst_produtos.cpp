@@ -2,7 +2,9 @@
 // order, every mark listed, summary over all rows once, and an empty project.
 #include "apoio_relatorios.h"
 
+#include "app/instrucao.h"
 #include "reports/produtos.h"
+#include "reports/tabela_relatorio.h"
 #include "reports/saida_relatorio.h"
 
 #include <QTemporaryDir>
@@ -114,6 +116,43 @@ private Q_SLOTS:
             numeros += c.numero && c.valor == QLatin1String("0.1") && c.formatoMoeda;
         }
         QCOMPARE(numeros, 230);
+    }
+
+    // The listing copies its cells straight from the engine: every cell must read
+    // as the query layer reads it, whatever the file holds (nulls, numbers kept
+    // in text columns, texts and whole numbers in VALOR, binary noise, accents).
+    void celulasComoNaConsulta()
+    {
+        apoio::item(*banco, proj, "NFE", "202301", "AÇÚCAR é", "0.1 + 0.2", "S");
+        apoio::item(*banco, proj, "NFE", "202301", "inteiro", "7", "N");
+        apoio::item(*banco, proj, "NFE", "202302", "grande", "12345678901234.56", "N");
+        apoio::item(*banco, proj, "NFCE", "202302", "texto", "'1234.5'", "S");
+        apoio::item(*banco, proj, "NFCE", "202303", "negativo", "-0.015", "S");
+        banco->executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, MONO) "
+                                      "values (%1, 'NFE', 202304, 123, null, 27101932, null, 1)").arg(proj));
+        const QString sql = QStringLiteral("select CODPROD, DESCRICAO, TIPO, ANOMES, VALOR, PERICIA, NCM, MONO from QUIRANTO "
+                                           "where PERICIA = :PERICIA order by TIPO");
+        const QStringList colunas{"CODPROD", "DESCRICAO", "TIPO", "ANOMES", "VALOR", "PERICIA", "NCM", "MONO"};
+        Consulta c(sql);
+        c.bind(QStringLiteral("PERICIA"), proj).executa();
+        const TabelaRelatorio esperada = TabelaRelatorio::daConsulta(c, colunas, {QStringLiteral("VALOR")});
+        c.fecha();
+        Instrucao i(motorSqlite(), sql.toUtf8().constData());
+        i.inteiro(i.parametro(":PERICIA"), proj);
+        const TabelaRelatorio lida = TabelaRelatorio::daInstrucao(i, colunas, {QStringLiteral("VALOR")});
+        QCOMPARE(lida.linhas(), 6);
+        QCOMPARE(lida.linhas(), esperada.linhas());
+        for (int l = 0; l < lida.linhas(); ++l)
+            for (int k = 0; k < colunas.size(); ++k) {
+                QCOMPARE(lida.texto(l, k), esperada.texto(l, k));
+                QCOMPARE(lida.nulo(l, k), esperada.nulo(l, k));
+            }
+        QStringList valores;
+        for (int l = 0; l < lida.linhas(); ++l)
+            valores << lida.texto(l, 0) + u'=' + (lida.nulo(l, 4) ? QStringLiteral("null") : lida.texto(l, 4));
+        valores.sort();
+        QCOMPARE(valores, (QStringList{"123=null", "P-AÇÚCAR é=0.30", "P-grande=12345678901234.60", "P-inteiro=7.00",
+                                       "P-negativo=-0.02", "P-texto=1234.50"}));
     }
 };
 
