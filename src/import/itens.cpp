@@ -98,7 +98,9 @@ int ModeloArquivos::columnCount(const QModelIndex &pai) const { return pai.isVal
 QVariant ModeloArquivos::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || size_t(indice.row()) >= m_linhas.size()) return {};
-    if (papel != Qt::DisplayRole && papel != Qt::EditRole) return {};
+    // The name is elided in the list: its tip gives it whole.
+    const bool dica = papel == Qt::ToolTipRole && indice.column() == 0;
+    if (papel != Qt::DisplayRole && papel != Qt::EditRole && !dica) return {};
     const ArquivoAceito &a = m_linhas[size_t(indice.row())];
     switch (indice.column()) {
     case 0: return a.arquivo;

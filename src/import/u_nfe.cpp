@@ -139,8 +139,11 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     m_lvValido->setModel(m_arquivos);
     configuraListaLonga(m_lvValido);
     m_lvValido->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_lvValido->setColumnWidth(1, 60);
-    m_lvValido->setColumnWidth(2, 90);
+    // The status is read whole ("sem protocolo", "homologação"); the file name
+    // gives way, elided in the middle.
+    const QFontMetrics medida(m_lvValido->font());
+    m_lvValido->setColumnWidth(1, medida.horizontalAdvance(QStringLiteral("sem protocolo")) + 12);
+    m_lvValido->setColumnWidth(2, medida.horizontalAdvance(QStringLiteral("competência")) + 12);
     m_lvValido->setFixedHeight(150);
     // Invoice file names are long; their start and end tell them apart.
     m_lvValido->setTextElideMode(Qt::ElideMiddle);

@@ -57,6 +57,10 @@ private Q_SLOTS:
             for (QWidget *w : outros)
                 QVERIFY2(!r.intersects(QRect(w->mapTo(j.get(), QPoint()), w->size())), qPrintable(w->objectName()));
         }
+        // Every status the load marks is read whole.
+        auto *lista = filho<QTableView>(j.get(), "LVvalido");
+        for (const char *situacao : {"sem protocolo", "homologação", "duplicada", "cancelada", "denegada"})
+            QVERIFY2(lista->columnWidth(1) > lista->fontMetrics().horizontalAdvance(QString::fromUtf8(situacao)), situacao);
         QVERIFY(!QRect(subpastas->mapTo(j.get(), QPoint()), subpastas->size())
                      .intersects(QRect(zip->mapTo(j.get(), QPoint()), zip->size())));
     }
@@ -84,7 +88,11 @@ private Q_SLOTS:
             filho<QCheckBox>(&j, "chkZip")->setChecked(zip);
             QTest::mouseClick(filho<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
             QStringList lidos;
-            for (int r = 0; r < validos->rowCount(); ++r) lidos << validos->index(r, 0).data().toString();
+            for (int r = 0; r < validos->rowCount(); ++r) {
+                lidos << validos->index(r, 0).data().toString();
+                // Long paths are elided in the list: the tip holds the whole one.
+                QCOMPARE(validos->index(r, 0).data(Qt::ToolTipRole).toString(), lidos.last());
+            }
             QCOMPARE(lidos, arquivos);
             // Changing a box after the load changes nothing until the next load.
             filho<QCheckBox>(&j, "chkZip")->setChecked(!zip);
