@@ -46,13 +46,6 @@ QString competencia(const QString &dhEmi)
 
 namespace {
 
-// Each worker thread keeps its document and read buffer for the whole action.
-DocumentoXml &documentoDaThread()
-{
-    thread_local DocumentoXml doc;
-    return doc;
-}
-
 const char *const NOME_IDE = "ide";
 
 [[noreturn]] void faltaElemento(const char *nome, const QString &caminho)
@@ -101,7 +94,7 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const s
 {
     ExameArquivo r;
     try {
-        DocumentoXml &doc = documentoDaThread();
+        DocumentoXml &doc = DocumentoXml::daThread();
         if (leitor.carrega(doc, arquivo) == DocumentoXml::Leitura::Vazio) {
             r.estado = ExameArquivo::Vazio;
             return r;
@@ -138,7 +131,7 @@ struct ItensArquivo {
 void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
                  const std::string &modelo, const ConjuntoCfop &cfops, ItensArquivo &r)
 {
-    DocumentoXml &doc = documentoDaThread();
+    DocumentoXml &doc = DocumentoXml::daThread();
     const QString caminho = leitor.caminho(arquivo);
     if (leitor.carrega(doc, arquivo) == DocumentoXml::Leitura::Vazio)
         throw Erro(QStringLiteral("XML inválido em ") + caminho + QStringLiteral(": arquivo vazio"));

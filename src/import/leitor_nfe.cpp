@@ -197,3 +197,9 @@ bool textoFilho(pugi::xml_node no, const char *nome, std::string &saida)
 }
 
 }
+
+DocumentoXml &DocumentoXml::daThread()
+{
+    thread_local DocumentoXml doc;
+    return doc;
+}

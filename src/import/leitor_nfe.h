@@ -12,6 +12,10 @@ class DocumentoXml {
 public:
     enum class Leitura { Ok, Vazio };
 
+    // The calling thread's document: each worker of an action keeps its
+    // document and read buffer for every file it reads.
+    static DocumentoXml &daThread();
+
     // One read of the whole file into a reused buffer, then an in-place parse.
     // A zero-byte file gives Vazio and no document. Throws Erro when the file
     // cannot be read or is not well-formed XML.

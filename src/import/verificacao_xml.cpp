@@ -40,13 +40,6 @@ namespace {
 
 const QString CANCELAMENTO = QStringLiteral("110111");
 
-// Its own document and buffers per worker thread, kept for the whole check.
-DocumentoXml &documentoDaThread()
-{
-    thread_local DocumentoXml doc;
-    return doc;
-}
-
 struct ExameXml {
     enum Estado { Nota, Evento, OutroModelo, Invalido } estado = Invalido;
     QString modelo, numero, dhEmi;
@@ -83,7 +76,7 @@ ExameXml examina(const QString &caminho)
     ExameXml r;
     thread_local std::vector<pugi::xml_node> ides, prods;
     try {
-        DocumentoXml &doc = documentoDaThread();
+        DocumentoXml &doc = DocumentoXml::daThread();
         if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
             r.motivo = QStringLiteral("arquivo vazio");
             return r;
