@@ -1,5 +1,7 @@
 #include "import/pasta_xml_ui.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,25 @@ CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso)
     c.progresso->setValue(0);
     c.progresso->setFixedSize(90, 14);
     return c;
+}
+
+QGridLayout *CaixaPasta::dispoe(QWidget *comando, std::initializer_list<QWidget *> opcoes) const
+{
+    auto *grade = new QGridLayout;
+    grade->setHorizontalSpacing(6);
+    grade->setVerticalSpacing(2);
+    grade->addWidget(rotulo, 0, 0);
+    grade->addWidget(pasta, 0, 1);
+    grade->addWidget(escolhe, 0, 2);
+    grade->addWidget(comando, 0, 3);
+    grade->addWidget(progresso, 0, 4);
+    auto *linha = new QHBoxLayout;
+    linha->setSpacing(16);
+    for (QWidget *o : opcoes) linha->addWidget(o);
+    linha->addStretch(1);
+    grade->addLayout(linha, 1, 1, 1, 4);
+    grade->setColumnStretch(1, 1);
+    return grade;
 }
 
 void configuraListaLonga(QTableView *v)

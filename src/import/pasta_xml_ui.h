@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -11,12 +14,16 @@ class QWidget;
 // The folder row the windows that read a folder of XML files share: the
 // "LOCALIZAÇÃO DA PASTA" label, the folder box (DirectoryEdit1) with its
 // picker button (DirectoryEdit1Botao) and the small progress bar (pba). The
-// caller lays them out and connects the button to its own handler.
+// caller connects the button to its own handler.
 struct CaixaPasta {
     QLabel *rotulo = nullptr;
     QLineEdit *pasta = nullptr;
     QToolButton *escolhe = nullptr;
     QProgressBar *progresso = nullptr;
+
+    // The row laid out: label, folder box, picker, the window's command, the
+    // progress bar; under the folder box, side by side, the options.
+    QGridLayout *dispoe(QWidget *comando, std::initializer_list<QWidget *> opcoes) const;
 };
 CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso);
 

@@ -106,9 +106,6 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     raiz->addLayout(corpo, 1);
 
     // Folder row, and below the folder box whether subfolders count
-    auto *linhaPasta = new QGridLayout;
-    linhaPasta->setHorizontalSpacing(6);
-    linhaPasta->setVerticalSpacing(2);
     const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da verificação"));
     m_pasta = caixa.pasta;
     m_escolhe = caixa.escolhe;
@@ -118,14 +115,7 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
     m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
     m_subpastas->setToolTip(QStringLiteral("Verifica também os arquivos XML das subpastas (menos os de descartados)"));
-    linhaPasta->addWidget(caixa.rotulo, 0, 0);
-    linhaPasta->addWidget(m_pasta, 0, 1);
-    linhaPasta->addWidget(m_escolhe, 0, 2);
-    linhaPasta->addWidget(m_verificar, 0, 3);
-    linhaPasta->addWidget(m_progresso, 0, 4);
-    linhaPasta->addWidget(m_subpastas, 1, 1, 1, 4);
-    linhaPasta->setColumnStretch(1, 1);
-    corpo->addLayout(linhaPasta);
+    corpo->addLayout(caixa.dispoe(m_verificar, {m_subpastas}));
 
     // The list
     auto *rotuloLista = new QLabel(QStringLiteral("ARQUIVOS DA PASTA"), this);

@@ -91,10 +91,8 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     titulos[NNFE] = m_descricao.ultimaColuna;
     m_itens = new ModeloItensCores(this, titulos);
 
-    auto *raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *raiz = criaLayoutComFaixa(this, m_descricao.faixa);
     raiz->setSpacing(0);
-    raiz->addWidget(criaFaixaTitulo(this, m_descricao.faixa));
 
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(8, 8, 8, 8);
@@ -102,11 +100,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     raiz->addLayout(corpo, 1);
 
     // Folder row, and below the folder box what the load takes in besides its files
-    auto *linhaPasta = new QGridLayout;
-    linhaPasta->setHorizontalSpacing(6);
-    linhaPasta->setVerticalSpacing(2);
     const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da carga"));
-    QLabel *rotuloPasta = caixa.rotulo;
     m_pasta = caixa.pasta;
     m_escolhe = caixa.escolhe;
     m_pba = caixa.progresso;
@@ -117,19 +111,7 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     m_zip = new QCheckBox(QStringLiteral("LER ARQUIVOS ZIP"), this);
     m_zip->setObjectName(QStringLiteral("chkZip"));
     m_zip->setToolTip(QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
-    auto *opcoes = new QHBoxLayout;
-    opcoes->setSpacing(16);
-    opcoes->addWidget(m_subpastas);
-    opcoes->addWidget(m_zip);
-    opcoes->addStretch(1);
-    linhaPasta->addWidget(rotuloPasta, 0, 0);
-    linhaPasta->addWidget(m_pasta, 0, 1);
-    linhaPasta->addWidget(m_escolhe, 0, 2);
-    linhaPasta->addWidget(m_carregar, 0, 3);
-    linhaPasta->addWidget(m_pba, 0, 4);
-    linhaPasta->addLayout(opcoes, 1, 1, 1, 4);
-    linhaPasta->setColumnStretch(1, 1);
-    corpo->addLayout(linhaPasta);
+    corpo->addLayout(caixa.dispoe(m_carregar, {m_subpastas, m_zip}));
 
     // Accepted files and the commands beside them
     auto *meio = new QHBoxLayout;
