@@ -12,6 +12,7 @@ namespace consolidado {
 
 using namespace relatorio;
 using resultado::f10;
+using resultado::numeroDaPagina;
 using resultado::f8;
 
 namespace {
@@ -44,9 +45,7 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 102;
     cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    Controle pg = rotulo(506, 1, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
-    pg.tituloPlanilha = QStringLiteral("-");
-    cab.controles << pg << numeroPagina(622, 1, 90, 16, Fonte{false, 13, false, false});
+    numeroDaPagina(cab, 1);
     cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
     cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
     cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());

@@ -8,6 +8,7 @@ namespace produtos {
 
 using namespace relatorio;
 using resultado::f10;
+using resultado::numeroDaPagina;
 using resultado::f8;
 
 namespace {
@@ -31,9 +32,7 @@ Layout layout()
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 69;
     cab.controles << rotulo(7, 2, 300, 16, QStringLiteral("QUIRANTO PIS/COFINS"), f10());
-    Controle pg = rotulo(506, 2, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
-    pg.tituloPlanilha = QStringLiteral("-");
-    cab.controles << pg << numeroPagina(622, 2, 90, 16, Fonte{false, 13, false, false});
+    numeroDaPagina(cab, 2);
     cab.controles << rotulo(7, 20, 711, 16, TITULO, f10());
     cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
     cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());

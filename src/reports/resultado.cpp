@@ -11,6 +11,13 @@ using namespace relatorio;
 Fonte f8(bool negrito) { return Fonte{true, 11, negrito, false}; }
 Fonte f10(bool negrito) { return Fonte{true, 13, negrito, false}; }
 
+void numeroDaPagina(Banda &cabecalho, double y)
+{
+    Controle pg = rotulo(506, y, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
+    pg.tituloPlanilha = QStringLiteral("-");
+    cabecalho.controles << pg << numeroPagina(622, y, 90, 16, Fonte{false, 13, false, false});
+}
+
 void setaPerito(TextosPerito &t)
 {
     Consulta q(QStringLiteral("select ID, NOME, CONSELHO, UF, REGISTRO, CATEGORIA from PERITO"));
@@ -49,9 +56,7 @@ Layout layout(const TextosPerito &perito)
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 69;
     cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    Controle pg = rotulo(506, 1, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
-    pg.tituloPlanilha = QStringLiteral("-");
-    cab.controles << pg << numeroPagina(622, 1, 90, 16, Fonte{false, 13, false, false});
+    numeroDaPagina(cab, 1);
     cab.controles << rotulo(7, 18, 711, 16, l.titulo, f10());
     cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
     cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());

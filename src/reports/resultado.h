@@ -35,9 +35,11 @@ struct Figuras {
 };
 Figuras figuras(const relatorio::Documento &doc);
 
-// Pieces shared with the consolidated report.
+// Pieces shared with the consolidated report and the products listing.
 relatorio::Fonte f8(bool negrito = false);
 relatorio::Fonte f10(bool negrito = true);
+// "PÁGINA Nº:" and the page number at the right of a page header, at height y.
+void numeroDaPagina(relatorio::Banda &cabecalho, double y);
 void assinatura(relatorio::Banda &b, double y, const TextosPerito &perito);
 void rodape(relatorio::Banda &b);
 
