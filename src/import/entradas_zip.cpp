@@ -271,7 +271,7 @@ DocumentoXml::Leitura LeitorPasta::carrega(DocumentoXml &doc, const QString &arq
     // Closing checks what was read against the entry's CRC.
     f.close();
     if (f.getZipError() != UNZ_OK) throw ErroZip(zip, danificada(entrada));
-    const DocumentoXml::Leitura r = doc.carregaMemoria(b.data(), lidos, caminho(arquivo));
+    const DocumentoXml::Leitura r = doc.carregaMemoria(b, lidos, caminho(arquivo));
     devolve(std::move(a));
     return r;
 }

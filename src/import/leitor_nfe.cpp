@@ -87,12 +87,11 @@ DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
     return Leitura::Ok;
 }
 
-DocumentoXml::Leitura DocumentoXml::carregaMemoria(const char *dados, size_t tamanho, const QString &origem)
+DocumentoXml::Leitura DocumentoXml::carregaMemoria(std::vector<char> &dados, size_t tamanho, const QString &origem)
 {
     m_doc.reset();
     if (tamanho == 0) return Leitura::Vazio;
-    if (m_buffer.size() < tamanho + 1) m_buffer.resize(tamanho + 1);
-    std::memcpy(m_buffer.data(), dados, tamanho);
+    m_buffer.swap(dados);
     analisa(tamanho, origem);
     return Leitura::Ok;
 }

@@ -20,9 +20,11 @@ public:
     // A zero-byte file gives Vazio and no document. Throws Erro when the file
     // cannot be read or is not well-formed XML.
     Leitura carrega(const QString &caminho);
-    // The same for a document already in memory (an archive entry); `origem`
-    // names it in messages. The bytes are copied: the parse rewrites its buffer.
-    Leitura carregaMemoria(const char *dados, size_t tamanho, const QString &origem);
+    // The same for a document already in memory (an archive entry): its first
+    // `tamanho` bytes of `dados`; `origem` names it in messages. The buffers are
+    // exchanged, not copied: `dados` comes back holding the document's previous
+    // buffer, for the caller to reuse.
+    Leitura carregaMemoria(std::vector<char> &dados, size_t tamanho, const QString &origem);
 
     // Elements whose name is exactly `nome`, in document order.
     std::vector<pugi::xml_node> elementos(const char *nome) const;
