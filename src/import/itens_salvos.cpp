@@ -6,7 +6,6 @@
 #include "shell/dialogos.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 
 // Saving and reloading a million rows through QSqlQuery costs several
@@ -38,25 +37,6 @@ QString textoColuna(sqlite3_stmt *st, int c)
 {
     const auto *t = sqlite3_column_text(st, c);
     return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_column_bytes(st, c)) : QString();
-}
-
-Decimal valorColuna(sqlite3_stmt *st, int c)
-{
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return Decimal::deInteiro(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return Decimal::deDouble(sqlite3_column_double(st, c));
-    default: {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        const std::optional<Decimal> d = Decimal::le(std::string_view(t ? t : "", size_t(n)), '.');
-        if (!d) {
-            throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (VALOR)")
-                                    .arg(QString::fromUtf8(t ? t : "", n)));
-        }
-        return *d;
-    }
-    }
 }
 
 const QString &marcaSalva(const QString &marca)
@@ -192,7 +172,7 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
         l[CODIGO] = textoColuna(st, CODPROD_);
         l[DESCRICAO] = textoColuna(st, DESCRICAO_);
         l[NCM] = texto(NCM_, ncm);
-        l[VALOR] = textoValorItem(valorColuna(st, VALOR_));
+        l[VALOR] = textoValorItem(decimalColuna(st, VALOR_));
         l[MONO] = texto(MONO_, marca);
         l[MESANO] = texto(ANOMES_, anoMes);
         l[CHAVE] = texto(CHAVE_, chave);

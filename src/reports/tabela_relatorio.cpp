@@ -56,22 +56,8 @@ TabelaRelatorio TabelaRelatorio::daInstrucao(Instrucao &q, const QStringList &co
                 t.m_fins.push_back(quint32(t.m_buffer.size()));
                 continue;
             }
-            // Numbers read as Consulta::decimal reads them.
-            Decimal d;
-            const int tipo = sqlite3_column_type(st, i);
-            if (tipo == SQLITE_FLOAT) {
-                d = Decimal::deDouble(sqlite3_column_double(st, i));
-            } else if (tipo == SQLITE_INTEGER) {
-                d = Decimal::deInteiro(sqlite3_column_int64(st, i));
-            } else if (tipo != SQLITE_NULL) {
-                const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                                        sqlite3_column_bytes(st, i));
-                const auto lido = Decimal::le(QStringView(texto));
-                if (!lido) throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(texto, colunas[int(c)]));
-                d = *lido;
-            }
-            t.m_nulos.push_back(tipo == SQLITE_NULL);
-            t.m_numeros.push_back(d);
+            t.m_nulos.push_back(sqlite3_column_type(st, i) == SQLITE_NULL);
+            t.m_numeros.push_back(decimalColuna(st, i));
         }
         ++t.m_linhas;
     }
