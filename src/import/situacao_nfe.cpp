@@ -103,7 +103,7 @@ SituacaoDocumento leSituacao(const pugi::xml_document &doc)
         s.chave = ch;
         const pugi::xml_node ret = xml::filho(xml::filho(raiz, "retCancNFe"), "infCanc");
         const int cStat = ret ? numero(textoDe(ret, "cStat")) : 101;
-        if (!ch.empty() && (cStat == 101 || cStat == 151 || cStat == 155)) s.cancela.push_back(ch);
+        if (!ch.empty() && classeProtocolo(cStat) == ClasseProtocolo::Cancelada) s.cancela.push_back(ch);
     }
     return s;
 }
@@ -129,17 +129,34 @@ bool situacaoExcluida(const QString &texto)
         || texto == textoSituacao(Situacao::Homologacao) || texto == textoSituacao(Situacao::Duplicada);
 }
 
+ClasseProtocolo classeProtocolo(int cStat)
+{
+    switch (cStat) {
+    case 0: return ClasseProtocolo::Nenhum;
+    case 100:
+    case 150: return ClasseProtocolo::Autorizada;
+    case 101:
+    case 151:
+    case 155: return ClasseProtocolo::Cancelada;
+    case 110:
+    case 301:
+    case 302:
+    case 303: return ClasseProtocolo::Denegada;
+    default: return ClasseProtocolo::Outra;
+    }
+}
+
 namespace {
 
 DecisaoSituacao situacaoDaNota(const SituacaoDocumento &n, const std::unordered_set<std::string> &canceladas)
 {
+    const ClasseProtocolo protocolo = classeProtocolo(n.cStat);
     if (n.canceladaNoArquivo) return {Situacao::Cancelada, -1, OrigemCancelamento::NoArquivo};
-    if (n.cStat == 101 || n.cStat == 151 || n.cStat == 155)
-        return {Situacao::Cancelada, -1, OrigemCancelamento::Protocolo};
+    if (protocolo == ClasseProtocolo::Cancelada) return {Situacao::Cancelada, -1, OrigemCancelamento::Protocolo};
     if (!n.chave.empty() && canceladas.count(n.chave)) return {Situacao::Cancelada, -1, OrigemCancelamento::Evento};
-    if (n.cStat == 110 || n.cStat == 301 || n.cStat == 302 || n.cStat == 303) return {Situacao::Denegada};
+    if (protocolo == ClasseProtocolo::Denegada) return {Situacao::Denegada};
     if (n.homologacao) return {Situacao::Homologacao};
-    if (n.cStat != 100 && n.cStat != 150) return {Situacao::SemProtocolo};
+    if (protocolo != ClasseProtocolo::Autorizada) return {Situacao::SemProtocolo};
     return {};
 }
 

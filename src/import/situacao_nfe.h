@@ -26,6 +26,11 @@ SituacaoDocumento leSituacao(const pugi::xml_document &doc);
 
 enum class Situacao { Ok, SemProtocolo, Cancelada, Denegada, Homologacao, Duplicada };
 
+// What a protocol status (cStat) says of the document: 100/150 authorised,
+// 101/151/155 cancelled, 110/301/302/303 denied; 0 is no protocol.
+enum class ClasseProtocolo { Nenhum, Autorizada, Cancelada, Denegada, Outra };
+ClasseProtocolo classeProtocolo(int cStat);
+
 // Text of the accepted-file list's "situação" column.
 QString textoSituacao(Situacao s);
 // Whether the import leaves the document out.

@@ -130,19 +130,14 @@ QString emissao(const QString &dhEmi)
 
 QString situacaoProtocolo(int cStat)
 {
-    switch (cStat) {
-    case 0: return QStringLiteral("sem protocolo");
-    case 100:
-    case 150: return QStringLiteral("autorizada (%1)").arg(cStat);
-    case 101:
-    case 151:
-    case 155: return QStringLiteral("cancelada (%1)").arg(cStat);
-    case 110:
-    case 301:
-    case 302:
-    case 303: return QStringLiteral("denegada (%1)").arg(cStat);
-    default: return QStringLiteral("não autorizada (%1)").arg(cStat);
+    switch (classeProtocolo(cStat)) {
+    case ClasseProtocolo::Nenhum: return QStringLiteral("sem protocolo");
+    case ClasseProtocolo::Autorizada: return QStringLiteral("autorizada (%1)").arg(cStat);
+    case ClasseProtocolo::Cancelada: return QStringLiteral("cancelada (%1)").arg(cStat);
+    case ClasseProtocolo::Denegada: return QStringLiteral("denegada (%1)").arg(cStat);
+    case ClasseProtocolo::Outra: break;
     }
+    return QStringLiteral("não autorizada (%1)").arg(cStat);
 }
 
 QString situacaoEvento(const SituacaoDocumento &s)
