@@ -273,17 +273,15 @@ void TFrmCorrecaoXml::btnExportarClick()
         mensagemSimples(SEM_LINHAS);
         return;
     }
-    executaAcao([this] {
-        QString arq = escolheArquivoSalvar(this, QStringLiteral("Exportar lista"),
-                                           QDir(m_pastaVerificada).filePath(QStringLiteral("correcao_xml.csv")),
-                                           QStringLiteral("Planilha CSV (*.csv)"));
-        if (arq.isEmpty()) return;
-        if (QFileInfo(arq).suffix().isEmpty()) arq += QStringLiteral(".csv");
-        exportaCsv(m_modelo->linhas(), arq);
-        mensagemSimples(QStringLiteral("Lista de %1 arquivo(s) exportada para %2.")
-                            .arg(m_modelo->rowCount())
-                            .arg(QDir::toNativeSeparators(arq)));
-    });
+    QString arq = escolheArquivoSalvar(this, QStringLiteral("Exportar lista"),
+                                       QDir(m_pastaVerificada).filePath(QStringLiteral("correcao_xml.csv")),
+                                       QStringLiteral("Planilha CSV (*.csv)"));
+    if (arq.isEmpty()) return;
+    if (QFileInfo(arq).suffix().isEmpty()) arq += QStringLiteral(".csv");
+    exportaCsv(m_modelo->linhas(), arq);
+    mensagemSimples(QStringLiteral("Lista de %1 arquivo(s) exportada para %2.")
+                        .arg(m_modelo->rowCount())
+                        .arg(QDir::toNativeSeparators(arq)));
 }
 
 void TFrmCorrecaoXml::btnMoverClick()
