@@ -5,7 +5,7 @@
 // --so-carga stops after the load, whose memory does not hold the items.
 // The six default sales CFOPs are used, so no database is needed.
 #include "import/importacao_nfe.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <QCoreApplication>
 #include <QFile>

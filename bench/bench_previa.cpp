@@ -7,7 +7,7 @@
 #include "app/u_dm.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <QCoreApplication>
 #include <QFile>

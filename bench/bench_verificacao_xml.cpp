@@ -4,7 +4,7 @@
 // Prints files, the counts, seconds and peak memory of each run; --linhas
 // also prints the rows of the last run (tab-separated).
 #include "import/verificacao_xml.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <QCoreApplication>
 #include <chrono>

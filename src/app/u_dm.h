@@ -1,6 +1,6 @@
 #pragma once
-#include "app/erro.h"
-#include "shell/decimal.h"
+#include "base/erro.h"
+#include "base/decimal.h"
 
 #include <QHash>
 #include <QList>

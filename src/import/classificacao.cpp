@@ -1,6 +1,6 @@
 #include "import/classificacao.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "app/u_dm.h"
 
 #include <QDate>

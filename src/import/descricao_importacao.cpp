@@ -1,6 +1,6 @@
 #include "import/descricao_importacao.h"
 
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 void MensagemJanela::mostra() const
 {

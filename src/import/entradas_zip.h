@@ -1,5 +1,5 @@
 #pragma once
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/leitor_nfe.h"
 
 #include <QHash>

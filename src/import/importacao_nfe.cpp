@@ -1,15 +1,15 @@
 #include "import/importacao_nfe.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "app/u_dm.h"
 #include "import/entradas_zip.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
 #include "import/subpastas.h"
-#include "shell/decimal.h"
-#include "shell/dialogos.h"
-#include "shell/formatos.h"
+#include "base/decimal.h"
+#include "base/dialogos.h"
+#include "base/formatos.h"
 
 #include <QDir>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "import/itens_salvos.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "app/instrucao.h"
 #include "app/u_dm.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <chrono>
 #include <cstring>

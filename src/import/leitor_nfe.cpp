@@ -1,6 +1,6 @@
 #include "import/leitor_nfe.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/forma_xml.h"
 
 #include <QFile>

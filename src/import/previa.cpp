@@ -1,8 +1,8 @@
 #include "import/previa.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "app/u_dm.h"
-#include "shell/formatos.h"
+#include "base/formatos.h"
 
 #include <QHash>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 #include "import/classificacao.h"
 #include "import/itens.h"
-#include "shell/decimal.h"
+#include "base/decimal.h"
 
 #include <QString>
 #include <array>

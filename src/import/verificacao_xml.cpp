@@ -1,11 +1,11 @@
 #include "import/verificacao_xml.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
-#include "shell/dialogos.h"
-#include "shell/formatos.h"
+#include "base/dialogos.h"
+#include "base/formatos.h"
 
 #include <QDate>
 #include <QDir>

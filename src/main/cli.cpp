@@ -2,10 +2,10 @@
 //   quiranto-cli importar [--modelo 55|65] [--subpastas] [--zip] PASTA
 //   quiranto-cli previa | salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
 //   quiranto-cli itens --projeto N [--modelo 55|65]
-//   (importar, previa, salvar and itens: import/linha_comando_importacao.h)
-//   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (tools/cli_ferramentas)
-//   quiranto-cli mono | calculadora | aliquota ...             (tables/cli_tabelas)
-//   quiranto-cli resultado | produtos | consolidado ...       (reports/cli_relatorios)
+//   (importar, previa, salvar and itens: cli/importacao.h)
+//   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (cli/ferramentas)
+//   quiranto-cli mono | calculadora | aliquota ...             (cli/tabelas)
+//   quiranto-cli resultado | produtos | consolidado ...       (cli/relatorios)
 // "importar" loads PASTA and imports it as the window's "CARREGAR XML" then
 // "IMPORTAR" do, with the sales CFOPs of the database beside the executable;
 // --subpastas and --zip are the window's "INCLUIR SUBPASTAS" and "LER ARQUIVOS
@@ -13,12 +13,12 @@
 // window would show to stderr, one line each. Exit status: 0 no message, 1 some
 // message, 2 usage error, a missing or unreadable database or an unexpected failure.
 #include "app/u_dm.h"
-#include "import/linha_comando_importacao.h"
-#include "reports/cli_relatorios.h"
-#include "shell/dialogos.h"
-#include "shell/texto.h"
-#include "tables/cli_tabelas.h"
-#include "tools/cli_ferramentas.h"
+#include "cli/importacao.h"
+#include "cli/relatorios.h"
+#include "base/dialogos.h"
+#include "base/texto.h"
+#include "cli/tabelas.h"
+#include "cli/ferramentas.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

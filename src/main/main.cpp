@@ -1,6 +1,6 @@
 #include "app/u_dm.h"
-#include "shell/dialogos_ui.h"
-#include "shell/u_pai.h"
+#include "janelas/dialogos_ui.h"
+#include "principal/u_pai.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "projects/projetos.h"
 
 #include "app/u_dm.h"
-#include "shell/texto.h"
+#include "base/texto.h"
 
 namespace projetos {
 

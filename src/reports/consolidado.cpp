@@ -1,9 +1,9 @@
 #include "reports/consolidado.h"
 
 #include "app/u_dm.h"
-#include "shell/dialogos.h"
-#include "shell/formatos.h"
-#include "shell/texto.h"
+#include "base/dialogos.h"
+#include "base/formatos.h"
+#include "base/texto.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/relatorio.h"
 #include "reports/resultado.h"
-#include "shell/decimal.h"
+#include "base/decimal.h"
 
 #include <QList>
 #include <QString>

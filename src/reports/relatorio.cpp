@@ -1,7 +1,7 @@
 #include "reports/relatorio.h"
 
-#include "app/erro.h"
-#include "shell/formatos.h"
+#include "base/erro.h"
+#include "base/formatos.h"
 
 #include <QFont>
 #include <QFontMetricsF>

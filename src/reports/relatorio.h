@@ -1,6 +1,6 @@
 #pragma once
 #include "reports/tabela_relatorio.h"
-#include "shell/decimal.h"
+#include "base/decimal.h"
 
 #include <QColor>
 #include <QHash>

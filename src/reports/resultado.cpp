@@ -1,8 +1,8 @@
 #include "reports/resultado.h"
 
 #include "app/u_dm.h"
-#include "shell/dialogos.h"
-#include "shell/texto.h"
+#include "base/dialogos.h"
+#include "base/texto.h"
 
 namespace resultado {
 

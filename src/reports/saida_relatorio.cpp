@@ -1,6 +1,6 @@
 #include "reports/saida_relatorio.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "reports/relatorio.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/decimal.h"
+#include "base/decimal.h"
 
 #include <QByteArray>
 #include <QString>

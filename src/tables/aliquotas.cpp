@@ -1,8 +1,8 @@
 #include "tables/aliquotas.h"
 
 #include "app/u_dm.h"
-#include "shell/formatos.h"
-#include "shell/texto.h"
+#include "base/formatos.h"
+#include "base/texto.h"
 
 #include <QSqlRecord>
 

@@ -1,6 +1,6 @@
 #include "tables/calculadora.h"
 
-#include "shell/formatos.h"
+#include "base/formatos.h"
 
 namespace calculadora {
 

@@ -1,7 +1,7 @@
 #include "tables/cfop.h"
 
 #include "app/u_dm.h"
-#include "shell/texto.h"
+#include "base/texto.h"
 
 namespace cfop {
 

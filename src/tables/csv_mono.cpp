@@ -1,6 +1,6 @@
 #include "tables/csv_mono.h"
 
-#include "shell/texto.h"
+#include "base/texto.h"
 
 #include <QDate>
 #include <QDir>

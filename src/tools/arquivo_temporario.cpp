@@ -1,6 +1,6 @@
 #include "tools/arquivo_temporario.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #include "tools/arquivo_zip.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "tools/arquivo_temporario.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/atualizacao.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/restauracao.h"
 
-#include "app/erro.h"
+#include "base/erro.h"
 #include "app/u_dm.h"
 #include "projects/projetos.h"
 #include "tools/arquivo_zip.h"

@@ -1,6 +1,6 @@
 #include "banco_teste.h"
 
-#include "app/relogio.h"
+#include "base/relogio.h"
 #include "app/u_dm.h"
 
 #include <QFile>

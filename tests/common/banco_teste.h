@@ -1,6 +1,6 @@
 #pragma once
 #include "app/u_dm.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/classificacao.h"
 
 #include <QRandomGenerator>

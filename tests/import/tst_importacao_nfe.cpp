@@ -1,7 +1,7 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
 #include "import/importacao_nfe.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 
 #include <QTemporaryDir>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "banco_teste.h"
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/itens_salvos.h"
-#include "shell/formatos.h"
+#include "base/formatos.h"
 
 #include <QTest>
 

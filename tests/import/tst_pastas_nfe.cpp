@@ -2,7 +2,7 @@
 #include "fixtures_nfe.h"
 #include "fixtures_situacao.h"
 #include "import/importacao_nfe.h"
-#include "shell/dialogos.h"
+#include "base/dialogos.h"
 #include "zip_teste.h"
 
 #include <QTemporaryDir>

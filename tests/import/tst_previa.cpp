@@ -1,5 +1,5 @@
 #include "banco_teste.h"
-#include "app/erro.h"
+#include "base/erro.h"
 #include "import/previa.h"
 
 #include <QTest>

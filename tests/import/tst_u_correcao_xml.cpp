@@ -1,9 +1,9 @@
 #include "banco_teste.h"
 #include "fixtures_situacao.h"
-#include "import/u_correcao_xml.h"
-#include "reports/seletor_salvar_ui.h"
-#include "shell/seletor_pasta_ui.h"
-#include "shell/u_pai.h"
+#include "import/janelas/u_correcao_xml.h"
+#include "janelas/seletor_salvar_ui.h"
+#include "janelas/seletor_pasta_ui.h"
+#include "principal/u_pai.h"
 
 #include <QCheckBox>
 #include <QDir>

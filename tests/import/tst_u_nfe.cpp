@@ -1,8 +1,8 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
-#include "shell/seletor_pasta_ui.h"
-#include "import/u_nfce.h"
-#include "import/u_nfe.h"
+#include "janelas/seletor_pasta_ui.h"
+#include "import/janelas/u_nfce.h"
+#include "import/janelas/u_nfe.h"
 #include "import/previa.h"
 
 #include <QColor>

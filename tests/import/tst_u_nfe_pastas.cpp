@@ -1,7 +1,7 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
-#include "import/u_nfce.h"
-#include "import/u_nfe.h"
+#include "import/janelas/u_nfce.h"
+#include "import/janelas/u_nfe.h"
 #include "zip_teste.h"
 
 #include <QCheckBox>

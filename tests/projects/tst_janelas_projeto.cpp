@@ -1,10 +1,10 @@
 #include "banco_teste.h"
 
 #include "projects/projetos.h"
-#include "projects/u_basico.h"
-#include "projects/u_busca.h"
-#include "projects/u_nova.h"
-#include "shell/u_pai.h"
+#include "projects/janelas/u_basico.h"
+#include "projects/janelas/u_busca.h"
+#include "projects/janelas/u_nova.h"
+#include "principal/u_pai.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "banco_teste.h"
 
 #include "projects/perito.h"
-#include "projects/u_perito.h"
-#include "shell/u_pai.h"
+#include "projects/janelas/u_perito.h"
+#include "principal/u_pai.h"
 
 #include <QComboBox>
 #include <QLabel>

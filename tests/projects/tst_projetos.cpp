@@ -1,7 +1,7 @@
 #include "banco_teste.h"
 
 #include "projects/projetos.h"
-#include "shell/texto.h"
+#include "base/texto.h"
 
 #include <QRegularExpression>
 #include <QTest>

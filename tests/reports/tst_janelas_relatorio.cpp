@@ -4,11 +4,11 @@
 
 #include "reports/consolidado.h"
 #include "reports/relatorio.h"
-#include "reports/u_rptProdutos.h"
-#include "reports/u_rptresultado.h"
-#include "reports/u_visualizacao.h"
-#include "reports/seletor_salvar_ui.h"
-#include "shell/u_pai.h"
+#include "reports/janelas/u_rptProdutos.h"
+#include "reports/janelas/u_rptresultado.h"
+#include "reports/janelas/u_visualizacao.h"
+#include "janelas/seletor_salvar_ui.h"
+#include "principal/u_pai.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "banco_teste.h"
 
-#include "shell/janelas_ui.h"
+#include "janelas/janelas_ui.h"
 #include "tables/aliquotas.h"
-#include "tables/edit_numerico_ui.h"
-#include "tables/u_calculadora.h"
-#include "tables/uFrmSimplesCliente.h"
+#include "janelas/edit_numerico_ui.h"
+#include "tables/janelas/u_calculadora.h"
+#include "tables/janelas/uFrmSimplesCliente.h"
 
 #include <QComboBox>
 #include <QPushButton>

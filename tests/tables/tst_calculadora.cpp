@@ -1,10 +1,10 @@
 #include "banco_teste.h"
 
-#include "shell/janelas_ui.h"
+#include "janelas/janelas_ui.h"
 #include "tables/calculadora.h"
-#include "tables/edit_numerico_ui.h"
-#include "tables/tabela_anexo_ui.h"
-#include "tables/u_calculadora.h"
+#include "janelas/edit_numerico_ui.h"
+#include "tables/janelas/tabela_anexo_ui.h"
+#include "tables/janelas/u_calculadora.h"
 
 #include <QLabel>
 #include <QPushButton>

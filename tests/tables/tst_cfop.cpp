@@ -1,8 +1,8 @@
 #include "banco_teste.h"
 
-#include "shell/u_pai.h"
+#include "principal/u_pai.h"
 #include "tables/cfop.h"
-#include "tables/u_cfop.h"
+#include "tables/janelas/u_cfop.h"
 
 #include <QLabel>
 #include <QLineEdit>

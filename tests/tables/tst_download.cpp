@@ -1,8 +1,8 @@
 #include "banco_teste.h"
 #include "servidor_teste.h"
 
-#include "tables/download.h"
-#include "tables/progresso_download_ui.h"
+#include "base/download.h"
+#include "janelas/progresso_download_ui.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "banco_teste.h"
 #include "servidor_teste.h"
 
-#include "shell/seletor_arquivo_ui.h"
-#include "tables/download.h"
-#include "tables/edit_data_ui.h"
-#include "tables/u_mono.h"
+#include "janelas/seletor_arquivo_ui.h"
+#include "base/download.h"
+#include "janelas/edit_data_ui.h"
+#include "tables/janelas/u_mono.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "banco_teste.h"
 #include "servidor_teste.h"
 
-#include "tables/download.h"
+#include "base/download.h"
 #include "tools/atualizacao.h"
-#include "tools/u_atualizador.h"
+#include "tools/janelas/u_atualizador.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "banco_teste.h"
 
-#include "app/relogio.h"
+#include "base/relogio.h"
 #include "tools/arquivo_zip.h"
 #include "tools/backup.h"
-#include "tools/u_backup.h"
+#include "tools/janelas/u_backup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "banco_teste.h"
 #include "zip_teste.h"
 
-#include "app/relogio.h"
-#include "shell/u_pai.h"
+#include "base/relogio.h"
+#include "principal/u_pai.h"
 #include "tools/backup.h"
 #include "tools/restauracao.h"
-#include "tools/restauracao_ui.h"
+#include "tools/janelas/restauracao_ui.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "banco_teste.h"
 
-#include "shell/u_pai.h"
-#include "tools/u_legal.h"
-#include "tools/u_sobre.h"
+#include "principal/u_pai.h"
+#include "tools/janelas/u_legal.h"
+#include "tools/janelas/u_sobre.h"
 
 #include <QAction>
 #include <QFile>

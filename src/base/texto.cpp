@@ -1,0 +1,31 @@
+#include "base/texto.h"
+
+namespace texto {
+
+QString apara(const QString &t)
+{
+    qsizetype ini = 0;
+    qsizetype fim = t.size();
+    while (ini < fim && t.at(ini).unicode() <= 0x20) ++ini;
+    while (fim > ini && t.at(fim - 1).unicode() <= 0x20) --fim;
+    return t.mid(ini, fim - ini);
+}
+
+QString umaLinha(const QString &t)
+{
+    QString saida;
+    qsizetype ini = 0;
+    while (ini <= t.size()) {
+        qsizetype fim = ini;
+        while (fim < t.size() && t.at(fim) != u'\n' && t.at(fim) != u'\r') ++fim;
+        const QString parte = apara(t.mid(ini, fim - ini));
+        if (!parte.isEmpty()) {
+            if (!saida.isEmpty()) saida += QStringLiteral(" - ");
+            saida += parte;
+        }
+        ini = fim + 1;
+    }
+    return saida;
+}
+
+}

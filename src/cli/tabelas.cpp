@@ -1,0 +1,213 @@
+#include "cli/tabelas.h"
+
+#include "app/u_dm.h"
+#include "base/decimal.h"
+#include "base/dialogos.h"
+#include "base/formatos.h"
+#include "tables/aliquotas.h"
+#include "tables/calculadora.h"
+#include "tables/mono.h"
+
+#include <QDir>
+#include <QHash>
+#include <cstdio>
+
+namespace cliTabelas {
+
+const char *uso()
+{
+    return "     quiranto-cli mono importar ARQUIVO.csv\n"
+           "     quiranto-cli mono listar\n"
+           "     quiranto-cli calculadora --anexo 2018|2012 RBT12\n"
+           "     quiranto-cli aliquota --projeto N [--ano AAAA --mes MM --pis P --cofins C]\n";
+}
+
+namespace {
+
+int usoErrado()
+{
+    std::fputs("uso:", stderr);
+    std::fputs(uso() + 4, stderr);   // the first line without its indent
+    return 2;
+}
+
+void linha(const QStringList &campos)
+{
+    const QByteArray b = campos.join(u'\t').toUtf8() + '\n';
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+}
+
+// A field of a TSV line: tabs and line breaks written as \t, \n and \r.
+QString campoTsv(QString t)
+{
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    t.replace(u'\t', QStringLiteral("\\t"));
+    t.replace(u'\n', QStringLiteral("\\n"));
+    t.replace(u'\r', QStringLiteral("\\r"));
+    return t;
+}
+
+// A number in Brazilian form (1.234,56) or plain (1234.56).
+std::optional<Decimal> leValor(const QString &t)
+{
+    if (t.contains(u',')) return formatos::leNumero(t);
+    return Decimal::le(QStringView(t), u'.');
+}
+
+// The program's database and the console dialogs for one subcommand.
+class Ambiente {
+public:
+    Ambiente() : m_instalados(&console)
+    {
+        m_anterior = dm;
+        dm = &m_modulo;
+    }
+    ~Ambiente() { dm = m_anterior; }
+    int status() const { return console.mostradas > 0 ? 1 : 0; }
+    // A database that does not answer ends the subcommand with one line.
+    bool bancoResponde()
+    {
+        try {
+            Consulta(QStringLiteral("select count(*) from sqlite_master")).executa();
+            return true;
+        } catch (const ErroBanco &e) {
+            const QString caminho = QDir::toNativeSeparators(m_modulo.caminhoBanco());
+            console.simples(e.texto().contains(caminho)
+                                ? e.texto()
+                                : QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(caminho, e.texto()),
+                            QString());
+            return false;
+        }
+    }
+    DialogosConsole console;
+
+private:
+    DialogosInstalados m_instalados;
+    Tdm m_modulo;
+    Tdm *m_anterior = nullptr;
+};
+
+// --name value pairs; false on anything else.
+bool opcoes(const QStringList &args, const QStringList &nomes, QHash<QString, QString> &valores)
+{
+    for (int i = 0; i < args.size(); i += 2) {
+        if (!nomes.contains(args[i]) || i + 1 >= args.size() || valores.contains(args[i])) return false;
+        valores.insert(args[i], args[i + 1]);
+    }
+    return true;
+}
+
+}
+
+int mono(const QStringList &args)
+{
+    if (args.size() == 1 && args[0] == QLatin1String("listar")) {
+        Ambiente amb;
+        if (!amb.bancoResponde()) return 2;
+        executaAcao([] {
+            for (const mono::Registro &r : mono::lista())
+                linha({campoTsv(r.ncm), campoTsv(r.grupo), campoTsv(r.inicio), campoTsv(r.termino), campoTsv(r.ex),
+                       campoTsv(r.excluso), campoTsv(r.digitado)});
+        });
+        std::fflush(stdout);
+        return amb.status();
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("importar")) {
+        Ambiente amb;
+        if (!amb.bancoResponde()) return 2;
+        executaAcao([&] {
+            try {
+                const int n = mono::importaArquivo(args[1]);
+                std::printf("%d\n", n);
+            } catch (const Erro &e) {
+                mensagemSimples(QStringLiteral("erro") + e.texto());
+            }
+        });
+        std::fflush(stdout);
+        return amb.status();
+    }
+    return usoErrado();
+}
+
+int calculadora(const QStringList &args)
+{
+    if (args.size() != 3 || args[0] != QLatin1String("--anexo")) return usoErrado();
+    const QString anexo = args[1];
+    if (anexo != QLatin1String("2018") && anexo != QLatin1String("2012")) return usoErrado();
+    const auto valor = leValor(args[2]);
+    if (!valor) return usoErrado();
+    DialogosConsole console;
+    DialogosInstalados instalados(&console);
+    const double rbt12 = valor->paraDouble();
+    if (rbt12 == 0.0) {
+        mensagemSimples(QStringLiteral("Valor inválido"));
+        return 1;
+    }
+    using calculadora::numero;
+    if (anexo == QLatin1String("2018")) {
+        const auto r = calculadora::calcula2018(rbt12);
+        if (!r) {
+            mensagemSimples(calculadora::FORA_DAS_FAIXAS);
+            return 1;
+        }
+        linha({QString::number(r->faixa->numero), numero(r->aliquotaEfetiva), numero(r->pis), numero(r->cofins)});
+    } else {
+        const calculadora::Faixa2012 *f = calculadora::faixa2012(rbt12);
+        if (!f) {
+            mensagemSimples(calculadora::FORA_DAS_FAIXAS);
+            return 1;
+        }
+        linha({QString::number(f->numero), QString(), numero(f->pis), numero(f->cofins)});
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+int aliquota(const QStringList &args)
+{
+    QHash<QString, QString> v;
+    const QStringList nomes = {QStringLiteral("--projeto"), QStringLiteral("--ano"), QStringLiteral("--mes"),
+                               QStringLiteral("--pis"), QStringLiteral("--cofins")};
+    if (!opcoes(args, nomes, v) || !v.contains(QStringLiteral("--projeto"))) return usoErrado();
+    bool ok = false;
+    const int projeto = v.value(QStringLiteral("--projeto")).toInt(&ok);
+    if (!ok || projeto <= 0) return usoErrado();
+
+    if (v.size() == 1) {
+        Ambiente amb;
+        if (!amb.bancoResponde()) return 2;
+        executaAcao([&] {
+            for (const aliquotas::Linha &l : aliquotas::lista(projeto))
+                linha({campoTsv(l.mes), campoTsv(l.ano), l.cofins, l.pis, l.total});
+        });
+        std::fflush(stdout);
+        return amb.status();
+    }
+
+    // an empty percentage edit is 0; the edits take two decimals
+    Decimal pis, cofins;
+    for (const auto &[nome, destino] : {std::pair{QStringLiteral("--pis"), &pis}, std::pair{QStringLiteral("--cofins"), &cofins}}) {
+        if (!v.contains(nome)) continue;
+        const auto d = leValor(v.value(nome));
+        if (!d || *d != d->arredondado(2)) return usoErrado();
+        *destino = *d;
+    }
+    Ambiente amb;
+    if (!amb.bancoResponde()) return 2;
+    executaAcao([&] {
+        Consulta q(QStringLiteral("select ID from PERICIA where ID = :ID"));
+        q.bind(QStringLiteral("ID"), projeto).executa();
+        if (!q.proximo()) {
+            mensagemSimples(QStringLiteral("Projeto %1 não encontrado.").arg(projeto));
+            return;
+        }
+        q.fecha();
+        const aliquotas::Resultado r = aliquotas::salva(projeto, 0, v.value(QStringLiteral("--mes")),
+                                                         v.value(QStringLiteral("--ano")), pis, cofins);
+        if (r != aliquotas::Resultado::Salvo)
+            caixaMensagem(aliquotas::mensagem(r), QStringLiteral("Quirantor 0.1"), estilo::Informacao);
+    });
+    return amb.status();
+}
+
+}

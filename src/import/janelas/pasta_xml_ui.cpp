@@ -1,0 +1,66 @@
+#include "import/janelas/pasta_xml_ui.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QToolButton>
+
+CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso)
+{
+    CaixaPasta c;
+    c.rotulo = new QLabel(QStringLiteral("LOCALIZAÇÃO DA PASTA"), pai);
+    c.rotulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    c.pasta = new QLineEdit(pai);
+    c.pasta->setObjectName(QStringLiteral("DirectoryEdit1"));
+    c.pasta->setMinimumWidth(180);
+    c.rotulo->setBuddy(c.pasta);
+    c.escolhe = new QToolButton(pai);
+    c.escolhe->setObjectName(QStringLiteral("DirectoryEdit1Botao"));
+    c.escolhe->setText(QStringLiteral("..."));
+    c.escolhe->setToolTip(QStringLiteral("Escolher pasta"));
+    c.escolhe->setAccessibleName(QStringLiteral("Escolher pasta"));
+    c.progresso = new QProgressBar(pai);
+    c.progresso->setObjectName(QStringLiteral("pba"));
+    c.progresso->setAccessibleName(nomeProgresso);
+    c.progresso->setTextVisible(false);
+    c.progresso->setRange(0, 100);
+    c.progresso->setValue(0);
+    c.progresso->setFixedSize(90, 14);
+    return c;
+}
+
+QGridLayout *CaixaPasta::dispoe(QWidget *comando, std::initializer_list<QWidget *> opcoes) const
+{
+    auto *grade = new QGridLayout;
+    grade->setHorizontalSpacing(6);
+    grade->setVerticalSpacing(2);
+    grade->addWidget(rotulo, 0, 0);
+    grade->addWidget(pasta, 0, 1);
+    grade->addWidget(escolhe, 0, 2);
+    grade->addWidget(comando, 0, 3);
+    grade->addWidget(progresso, 0, 4);
+    auto *linha = new QHBoxLayout;
+    linha->setSpacing(16);
+    for (QWidget *o : opcoes) linha->addWidget(o);
+    linha->addStretch(1);
+    grade->addLayout(linha, 1, 1, 1, 4);
+    grade->setColumnStretch(1, 1);
+    return grade;
+}
+
+void configuraListaLonga(QTableView *v)
+{
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setShowGrid(true);
+    v->setWordWrap(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->horizontalHeader()->setHighlightSections(false);
+}

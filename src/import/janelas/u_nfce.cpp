@@ -1,0 +1,3 @@
+#include "import/janelas/u_nfce.h"
+
+TFrmNFCE::TFrmNFCE(QWidget *parent) : TFrmNFE(descricaoNfce(), parent) {}

@@ -1,0 +1,89 @@
+#pragma once
+#include "import/classificacao.h"
+#include "import/descricao_importacao.h"
+
+#include <array>
+#include "janelas/janelas_ui.h"
+
+class QCheckBox;
+class QColor;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QToolButton;
+
+// Background of a row for its mark, compared without the blanks around it;
+// an invalid colour for a mark without one.
+QColor corDaMarca(QStringView marca);
+
+// Item list with the row colours of the classification marks.
+class ModeloItensCores : public ModeloItens {
+    Q_OBJECT
+public:
+    using ModeloItens::ModeloItens;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+};
+
+// "Importar XML (NFE)": loads a folder of invoice files, lists those of the
+// description's model and imports their sales items into the item list. The
+// NFC-e window is this class built from another description.
+class TFrmNFE : public JanelaFilha {
+    Q_OBJECT
+public:
+    explicit TFrmNFE(QWidget *parent = nullptr);
+    TFrmNFE(DescricaoImportacao descricao, QWidget *parent);
+
+    // Handlers, named after the controls.
+    void DirectoryEdit1Escolhe();   // the picker's button
+    void SpeedButton1Click();       // "CARREGAR XML"
+    void SpeedButton3Click();       // "IMPORTAR"
+    void SpeedButton4Click();       // "PRÉVIA"
+    void SpeedButton5Click();       // "NOVA"
+    void SpeedButton6Click();       // "SALVAR"
+    void SpeedButton7Click();       // "EXCLUIR"
+    void SpeedButton2Click();       // "EX-TIPI": every EX-TIPI row becomes monophasic
+    void ListView1DblClick();       // confirms the selected row
+    // Reloads the project's saved items of the window's type.
+    void carregar();
+
+    bool podeFechar() override { return !m_ocupada; }
+    void aoMostrar() override;
+    ModeloArquivos &arquivos() { return *m_arquivos; }
+    ModeloItens &itens() { return *m_itens; }
+
+    const DescricaoImportacao &descricao() const { return m_descricao; }
+
+private:
+    bool temProjeto() const;
+    const TabelaMono &tabelaMono();
+    void limpaTotais();
+    void zeraContadores();
+
+    // Runs a long action with the window's buttons held and the window painted.
+    // Progress goes to `barra` (the load's bar when none is given).
+    void executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra = nullptr);
+
+    DescricaoImportacao m_descricao;
+    QLineEdit *m_pasta = nullptr;
+    QToolButton *m_escolhe = nullptr;
+    QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"
+    QCheckBox *m_zip = nullptr;         // "LER ARQUIVOS ZIP"
+    int m_listadosCarga = 0;            // files listed by the last load, accepted or not
+    QPushButton *m_carregar = nullptr;
+    QPushButton *m_importar = nullptr;
+    QProgressBar *m_pba = nullptr;
+    QProgressBar *m_pBAR = nullptr;
+    QTableView *m_lvValido = nullptr;
+    QTableView *m_listView1 = nullptr;
+    ModeloArquivos *m_arquivos = nullptr;
+    ModeloItensCores *m_itens = nullptr;
+    std::array<QLineEdit *, 5> m_totais{};   // Edit2, Edit3, Edit1, Edit4, Edit6
+    std::array<QLabel *, 4> m_contadores{};  // tip01 .. tip04
+    QList<QWidget *> m_comandos;             // held while a long action runs
+    TabelaMono m_tabela;                     // carregarNCM, once per window
+    bool m_tabelaLida = false;
+    bool m_recarregada = false;
+    bool m_ocupada = false;
+};

@@ -1,0 +1,148 @@
+// The import window's commands on its item list: preview, new list, save,
+// delete, reload, the confirmation of one row and the EX-TIPI conversion.
+#include "import/janelas/u_nfe.h"
+
+#include "app/u_dm.h"
+#include "import/itens_salvos.h"
+#include "import/previa.h"
+#include "base/dialogos.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+
+namespace {
+const QString SEM_PROJETO = QStringLiteral("Nenhum projeto aberto: crie ou abra um projeto antes.");
+const QString QUIRANTOR = QStringLiteral("QUIRANTOR");
+}
+
+bool TFrmNFE::temProjeto() const
+{
+    if (dm && dm->bufPROJETO.temProjeto()) return true;
+    mensagemSimples(SEM_PROJETO);
+    return false;
+}
+
+const TabelaMono &TFrmNFE::tabelaMono()
+{
+    if (!m_tabelaLida) {
+        m_tabela = TabelaMono(carregarNCM());
+        m_tabelaLida = true;
+    }
+    return m_tabela;
+}
+
+void TFrmNFE::limpaTotais()
+{
+    for (QLineEdit *e : m_totais) e->clear();
+}
+
+void TFrmNFE::zeraContadores()
+{
+    for (QLabel *l : m_contadores) l->setText(QStringLiteral("(0)"));
+}
+
+void TFrmNFE::aoMostrar()
+{
+    // Only the first show reloads: showing the window again (detached, say)
+    // keeps an unsaved list.
+    if (m_recarregada) return;
+    m_recarregada = true;
+    if (dm && dm->bufPROJETO.temProjeto()) carregar();
+}
+
+void TFrmNFE::carregar()
+{
+    if (m_ocupada) return;
+    executaAcao([this] {
+        m_itens->limpa();
+        limpaTotais();
+        std::vector<LinhaItem> salvas = carregaItensSalvos(m_descricao.tipo, dm->bufPROJETO.projeto());
+        m_itens->substitui(salvas);
+    });
+}
+
+void TFrmNFE::SpeedButton4Click()
+{
+    if (m_ocupada) return;
+    if (m_itens->quantidade() == 0) {
+        m_descricao.previaVazia.mostra();
+        return;
+    }
+    if (!temProjeto()) return;
+    executaAcao([this] {
+        const ResultadoPrevia r = calculaPrevia(*m_itens, tabelaMono(), dm->bufPROJETO.projeto());
+        const TotaisPrevia t = textosDaPrevia(r);
+        m_totais[0]->setText(t.itens);
+        m_totais[1]->setText(t.bruto);
+        m_totais[2]->setText(t.mono);
+        m_totais[3]->setText(t.percentual);
+        m_totais[4]->setText(t.economia);
+        for (size_t i = 0; i < 4; ++i) m_contadores[i]->setText(t.contadores[i]);
+        const QString mensagem = mensagemDaPrevia(r);
+        if (!mensagem.isEmpty()) mensagemSimples(mensagem);
+    });
+}
+
+void TFrmNFE::SpeedButton5Click()
+{
+    if (m_ocupada) return;
+    m_itens->limpa();
+    m_arquivos->limpa();
+    limpaTotais();
+    zeraContadores();
+}
+
+void TFrmNFE::SpeedButton6Click()
+{
+    if (m_ocupada || !temProjeto()) return;
+    executaLonga([this](const Execucao &ex) {
+        if (salvaItens(m_descricao.tipo, dm->bufPROJETO.projeto(), m_itens->linhas(), ex))
+            m_descricao.salvos.mostra();
+    }, m_pBAR);
+}
+
+void TFrmNFE::SpeedButton7Click()
+{
+    if (m_ocupada || !temProjeto()) return;
+    if (caixaMensagem(QStringLiteral("Você confirma a exclusão dos itens salvos deste projeto?"),
+                      m_descricao.salvos.titulo.isEmpty() ? tituloAplicacao() : m_descricao.salvos.titulo,
+                      estilo::Pergunta) != Resposta::Sim)
+        return;
+    executaAcao([this] {
+        excluiItensSalvos(m_descricao.tipo, dm->bufPROJETO.projeto());
+        m_itens->limpa();
+        limpaTotais();
+        zeraContadores();
+        m_descricao.excluidos.mostra();
+    });
+}
+
+void TFrmNFE::SpeedButton2Click()
+{
+    if (m_ocupada) return;
+    if (m_itens->quantidade() == 0) {
+        mensagemSimples(QStringLiteral("Não há itens para modificar"));
+        return;
+    }
+    if (caixaMensagem(QStringLiteral("Você deseja transformar todos EX-TIPI que este ítem é monofásico?"), QUIRANTOR,
+                      estilo::Pergunta) != Resposta::Sim)
+        return;
+    for (LinhaItem &l : m_itens->linhasParaAlterar())
+        if (l[MONO] == marcas::EX_TIPI) l[MONO] = marcas::MONO;
+    m_itens->colunaAlterada(MONO);
+    m_contadores[1]->setText(QStringLiteral("(0)"));
+    mensagemSimples(QStringLiteral("itens atualizados com sucesso"));
+}
+
+void TFrmNFE::ListView1DblClick()
+{
+    if (m_ocupada) return;
+    const QModelIndex atual = m_listView1->currentIndex();
+    if (!atual.isValid()) return;
+    const int linha = atual.row();
+    const Resposta r = caixaMensagem(QStringLiteral("Você confirma que este ítem é monofásico?"), QUIRANTOR,
+                                     estilo::Pergunta);
+    m_itens->defineTexto(linha, MONO, r == Resposta::Sim ? marcas::MONO : QString());
+}

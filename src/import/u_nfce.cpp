@@ -1,3 +1,0 @@
-#include "import/u_nfce.h"
-
-TFrmNFCE::TFrmNFCE(QWidget *parent) : TFrmNFE(descricaoNfce(), parent) {}

@@ -1,0 +1,77 @@
+#include "principal/comandos_projeto_ui.h"
+
+#include "app/u_dm.h"
+#include "projects/projetos.h"
+#include "projects/janelas/u_busca.h"
+#include "base/dialogos.h"
+#include "principal/u_pai.h"
+
+namespace comandosProjeto {
+
+void novoProjeto(TFPai &pai)
+{
+    pai.fechaTodas();
+    pai.abreModal(TipoModal::NovoProjeto);
+    pai.montaPainel();
+    if (dm->bufPROJETO.temProjeto())
+        pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
+    else
+        pai.atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
+}
+
+void buscarProjeto(TFPai &pai)
+{
+    pai.fechaTodas();
+    const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, &pai);
+    if (!escolha) return;
+    if (!escolha->escolheu) {
+        pai.atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
+        return;
+    }
+    pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
+    Consulta q(QStringLiteral("select * from PERICIA P   where P.ID = :ID"));
+    q.bind(QStringLiteral("ID"), dm->bufPROJETO.projeto()).executa();
+    if (q.proximo()) pai.montaPainel();
+}
+
+void verificar(TFPai &)
+{
+    Consulta q(QStringLiteral("select * from PERITO"));
+    q.executa();
+    if (!q.proximo())
+        caixaMensagem(QStringLiteral("Cadastro de Profissional sem informação"), textosPai::CAPTION_AVISO, estilo::Aviso);
+}
+
+void imprimir(TFPai &pai)
+{
+    if (!fabricaJanela(TipoJanela::ResultadoPeriodo)) {
+        caixaMensagem(QStringLiteral("O relatório de resultado por período ainda não está disponível nesta versão."),
+                      textosPai::CAPTION_AVISO, estilo::Informacao);
+        return;
+    }
+    pai.abreFormulario(TipoJanela::ResultadoPeriodo);
+}
+
+void excluirProjeto(TFPai &pai)
+{
+    if (caixaMensagem(QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."),
+                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
+        return;
+    projetos::excluiProjeto(dm->bufPROJETO.projeto());
+    mensagemSimples(QStringLiteral("Projeto excluído com sucesso"));
+    pai.fechaProjeto();
+}
+
+void limparBase(TFPai &pai)
+{
+    if (caixaMensagem(QStringLiteral("Você deseja limpar toda base de dados do aplicativo? Caso confirme será impossível recuperar."),
+                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
+        return;
+    projetos::limpaBase();
+    caixaMensagem(QStringLiteral("Base limpa com sucesso"), QStringLiteral("Quiranto 1.0"), estilo::Informacao);
+    // the current project's rows are gone: no window may keep working on it
+    pai.fechaProjeto();
+    pai.setaPerito();
+}
+
+}

@@ -1,0 +1,73 @@
+#include "projects/janelas/u_basico.h"
+
+#include "app/u_dm.h"
+#include "projects/projetos.h"
+#include "base/dialogos.h"
+#include "janelas/estilo_janelas_ui.h"
+#include "base/formatos.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmBasico::TFrmBasico(QWidget *parent) : JanelaFilha(parent)
+{
+    setObjectName(QStringLiteral("FrmBasico"));
+    setWindowTitle(QStringLiteral("Dados Básicos"));
+
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("PROJETO {PIS/COFINS} MONOFÁSICO"));
+
+    auto *form = new QFormLayout;
+    form->setContentsMargins(16, 12, 16, 12);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto edit = [&](const char *nome, const QString &rotulo, bool somenteLeitura) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(somenteLeitura);
+        auto *l = new QLabel(rotulo, this);
+        l->setBuddy(e);
+        form->addRow(l, e);
+        return e;
+    };
+    m_projeto = edit("edtProjeto", QStringLiteral("Nº Projeto"), true);
+    m_projeto->setMaximumWidth(120);
+    m_data = edit("edtDataCriacao", QStringLiteral("Data Criação"), true);
+    m_data->setMaximumWidth(180);
+    m_titulo = edit("edtTitulo", QStringLiteral("&Título"), false);
+    m_requerente = edit("edtRequerente", QStringLiteral("Re&querente"), false);
+    m_requerido = edit("edtRequerido", QStringLiteral("Requeri&do"), false);
+    m_tipo = edit("edtTipo", QStringLiteral("Tipo do Projeto"), true);
+    lay->addLayout(form);
+
+    auto *salvar = estiloJanelas::rodapeSalvar(this, lay, 16);
+
+    connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
+    setTabOrder(m_titulo, m_requerente);
+    setTabOrder(m_requerente, m_requerido);
+    setTabOrder(m_requerido, salvar);
+}
+
+void TFrmBasico::aoMostrar()
+{
+    executaAcao([this] { carregaCampos(); });
+}
+
+void TFrmBasico::carregaCampos()
+{
+    const auto p = projetos::carrega(dm->bufPROJETO.projeto());
+    if (!p) return;
+    m_projeto->setText(QString::number(p->id));
+    m_data->setText(formatos::dataHoraBanco(p->dataInc));
+    m_titulo->setText(p->titulo);
+    m_requerente->setText(p->requerente);
+    m_requerido->setText(p->requerido);
+    m_tipo->setText(p->tipoCalculo);
+}
+
+void TFrmBasico::btnSalvarClick()
+{
+    projetos::salvaBasico(dm->bufPROJETO.projeto(), m_titulo->text(), m_requerente->text(), m_requerido->text());
+    mensagem(QStringLiteral("Registro salvo com sucesso."), 3);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "projects/projetos.h"
+#include "janelas/dialogo_modal_ui.h"
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+// What the search hands back: whether a project was chosen, and which.
+struct ResultadoBusca {
+    bool escolheu = false;
+    int projeto = 0;
+    QString titulo;
+};
+
+// Finds a project by any part of its title, parties or creation date and makes
+// the chosen one current.
+class TFrmBusca : public DialogoModal<ResultadoBusca> {
+    Q_OBJECT
+public:
+    explicit TFrmBusca(QWidget *parent = nullptr);
+
+    void btnBuscarClick();
+    void btnSelecionaClick();
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QLineEdit *m_titulo = nullptr;
+    QTableWidget *m_grade = nullptr;
+    QLabel *m_registros = nullptr;
+    // the rows of the last search; nothing to choose before one has run
+    QList<projetos::Projeto> m_linhas;
+    bool m_buscou = false;
+};

@@ -1,0 +1,137 @@
+#include "reports/janelas/u_rptresultado.h"
+
+#include "app/u_dm.h"
+#include "reports/consolidado.h"
+#include "reports/janelas/u_visualizacao.h"
+#include "base/dialogos.h"
+#include "janelas/botoes_ui.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox *combo(const char *nome, int de, int ate, int casas, QWidget *pai)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = de; i <= ate; ++i) c->addItem(QStringLiteral("%1").arg(i, casas, 10, QLatin1Char('0')));
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    c->setMinimumWidth(casas == 2 ? 70 : 90);
+    return c;
+}
+
+QLabel *rotulo(const QString &texto, QWidget *campo, QWidget *pai)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setBuddy(campo);
+    return l;
+}
+
+// Steps that reach the database or the report: their error is shown in a plain
+// message and the window stays usable.
+void mostraOuAvisa(const std::function<std::shared_ptr<relatorio::Documento>()> &monta, QWidget *pai)
+{
+    std::shared_ptr<relatorio::Documento> doc;
+    try {
+        doc = monta();
+        if (doc) visualiza(doc, pai);
+    } catch (const Erro &e) {
+        mensagemSimples(e.texto());
+    } catch (const std::exception &e) {
+        mensagemSimples(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}
+
+TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
+{
+    setObjectName(QStringLiteral("FrmResultado"));
+    setWindowTitle(QStringLiteral("Resultado Final"));
+
+    auto *lay = criaLayoutComFaixa(this, QStringLiteral("RESULTADO FINAL"));
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(16, 16, 16, 16);
+    corpo->setSpacing(16);
+    lay->addLayout(corpo);
+
+    auto *mensal = new QGroupBox(QStringLiteral("Resultado do mês"), this);
+    auto *gm = new QHBoxLayout(mensal);
+    m_mes = combo("cmbMes", 1, 12, 2, mensal);
+    m_ano = combo("cmbAno", 2020, 2030, 4, mensal);
+    auto *imprimir = criaBotao(mensal, QStringLiteral("SpeedButton1"), QStringLiteral("IMPRIMIR"));
+    gm->addWidget(rotulo(QStringLiteral("&MÊS"), m_mes, mensal));
+    gm->addWidget(m_mes);
+    gm->addSpacing(12);
+    gm->addWidget(rotulo(QStringLiteral("&ANO"), m_ano, mensal));
+    gm->addWidget(m_ano);
+    gm->addSpacing(12);
+    gm->addWidget(imprimir);
+    gm->addStretch(1);
+    corpo->addWidget(mensal);
+
+    auto *cons = new QGroupBox(QStringLiteral("Consolidado de vários meses"), this);
+    auto *gc = new QGridLayout(cons);
+    m_mesDe = combo("cmbMesDe", 1, 12, 2, cons);
+    m_anoDe = combo("cmbAnoDe", 2015, 2035, 4, cons);
+    m_mesAte = combo("cmbMesAte", 1, 12, 2, cons);
+    m_anoAte = combo("cmbAnoAte", 2015, 2035, 4, cons);
+    auto *consolidado = criaBotao(cons, QStringLiteral("btnConsolidado"), QStringLiteral("CONSOLIDADO"));
+    gc->addWidget(rotulo(QStringLiteral("&DE"), m_mesDe, cons), 0, 0);
+    gc->addWidget(m_mesDe, 0, 1);
+    gc->addWidget(new QLabel(QStringLiteral("/"), cons), 0, 2);
+    gc->addWidget(m_anoDe, 0, 3);
+    gc->addWidget(rotulo(QStringLiteral("A&TÉ"), m_mesAte, cons), 0, 4);
+    gc->addWidget(m_mesAte, 0, 5);
+    gc->addWidget(new QLabel(QStringLiteral("/"), cons), 0, 6);
+    gc->addWidget(m_anoAte, 0, 7);
+    gc->addWidget(consolidado, 0, 8);
+    gc->setColumnStretch(9, 1);
+    m_anoDe->setAccessibleName(QStringLiteral("Ano inicial"));
+    m_anoAte->setAccessibleName(QStringLiteral("Ano final"));
+    auto *nota = new QLabel(QStringLiteral("Um relatório com todos os meses do período que têm itens monofásicos salvos."), cons);
+    nota->setWordWrap(true);
+    gc->addWidget(nota, 1, 0, 1, 10);
+    corpo->addWidget(cons);
+    corpo->addStretch(1);
+
+    connect(imprimir, &QPushButton::clicked, this, [this] { executaAcao([this] { SpeedButton1Click(); }); });
+    connect(consolidado, &QPushButton::clicked, this, [this] { executaAcao([this] { btnConsolidadoClick(); }); });
+    setTabOrder(m_mes, m_ano);
+    setTabOrder(m_ano, imprimir);
+    setTabOrder(imprimir, m_mesDe);
+    setTabOrder(m_mesDe, m_anoDe);
+    setTabOrder(m_anoDe, m_mesAte);
+    setTabOrder(m_mesAte, m_anoAte);
+    setTabOrder(m_anoAte, consolidado);
+}
+
+void TFrmResultado::SpeedButton1Click()
+{
+    resultado::setaPerito(m_perito);
+    const QString ano = m_ano->currentText(), mes = m_mes->currentText();
+    const int projeto = dm->bufPROJETO.projeto();
+    mostraOuAvisa([&] { return resultado::prepara(projeto, ano, mes, m_perito); }, this);
+}
+
+void TFrmResultado::btnConsolidadoClick()
+{
+    resultado::setaPerito(m_perito);
+    const int projeto = dm->bufPROJETO.projeto();
+    mostraOuAvisa(
+        [&] {
+            return consolidado::prepara(projeto, m_anoDe->currentText(), m_mesDe->currentText(), m_anoAte->currentText(),
+                                        m_mesAte->currentText(), m_perito);
+        },
+        this);
+}

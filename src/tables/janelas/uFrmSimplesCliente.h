@@ -1,0 +1,32 @@
+#pragma once
+#include "janelas/janelas_ui.h"
+
+class EditNumerico;
+class QComboBox;
+class QTableWidget;
+
+// The monthly PIS and COFINS percentages of the current project, typed from the
+// Simples Nacional statements or taken over from the calculator.
+class TFrmSimplesCliente : public JanelaFilha {
+    Q_OBJECT
+public:
+    explicit TFrmSimplesCliente(QWidget *parent = nullptr);
+
+    void aoMostrar() override;
+    void carregaCampos();
+    void ListView1SelectItem();
+    void btnNovoClick();
+    void btnSalvarClick();
+    void btnExcluirClick();
+    void btnCalculadoraClick();
+
+    qint64 idSelecionado() const { return m_id; }
+
+private:
+    qint64 m_id = 0;
+    QComboBox *m_mes = nullptr;
+    QComboBox *m_ano = nullptr;
+    EditNumerico *m_cofins = nullptr;
+    EditNumerico *m_pis = nullptr;
+    QTableWidget *m_lista = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include "janelas/dialogo_modal_ui.h"
+
+class EditNumerico;
+class QLabel;
+class QTabWidget;
+class TabelaAnexo;
+
+// What the calculator hands to its caller when it closes: which tab's result
+// was pasted (at most one) and its PIS and COFINS texts.
+struct ResultadoCalculadora {
+    bool colou2018 = false;
+    QString pis2018, cofins2018;
+    bool colou2012 = false;
+    QString pis2012, cofins2012;
+};
+
+// The Simples Nacional calculator, Annex I: tab "2018" (effective rate and its
+// repartition) and tab "2012" (rates read from the bracket). Modal; pasting a
+// result closes it.
+class TFrmCalculadora : public DialogoModal<ResultadoCalculadora> {
+    Q_OBJECT
+public:
+    explicit TFrmCalculadora(QWidget *parent = nullptr);
+
+    void Calculo2018();
+    void Calculo2012();
+    void colar2018();
+    void colar2012();
+
+private:
+    QWidget *criaAba2018();
+    QWidget *criaAba2012();
+    // RBT12 of an edit; false (with the message shown) when it is 0.
+    bool leRbt12(EditNumerico *edit, double &valor);
+
+    QTabWidget *m_abas = nullptr;
+    EditNumerico *m_rbt2018 = nullptr;
+    EditNumerico *m_rbt2012 = nullptr;
+    QLabel *m_rbtA = nullptr, *m_aliquota = nullptr, *m_deducao = nullptr, *m_rbtB = nullptr, *m_efetiva = nullptr;
+    QLabel *m_pis2018 = nullptr, *m_cofins2018 = nullptr;
+    QLabel *m_pis2012 = nullptr, *m_cofins2012 = nullptr;
+    TabelaAnexo *m_reparticao = nullptr;
+    TabelaAnexo *m_anexo2012 = nullptr;
+};
+
+// Runs the calculator modally (through the modal seam) and returns what was pasted.
+ResultadoCalculadora abreCalculadora(QWidget *pai);
