@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the report tests: fixture rows, the text of a PDF and the cells of
-// a spreadsheet, read back with the same tools a user's machine has.
+// a spreadsheet (read through QuaZip, no outside program).
 #include "banco_teste.h"
 
 #include <QMap>
@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
+#include <quazip.h>
+#include <quazipfile.h>
 
 namespace apoio {
 
@@ -58,18 +60,42 @@ struct Celula {
     bool formatoMoeda = false;
 };
 
+// One entry of a ZIP archive, read through QuaZip; empty with `erro` set when
+// the archive or the entry cannot be read.
+inline QByteArray entradaZip(const QString &arquivo, const QString &entrada, QString *erro)
+{
+    QuaZip zip(arquivo);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        *erro = QStringLiteral("não é um ZIP legível: %1").arg(arquivo);
+        return {};
+    }
+    if (!zip.setCurrentFile(entrada)) {
+        *erro = QStringLiteral("%1 não tem a entrada %2").arg(arquivo, entrada);
+        return {};
+    }
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *erro = QStringLiteral("entrada %2 de %1 ilegível").arg(arquivo, entrada);
+        return {};
+    }
+    const QByteArray dados = f.readAll();
+    f.close();
+    return dados;
+}
+
 // The cells of the first sheet by reference ("A1"); "#,##0.00" is the only
-// number format the exporter defines, so a styled number cell is in it.
+// number format the exporter defines, so a styled number cell is in it. A file
+// that cannot be read fails the running test with the reason and gives no cells.
 inline QMap<QString, Celula> celulas(const QString &xlsx)
 {
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
-    p.waitForFinished(60000);
-    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
-    QProcess e;
-    e.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
-    e.waitForFinished(60000);
-    const QString estilos = QString::fromUtf8(e.readAllStandardOutput());
+    QString erro;
+    const QString xml = QString::fromUtf8(entradaZip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"), &erro));
+    const QString estilos =
+        erro.isEmpty() ? QString::fromUtf8(entradaZip(xlsx, QStringLiteral("xl/styles.xml"), &erro)) : QString();
+    if (!erro.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("planilha ilegível: ") + erro), __FILE__, __LINE__);
+        return {};
+    }
     const bool temMoeda = estilos.contains(QStringLiteral("formatCode=\"#,##0.00\""));
 
     QMap<QString, Celula> r;
@@ -106,6 +132,7 @@ inline QString aDireita(const QString &ref)
 {
     int i = 0;
     while (i < ref.size() && ref[i].isLetter()) ++i;
+    if (i == 0) return {};  // no such cell: the comparison that follows fails
     QString col = ref.left(i);
     col[col.size() - 1] = QChar(col.back().unicode() + 1);
     return col + ref.mid(i);
