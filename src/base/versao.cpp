@@ -1,5 +1,7 @@
 #include "base/versao.h"
 
+#include "base/plataforma.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
@@ -42,9 +44,5 @@ QString arquivoPrograma(const QString &pasta)
 {
     QString p = pasta;
     if (!p.endsWith(u'/')) p += u'/';
-#ifdef Q_OS_WIN
-    return p + QStringLiteral("quiranto.exe");
-#else
-    return p + QStringLiteral("quiranto");
-#endif
+    return p + plataforma::nomeExecutavel(QStringLiteral("quiranto"));
 }

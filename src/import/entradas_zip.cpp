@@ -1,16 +1,13 @@
 #include "import/entradas_zip.h"
 
+#include "base/plataforma.h"
 #include "import/subpastas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
@@ -34,7 +31,7 @@ bool entradaXml(const QString &nome)
 
 QString danificada(const QString &entrada) { return QStringLiteral("conteúdo de %1 danificado").arg(entrada); }
 
-// An archive read with pread through two blocks of its own. The archive reader
+// An archive read by position through two blocks of its own. The archive reader
 // seeks before every header and reads it a few bytes at a time: on a plain file
 // each of those is a system call, here a seek only moves a number. Reading an
 // entry goes back and forth between its entry in the directory, at the end of
@@ -47,24 +44,20 @@ public:
     bool open(OpenMode modo) override
     {
         if (modo & WriteOnly) return false;
-        m_fd = ::open(QFile::encodeName(m_caminho).constData(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
-            setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+        if (!m_arquivo.abre(m_caminho)) {
+            setErrorString(m_arquivo.erro());
             return false;
         }
-        m_tamanho = st.st_size;
         for (Bloco &b : m_blocos) b.inicio = b.fim = 0;
         return QIODevice::open(modo | Unbuffered);
     }
     void close() override
     {
         if (isOpen()) QIODevice::close();
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
+        m_arquivo.fecha();
     }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_tamanho; }
+    qint64 size() const override { return m_arquivo.tamanho(); }
 
 protected:
     // Fills the whole request unless the file ends: the archive reader takes a
@@ -118,19 +111,13 @@ private:
 
     qint64 le(char *destino, qint64 maximo, qint64 posicao)
     {
-        for (;;) {
-            const ssize_t n = ::pread(m_fd, destino, size_t(maximo), off_t(posicao));
-            if (n >= 0) return n;
-            if (errno != EINTR) {
-                setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
-                return -1;
-            }
-        }
+        const qint64 n = m_arquivo.le(destino, maximo, posicao);
+        if (n < 0) setErrorString(m_arquivo.erro());
+        return n;
     }
 
     QString m_caminho;
-    int m_fd = -1;
-    qint64 m_tamanho = 0;
+    plataforma::ArquivoLeitura m_arquivo;
     Bloco m_blocos[2];
     unsigned m_relogio = 0;
 };

@@ -1,14 +1,8 @@
 #include "import/leitor_nfe.h"
 
 #include "base/erro.h"
+#include "base/plataforma.h"
 #include "import/forma_xml.h"
-
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -17,20 +11,9 @@ namespace {
 constexpr unsigned OPCOES = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol
     | pugi::parse_ws_pcdata_single;
 
-class Descritor {
-public:
-    explicit Descritor(int fd) : m_fd(fd) {}
-    ~Descritor() { if (m_fd >= 0) ::close(m_fd); }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-[[noreturn]] void falhaLeitura(const QString &caminho, int erro)
+[[noreturn]] void falhaLeitura(const QString &caminho, const QString &motivo)
 {
-    throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ")
-               + QString::fromLocal8Bit(std::strerror(erro)));
+    throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ") + motivo);
 }
 
 [[noreturn]] void invalido(const QString &origem, const formaXml::Falha &f)
@@ -61,24 +44,17 @@ void acrescentaTexto(pugi::xml_node no, std::string &saida)
 DocumentoXml::Leitura DocumentoXml::carrega(const QString &caminho)
 {
     m_doc.reset();
-    const QByteArray nome = QFile::encodeName(caminho);
-    Descritor d(::open(nome.constData(), O_RDONLY | O_CLOEXEC));
-    if (d.fd() < 0) falhaLeitura(caminho, errno);
-    struct stat st {};
-    if (::fstat(d.fd(), &st) != 0) falhaLeitura(caminho, errno);
-    if (S_ISDIR(st.st_mode)) falhaLeitura(caminho, EISDIR);
+    plataforma::ArquivoLeitura arquivo;
+    if (!arquivo.abre(caminho)) falhaLeitura(caminho, arquivo.erro());
 
     // The size may change under us: read until the end, growing as needed.
-    size_t capacidade = size_t(st.st_size) + 1;
+    size_t capacidade = size_t(arquivo.tamanho()) + 1;
     if (m_buffer.size() < capacidade) m_buffer.resize(capacidade);
     size_t lidos = 0;
     for (;;) {
         if (lidos == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
-        const ssize_t n = ::read(d.fd(), m_buffer.data() + lidos, m_buffer.size() - lidos);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            falhaLeitura(caminho, errno);
-        }
+        const qint64 n = arquivo.le(m_buffer.data() + lidos, qint64(m_buffer.size() - lidos), qint64(lidos));
+        if (n < 0) falhaLeitura(caminho, arquivo.erro());
         if (n == 0) break;
         lidos += size_t(n);
     }

@@ -1,6 +1,7 @@
 #include "reports/saida_relatorio.h"
 
 #include "base/erro.h"
+#include "base/plataforma.h"
 #include "reports/relatorio.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 namespace relatorio {
@@ -71,9 +71,9 @@ void salvaPdf(const Documento &doc, const QString &caminho)
 
 namespace {
 
-// libxlsxwriter is loaded with its own minizip bound first: the QuaZip library
-// in the same program carries minizip functions of the same names that expect
-// Qt devices, and a plain link lets them take over the spreadsheet's zip calls.
+// libxlsxwriter is loaded at run time with its own minizip bound first: the
+// QuaZip library in the same program carries minizip functions of the same
+// names that expect Qt devices (see plataforma::Biblioteca).
 struct Xlsx {
     decltype(&::workbook_new_opt) novo = nullptr;
     decltype(&::workbook_add_worksheet) folha = nullptr;
@@ -91,17 +91,9 @@ const Xlsx &xlsx()
 {
     static const Xlsx x = [] {
         Xlsx r;
-#if defined(__SANITIZE_ADDRESS__)
-        // The sanitizer runtime aborts on RTLD_DEEPBIND; a link-map namespace of
-        // its own keeps the library's zip calls just as far from QuaZip's.
-        void *h = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
-#else
-        void *h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-        if (!h) h = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-#endif
-        if (!h) return r;
-        auto liga = [h](auto &ponteiro, const char *nome) {
-            ponteiro = reinterpret_cast<std::remove_reference_t<decltype(ponteiro)>>(dlsym(h, nome));
+        plataforma::Biblioteca biblioteca(QStringLiteral("xlsxwriter"), 4);
+        auto liga = [&biblioteca](auto &ponteiro, const char *nome) {
+            ponteiro = reinterpret_cast<std::remove_reference_t<decltype(ponteiro)>>(biblioteca.simbolo(nome));
         };
         liga(r.novo, "workbook_new_opt");
         liga(r.folha, "workbook_add_worksheet");

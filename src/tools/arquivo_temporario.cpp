@@ -1,17 +1,12 @@
 #include "tools/arquivo_temporario.h"
 
 #include "base/erro.h"
+#include "base/plataforma.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#endif
 
 ArquivoTemporario::ArquivoTemporario(const QString &final)
 {
@@ -50,9 +45,8 @@ void gravaNoDisco(QFile &arquivo, const QString &exibido)
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(exibido), porque));
     };
     if (!arquivo.flush()) falha(arquivo.errorString());
-#ifdef Q_OS_UNIX
-    if (::fsync(arquivo.handle()) != 0) falha(QString::fromLocal8Bit(std::strerror(errno)));
-#endif
+    QString motivo;
+    if (!plataforma::gravaNoDisco(arquivo, motivo)) falha(motivo);
     arquivo.close();
     if (arquivo.error() != QFileDevice::NoError) falha(arquivo.errorString());
 }

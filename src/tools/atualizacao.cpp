@@ -1,6 +1,7 @@
 #include "tools/atualizacao.h"
 
 #include "base/erro.h"
+#include "base/plataforma.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,14 +10,7 @@
 
 namespace atualizacao {
 
-QString nomeInstalador()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("update.exe");
-#else
-    return QStringLiteral("update");
-#endif
-}
+QString nomeInstalador() { return plataforma::nomeExecutavel(QStringLiteral("update")); }
 
 QString caminhoInstalador() { return QStringLiteral("/download/") + nomeInstalador(); }
 

@@ -1,0 +1,181 @@
+#include "base/plataforma.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <io.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+#endif
+
+namespace plataforma {
+
+#ifdef Q_OS_WIN
+
+namespace {
+HANDLE handle(qintptr h) { return reinterpret_cast<HANDLE>(h); }
+QString erroSistema() { return qt_error_string(int(GetLastError())); }
+}
+
+bool ArquivoLeitura::abre(const QString &caminho)
+{
+    fecha();
+    m_tamanho = 0;
+    const QString nativo = QDir::toNativeSeparators(caminho);
+    // Others may read, write, rename or delete the file meanwhile, as on POSIX;
+    // a folder cannot be opened this way, as reading one must fail.
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(nativo.utf16()), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        m_erro = erroSistema();
+        return false;
+    }
+    m_handle = reinterpret_cast<qintptr>(h);
+    LARGE_INTEGER t;
+    if (!GetFileSizeEx(h, &t)) {
+        m_erro = erroSistema();
+        fecha();
+        return false;
+    }
+    m_tamanho = t.QuadPart;
+    return true;
+}
+
+void ArquivoLeitura::fecha()
+{
+    if (m_handle != -1) CloseHandle(handle(m_handle));
+    m_handle = -1;
+}
+
+qint64 ArquivoLeitura::le(char *destino, qint64 maximo, qint64 posicao)
+{
+    // ReadFile counts in 32 bits: a longer request is a short read, which every
+    // caller takes as "read on".
+    const DWORD pedido = DWORD(std::min<qint64>(maximo, 1 << 30));
+    OVERLAPPED onde{};
+    onde.Offset = DWORD(quint64(posicao) & 0xffffffffu);
+    onde.OffsetHigh = DWORD(quint64(posicao) >> 32);
+    DWORD lidos = 0;
+    if (ReadFile(handle(m_handle), destino, pedido, &lidos, &onde)) return qint64(lidos);
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    m_erro = erroSistema();
+    return -1;
+}
+
+bool gravaNoDisco(QFile &arquivo, QString &erro)
+{
+    // QFile hands out a C runtime descriptor over its own HANDLE.
+    const int fd = arquivo.handle();
+    const HANDLE h = fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) {
+        erro = qt_error_string(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (FlushFileBuffers(h)) return true;
+    erro = erroSistema();
+    return false;
+}
+
+QString nomeExecutavel(const QString &nome) { return nome + QStringLiteral(".exe"); }
+
+#else
+
+namespace {
+QString erroSistema(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+}
+
+bool ArquivoLeitura::abre(const QString &caminho)
+{
+    fecha();
+    m_tamanho = 0;
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        m_erro = erroSistema(errno);
+        return false;
+    }
+    m_handle = fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        m_erro = erroSistema(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        fecha();
+        return false;
+    }
+    m_tamanho = st.st_size;
+    return true;
+}
+
+void ArquivoLeitura::fecha()
+{
+    if (m_handle != -1) ::close(int(m_handle));
+    m_handle = -1;
+}
+
+qint64 ArquivoLeitura::le(char *destino, qint64 maximo, qint64 posicao)
+{
+    for (;;) {
+        const ssize_t n = ::pread(int(m_handle), destino, size_t(maximo), off_t(posicao));
+        if (n >= 0) return n;
+        if (errno != EINTR) {
+            m_erro = erroSistema(errno);
+            return -1;
+        }
+    }
+}
+
+bool gravaNoDisco(QFile &arquivo, QString &erro)
+{
+    if (::fsync(arquivo.handle()) == 0) return true;
+    erro = erroSistema(errno);
+    return false;
+}
+
+QString nomeExecutavel(const QString &nome) { return nome; }
+
+#endif
+
+// On Windows a library's imports are bound to the library that exports them, so
+// nothing of the program can take them over. On Linux the first loaded
+// definition of a name wins: libxlsxwriter's zip calls would reach the minizip
+// functions inside QuaZip, which expect Qt devices. Deep binding makes the
+// library look in its own dependencies first; the sanitizer runtime aborts on
+// it, so that build loads the library into a link-map namespace of its own.
+Biblioteca::Biblioteca(const QString &nome, int versao)
+{
+#if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
+    const QByteArray arquivo = "lib" + nome.toUtf8() + ".so." + QByteArray::number(versao);
+    m_modulo = dlmopen(LM_ID_NEWLM, arquivo.constData(), RTLD_NOW | RTLD_LOCAL);
+#else
+    m_biblioteca.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::DeepBindHint);
+    m_biblioteca.setFileNameAndVersion(nome, versao);
+    // the unversioned name of a development install as a last resort
+    if (!m_biblioteca.load()) {
+        m_biblioteca.setFileName(nome);
+        m_biblioteca.load();
+    }
+#endif
+}
+
+QFunctionPointer Biblioteca::simbolo(const char *nome)
+{
+#if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
+    return m_modulo ? reinterpret_cast<QFunctionPointer>(dlsym(m_modulo, nome)) : nullptr;
+#else
+    return m_biblioteca.isLoaded() ? m_biblioteca.resolve(nome) : nullptr;
+#endif
+}
+
+}
