@@ -15,6 +15,7 @@ PKGS=(
   libcpp-httplib-dev libssl-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick poppler-utils
+  g++-mingw-w64-x86-64
 )
 
 missing=()
