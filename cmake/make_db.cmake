@@ -1,6 +1,6 @@
 # Creates a SQLite database from SQL files. With REPLACE=OFF an existing file is
-# never touched: a user's data survives every rebuild. MONO (optional) seeds
-# the default monophasic table.
+# never touched: a user's data survives every rebuild. MONO and SELIC (optional)
+# seed the default monophasic table and the shipped SELIC rates.
 if(EXISTS "${OUT}" AND NOT REPLACE)
   return()
 endif()
@@ -8,7 +8,7 @@ get_filename_component(dir "${OUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${dir}")
 set(tmp "${OUT}.tmp")
 file(REMOVE "${tmp}")
-foreach(f IN ITEMS "${SCHEMA}" "${SEED}" ${MONO})
+foreach(f IN ITEMS "${SCHEMA}" "${SEED}" ${MONO} ${SELIC})
   execute_process(COMMAND "${SQLITE3}" -bail "${tmp}" INPUT_FILE "${f}" RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     file(REMOVE "${tmp}")

@@ -42,6 +42,16 @@ CREATE TABLE MONO (
   DIGITADO VARCHAR(1) DEFAULT 'N'
 );
 
+-- Monthly SELIC rates (% a.m., Banco Central series SGS 4390) that update the
+-- consolidated claim; one row a month. Databases made before this table get it
+-- from db/atualiza_selic.sql beside the program (made from this statement).
+CREATE TABLE SELIC (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  ANOMES   VARCHAR(6) NOT NULL UNIQUE,
+  TAXA     REAL NOT NULL,
+  DIGITADO VARCHAR(1) DEFAULT 'N'
+);
+
 CREATE TABLE CFOP (
   CFOP VARCHAR(10)
 );

@@ -46,7 +46,7 @@ const char *uso()
 {
     return "uso: quiranto-cli resultado --projeto N --ano AAAA --mes MM [--pdf ARQ] [--xlsx ARQ]\n"
            "     quiranto-cli produtos --projeto N [--pdf ARQ] [--xlsx ARQ]\n"
-           "     quiranto-cli consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--pdf ARQ] [--xlsx ARQ]\n";
+           "     quiranto-cli consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]\n";
 }
 
 bool ehComando(const QString &nome)
@@ -60,13 +60,19 @@ int executa(const QString &comando, const QStringList &args)
     QStringList aceitas{QStringLiteral("projeto"), QStringLiteral("pdf"), QStringLiteral("xlsx")};
     QStringList exigidas{QStringLiteral("projeto")};
     if (comando == QLatin1String("resultado")) exigidas << QStringLiteral("ano") << QStringLiteral("mes");
-    else if (comando == QLatin1String("consolidado")) exigidas << QStringLiteral("de") << QStringLiteral("ate");
+    else if (comando == QLatin1String("consolidado")) {
+        exigidas << QStringLiteral("de") << QStringLiteral("ate");
+        aceitas << QStringLiteral("selic-ate");
+    }
     else if (comando != QLatin1String("produtos")) return 2;
     aceitas << exigidas;
     const auto o = opcoes(args, aceitas);
     bool ok = o.has_value();
     for (const QString &e : exigidas) ok = ok && o->contains(e);
     const int projeto = ok ? o->value(QStringLiteral("projeto")).toInt(&ok) : 0;
+    // the claim month is AAAA-MM or nothing at all
+    if (ok && o->contains(QStringLiteral("selic-ate")))
+        ok = o->value(QStringLiteral("selic-ate")).split(u'-').size() == 2;
     if (!ok) {
         std::fputs(uso(), stderr);
         return 2;
@@ -98,7 +104,11 @@ int executa(const QString &comando, const QStringList &args)
         resultado::TextosPerito perito;
         resultado::setaPerito(perito);
         consolidado::Apuracao a;
-        const auto doc = consolidado::prepara(projeto, de[0], de[1], ate[0], ate[1], perito, &a);
+        const QStringList selic = o->contains(QStringLiteral("selic-ate"))
+                                      ? o->value(QStringLiteral("selic-ate")).split(u'-')
+                                      : QStringList{QString(), QString()};
+        const auto doc = consolidado::prepara(projeto, de[0], de[1], ate[0], ate[1],
+                                              consolidado::AtualizacaoSelic{selic[0], selic[1]}, perito, &a);
         if (doc) {
             for (const QString &l : consolidado::linhasTsv(a)) saida(l);
             grava(*doc, *o);

@@ -7,6 +7,7 @@
 #include "tables/aliquotas.h"
 #include "tables/calculadora.h"
 #include "tables/mono.h"
+#include "tables/selic.h"
 
 #include <QDir>
 #include <QHash>
@@ -18,6 +19,8 @@ const char *uso()
 {
     return "     quiranto-cli mono importar ARQUIVO.csv\n"
            "     quiranto-cli mono listar\n"
+           "     quiranto-cli selic importar ARQUIVO.csv\n"
+           "     quiranto-cli selic listar\n"
            "     quiranto-cli calculadora --anexo 2018|2012 RBT12\n"
            "     quiranto-cli aliquota --projeto N [--ano AAAA --mes MM --pis P --cofins C]\n";
 }
@@ -127,6 +130,36 @@ int mono(const QStringList &args)
         return amb.status();
     }
     return usoErrado();
+}
+
+int selic(const QStringList &args)
+{
+    const bool listar = args.size() == 1 && args[0] == QLatin1String("listar");
+    const bool importar = args.size() == 2 && args[0] == QLatin1String("importar");
+    if (!listar && !importar) return usoErrado();
+    Ambiente amb;
+    if (!amb.bancoResponde()) return 2;
+    executaAcao([&] {
+        // a database made before the table gets the window's explanation
+        if (!selic::tabelaExiste()) {
+            caixaMensagem(selic::mensagemSemTabela(), selic::CAPTION, estilo::Aviso);
+            return;
+        }
+        if (listar) {
+            for (const selic::Registro &r : selic::lista()) linha({selic::mesAno(r.anomes), selic::formataTaxa(r.taxa), r.digitado});
+            return;
+        }
+        QList<LinhaSelic> linhas;
+        try {
+            linhas = leArquivoSelic(args[1]);
+        } catch (const Erro &e) {
+            caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION, estilo::Erro);
+            return;
+        }
+        std::printf("%d\n", selic::importa(linhas));
+    });
+    std::fflush(stdout);
+    return amb.status();
 }
 
 int calculadora(const QStringList &args)

@@ -9,12 +9,14 @@ namespace cliTabelas {
 
 // mono importar ARQUIVO.csv | mono listar
 int mono(const QStringList &args);
+// selic importar ARQUIVO.csv | selic listar
+int selic(const QStringList &args);
 // calculadora --anexo 2018|2012 RBT12
 int calculadora(const QStringList &args);
 // aliquota --projeto N [--ano AAAA --mes MM --pis P --cofins C]
 int aliquota(const QStringList &args);
 
-// Usage lines of the three subcommands.
+// Usage lines of the subcommands.
 const char *uso();
 
 }

@@ -21,6 +21,7 @@ enum class TipoJanela {
     AtualizarVersao,
     BaseLegal,
     CorrecaoXml,
+    TabelaSelic,
 };
 
 // Kinds of modal dialogs the main window shows.

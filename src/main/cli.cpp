@@ -4,7 +4,7 @@
 //   quiranto-cli itens --projeto N [--modelo 55|65]
 //   (importar, previa, salvar and itens: cli/importacao.h)
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (cli/ferramentas)
-//   quiranto-cli mono | calculadora | aliquota ...             (cli/tabelas)
+//   quiranto-cli mono | selic | calculadora | aliquota ...     (cli/tabelas)
 //   quiranto-cli resultado | produtos | consolidado ...       (cli/relatorios)
 // "importar" loads PASTA and imports it as the window's "CARREGAR XML" then
 // "IMPORTAR" do, with the sales CFOPs of the database beside the executable;
@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
         if (comando == QLatin1String("backup")) return cliFerramentas::backup(args.mid(1));
         if (comando == QLatin1String("restaurar")) return cliFerramentas::restaurar(args.mid(1));
         if (comando == QLatin1String("mono")) return cliTabelas::mono(args.mid(1));
+        if (comando == QLatin1String("selic")) return cliTabelas::selic(args.mid(1));
         if (comando == QLatin1String("calculadora")) return cliTabelas::calculadora(args.mid(1));
         if (comando == QLatin1String("aliquota")) return cliTabelas::aliquota(args.mid(1));
         return uso();

@@ -51,6 +51,8 @@ const ComandoPai COMANDOS[] = {
      .pagina = PaginaFaixa::Tabela, .botao = "NCM/MONO", .janela = TipoJanela::NcmMonofasicos},
     {.menu = MenuPai::Tabela, .entrada = "CFOP", .nomeAcao = "actCfop", .separadorAntes = true,
      .pagina = PaginaFaixa::Tabela, .botao = "CFOP/VENDA", .janela = TipoJanela::Cfop},
+    {.menu = MenuPai::Tabela, .entrada = "Tabela SELIC", .nomeAcao = "actTabelaSelic", .separadorAntes = true,
+     .pagina = PaginaFaixa::Tabela, .botao = "SELIC", .janela = TipoJanela::TabelaSelic},
 
     {.menu = MenuPai::Ferramenta, .entrada = "Backup", .nomeAcao = "actBackup", .modal = TipoModal::Backup},
     {.menu = MenuPai::Ferramenta, .entrada = "Restaurar backup", .nomeAcao = "actRestaurarBackup",

@@ -14,6 +14,7 @@
 #include "reports/janelas/u_rptresultado.h"
 #include "tables/janelas/u_cfop.h"
 #include "tables/janelas/u_mono.h"
+#include "tables/janelas/u_selic.h"
 #include "tables/janelas/uFrmSimplesCliente.h"
 #include "tools/janelas/u_atualizador.h"
 #include "tools/janelas/u_backup.h"
@@ -47,6 +48,8 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmResultado(dono); };
     case TipoJanela::CorrecaoXml:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmCorrecaoXml(dono); };
+    case TipoJanela::TabelaSelic:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmSelic(dono); };
     }
     return {};
 }

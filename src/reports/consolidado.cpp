@@ -1,6 +1,8 @@
 #include "reports/consolidado.h"
 
 #include "app/u_dm.h"
+#include "reports/consolidado_selic.h"
+#include "tables/selic.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "base/texto.h"
@@ -37,8 +39,115 @@ const Coluna COLUNAS[] = {
     {580, 128, "VALOR A DESONERAR", "VALOR", "##,##0.00"},
 };
 
+// With the SELIC update nine columns share the width; long titles take two lines.
+struct ColunaSelic {
+    double x, w;
+    const char *titulo;
+    const char *titulo2;
+    const char *planilha;
+    const char *campo;
+    const char *mascara;
+    Alinha alinha;
+};
+const ColunaSelic COLUNAS_SELIC[] = {
+    {9, 52, "MÊS/ANO", nullptr, "MÊS/ANO", "MESANO", nullptr, Alinha::Esquerda},
+    {63, 45, "ITENS", nullptr, "ITENS", "ITENS", nullptr, Alinha::Direita},
+    {112, 100, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO MONOFÁSICO", "FATURAMENTO", "##,##0.00", Alinha::Direita},
+    {216, 58, "COFINS%", nullptr, "COFINS%", "COFINS", nullptr, Alinha::Direita},
+    {278, 52, "PIS%", nullptr, "PIS%", "PIS", nullptr, Alinha::Direita},
+    {334, 56, "TOTAL%", nullptr, "TOTAL%", "TOTAL", "##,##0.00", Alinha::Direita},
+    {394, 100, "VALOR A", "DESONERAR", "VALOR A DESONERAR", "VALOR", "##,##0.00", Alinha::Direita},
+    {498, 78, "SELIC %", nullptr, "SELIC %", "SELIC", "##,##0.00", Alinha::Direita},
+    {580, 128, "VALOR", "ATUALIZADO", "VALOR ATUALIZADO", "VALOR_ATU", "##,##0.00", Alinha::Direita},
+};
+
+void colunasSelic(Banda &cab, Banda &det)
+{
+    for (const ColunaSelic &c : COLUNAS_SELIC) {
+        // one-line titles sit on the second line, level with the ends of the others
+        const double y1 = c.titulo2 ? 83 : 96;
+        Controle t = rotulo(c.x, y1, c.w, 14, QString::fromUtf8(c.titulo), f8(true), c.alinha);
+        t.tituloPlanilha = QStringLiteral("-");
+        cab.controles << t;
+        if (c.titulo2) {
+            Controle t2 = rotulo(c.x, 96, c.w, 14, QString::fromUtf8(c.titulo2), f8(true), c.alinha);
+            t2.tituloPlanilha = QStringLiteral("-");
+            cab.controles << t2;
+        }
+        Controle f = campo(c.x, 3, c.w, 14, QString::fromLatin1(c.campo), f8(), c.alinha,
+                           c.mascara ? QString::fromLatin1(c.mascara) : QString());
+        f.tituloPlanilha = QString::fromUtf8(c.planilha);
+        if (qstrcmp(c.campo, "VALOR") == 0) f.seNulo = SEM_ALIQUOTA;
+        // an empty SELIC % reads what the month is: PRESCRITO, or nothing
+        if (qstrcmp(c.campo, "SELIC") == 0) f.colunaSeNulo = QStringLiteral("SITUACAO");
+        det.controles << f;
+    }
+}
+
+// The notes under the grand total of the updated report, one per line.
+QStringList notasSelic(const Apuracao &a)
+{
+    QStringList r;
+    if (a.faltaAliquota)
+        r << QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA);
+    if (a.temPrescrito)
+        r << QStringLiteral("Meses marcados \"%1\" (pagos mais de 60 meses antes de %2) não entram no total geral.")
+                 .arg(PRESCRITO, mesAno(a.selicAte));
+    r << QStringLiteral("SELIC %: taxas mensais somadas do mês seguinte ao do pagamento (vencimento do DAS, mês seguinte")
+      << QStringLiteral("ao período) ao mês anterior a %1, mais 1,00 (LC 123/2006, art. 21, § 6º).").arg(mesAno(a.selicAte));
+    return r;
+}
+
+Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
+{
+    Layout l;
+    l.titulo = TITULO;
+
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 116;
+    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
+    numeroDaPagina(cab, 1);
+    cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
+    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());
+    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
+    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
+    cab.controles << rotulo(121, 60, 200, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
+    cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
+    cab.controles << rotulo(496, 60, 222, 14, mesAno(a.selicAte), f8(true));
+    cab.controles << linha(7, 78, 699);
+    Banda &det = l.detalhe;
+    det.altura = 20;
+    colunasSelic(cab, det);
+    cab.controles << linha(7, 113, 699);
+
+    Banda &res = l.resumo;
+    res.controles << linha(7, 4, 699);
+    res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
+    res.controles << agregado(63, 10, 45, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
+    res.controles << agregado(112, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    Controle v = agregado(394, 10, 100, 16, QStringLiteral("VALOR_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    v.cor = Qt::red;
+    res.controles << v;
+    Controle atu = agregado(580, 10, 128, 16, QStringLiteral("ATU_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    atu.cor = Qt::red;
+    res.controles << atu;
+    double y = 34;
+    for (const QString &nota : notasSelic(a)) {
+        res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
+        y += 14;
+    }
+    resultado::assinatura(res, y + 24, perito);
+    res.altura = y + 24 + 64;
+
+    resultado::rodape(l.rodapePagina);
+    return l;
+}
+
 Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
 {
+    if (!a.selicAte.isEmpty()) return layoutSelic(a, projeto, perito);
     Layout l;
     l.titulo = TITULO;
 
@@ -90,17 +199,26 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
 
 TabelaRelatorio tabela(const Apuracao &a)
 {
+    const bool selic = !a.selicAte.isEmpty();
     TabelaRelatorio t({QStringLiteral("MESANO"), QStringLiteral("ITENS"), QStringLiteral("FATURAMENTO"),
                        QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"),
-                       QStringLiteral("ITENS_T"), QStringLiteral("FAT_T")},
+                       QStringLiteral("ITENS_T"), QStringLiteral("FAT_T"), QStringLiteral("SELIC"),
+                       QStringLiteral("VALOR_ATU"), QStringLiteral("SITUACAO"), QStringLiteral("VALOR_T"),
+                       QStringLiteral("ATU_T")},
                       {QStringLiteral("ITENS"), QStringLiteral("FATURAMENTO"), QStringLiteral("COFINS"),
                        QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"), QStringLiteral("ITENS_T"),
-                       QStringLiteral("FAT_T")});
+                       QStringLiteral("FAT_T"), QStringLiteral("SELIC"), QStringLiteral("VALOR_ATU"),
+                       QStringLiteral("VALOR_T"), QStringLiteral("ATU_T")});
     for (const Mes &m : a.meses) {
         auto num = [&](Decimal d) { return m.temAliquota ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
+        auto atu = [&](Decimal d) { return m.atualizado ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
+        // what enters the totals: the months with rates, and in time when updated
+        const bool conta = m.temAliquota && (!selic || m.atualizado);
+        auto soma = [&](Decimal d) { return (conta ? d : Decimal()).textoPonto(Decimal::CASAS); };
         t.adiciona({mesAno(m.anomes), m.itens, m.faturamento.textoPonto(Decimal::CASAS), num(m.cofins), num(m.pis),
-                    num(m.total), num(m.valor), m.temAliquota ? m.itens : 0,
-                    (m.temAliquota ? m.faturamento : Decimal()).textoPonto(Decimal::CASAS)});
+                    num(m.total), num(m.valor), conta ? m.itens : 0, soma(m.faturamento), atu(m.selic),
+                    atu(m.valorAtualizado), m.prescrito ? PRESCRITO : QString(), soma(m.valor),
+                    soma(m.valorAtualizado)});
     }
     return t;
 }
@@ -169,8 +287,17 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
     return a;
 }
 
+bool AtualizacaoSelic::vazia() const { return texto::vazio(ano) && texto::vazio(mes); }
+
 std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe, const QString &anoAte,
                                    const QString &mesAte, const resultado::TextosPerito &perito, Apuracao *apuracao)
+{
+    return prepara(projeto, anoDe, mesDe, anoAte, mesAte, AtualizacaoSelic{}, perito, apuracao);
+}
+
+std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe, const QString &anoAte,
+                                   const QString &mesAte, const AtualizacaoSelic &selic,
+                                   const resultado::TextosPerito &perito, Apuracao *apuracao)
 {
     const auto de = periodo(anoDe, mesDe);
     const auto ate = periodo(anoAte, mesAte);
@@ -182,10 +309,29 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
         caixaMensagem(MSG_ORDEM, resultado::CAPTION, estilo::Erro);
         return nullptr;
     }
+    std::optional<QString> pedido;
+    if (!selic.vazia()) {
+        pedido = periodo(selic.ano, selic.mes);
+        if (!pedido) {
+            caixaMensagem(MSG_SELIC_MES, resultado::CAPTION, estilo::Erro);
+            return nullptr;
+        }
+        if (!selic::tabelaExiste()) {
+            caixaMensagem(selic::mensagemSemTabela(), resultado::CAPTION, estilo::Erro);
+            return nullptr;
+        }
+    }
     Apuracao a = apura(projeto, *de, *ate);
     if (a.meses.isEmpty()) {
         caixaMensagem(MSG_SEM_MESES, resultado::CAPTION, estilo::Erro);
         return nullptr;
+    }
+    if (pedido) {
+        QString mensagem;
+        if (!atualizaPelaSelic(a, *pedido, selic::taxas(), mesesPagamento(projeto, a.meses), mensagem)) {
+            caixaMensagem(mensagem, resultado::CAPTION, estilo::Erro);
+            return nullptr;
+        }
     }
     auto doc = std::make_shared<Documento>(layout(a, projeto, perito), tabela(a));
     if (apuracao) *apuracao = std::move(a);
@@ -194,6 +340,7 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
 
 QStringList linhasTsv(const Apuracao &a)
 {
+    const bool selic = !a.selicAte.isEmpty();
     QStringList r;
     for (const Mes &m : a.meses) {
         QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA, m.faturamento)};
@@ -202,11 +349,14 @@ QStringList linhasTsv(const Apuracao &a)
               << formatos::formata(MASCARA, m.valor);
         else
             c << QString() << QString() << QString() << SEM_ALIQUOTA;
+        if (selic && m.prescrito) c << PRESCRITO;
+        else if (selic && m.atualizado) c << formatos::formata(MASCARA, m.selic) << formatos::formata(MASCARA, m.valorAtualizado);
         r << c.join(u'\t');
     }
-    r << QStringList{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA, a.faturamento),
-                     formatos::formata(MASCARA, a.valor)}
-             .join(u'\t');
+    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA, a.faturamento),
+                      formatos::formata(MASCARA, a.valor)};
+    if (selic) total << formatos::formata(MASCARA, a.valorAtualizado);
+    r << total.join(u'\t');
     return r;
 }
 

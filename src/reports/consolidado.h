@@ -17,6 +17,9 @@ inline const QString SEM_ALIQUOTA = QStringLiteral("SEM ALÍQUOTA");
 inline const QString MSG_PERIODO = QStringLiteral("Informe o período do consolidado: mês e ano em DE e em ATÉ.");
 inline const QString MSG_ORDEM = QStringLiteral("O período DE deve ser anterior ou igual ao período ATÉ.");
 inline const QString MSG_SEM_MESES = QStringLiteral("Não há itens monofásicos salvos no período informado.");
+inline const QString PRESCRITO = QStringLiteral("PRESCRITO");
+inline const QString MSG_SELIC_MES =
+    QStringLiteral("Informe em ATUALIZAR PELA SELIC ATÉ o mês e o ano do pedido, ou deixe os dois em branco.");
 
 struct Mes {
     QString anomes;        // "AAAAMM" as stored
@@ -25,6 +28,12 @@ struct Mes {
     bool temAliquota = false;
     Decimal cofins, pis, total;
     Decimal valor;         // total x faturamento / 100, rounded to cents as printed
+    // with the SELIC update
+    QString pagamento;     // "AAAAMM" of the DAS payment
+    bool prescrito = false;
+    bool atualizado = false;   // has rates and is in time
+    Decimal selic;         // SELIC % of the payment for the claim month
+    Decimal valorAtualizado;
 };
 
 struct Apuracao {
@@ -35,6 +44,16 @@ struct Apuracao {
     Decimal faturamento;
     Decimal valor;
     bool faltaAliquota = false;
+    // "AAAAMM" of ATUALIZAR PELA SELIC ATÉ; empty: no update, the report as without it
+    QString selicAte;
+    Decimal valorAtualizado;   // sum of the printed updated values
+    bool temPrescrito = false;
+};
+
+// ATUALIZAR PELA SELIC ATÉ as typed; month and year both empty: no update.
+struct AtualizacaoSelic {
+    QString ano, mes;
+    bool vazia() const;
 };
 
 // "AAAAMM" from a year and a month as typed ("2023", "1" or "01"); nothing for
@@ -50,10 +69,18 @@ Apuracao apura(int projeto, const QString &de, const QString &ate);
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe,
                                               const QString &anoAte, const QString &mesAte,
                                               const resultado::TextosPerito &perito, Apuracao *apuracao = nullptr);
+// The same updated by SELIC up to the claim month (consolidado_selic.h): a
+// month the SELIC table lacks stops it with a message, nothing half-built.
+std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe,
+                                              const QString &anoAte, const QString &mesAte,
+                                              const AtualizacaoSelic &selic, const resultado::TextosPerito &perito,
+                                              Apuracao *apuracao = nullptr);
 
 // "MM/AAAA"
 QString mesAno(const QString &anomes);
-// The lines of the command line: one per month, then TOTAL.
+// The lines of the command line: one per month, then TOTAL. With the SELIC
+// update a month adds SELIC % and the updated value, or PRESCRITO, and TOTAL
+// adds the updated total.
 QStringList linhasTsv(const Apuracao &a);
 
 }

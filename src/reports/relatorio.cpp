@@ -248,6 +248,10 @@ Valor Documento::valor(const Colocacao &c, int controle, int pagina) const
         if (!m_dados.numerica(col)) return Valor::deTexto(m_dados.texto(c.linha, col));
         Valor v = Valor::deNumero(m_dados.numero(c.linha, col));
         v.nulo = m_dados.nulo(c.linha, col);
+        if (v.nulo && !ct.colunaSeNulo.isEmpty()) {
+            const int alt = m_dados.coluna(ct.colunaSeNulo);
+            if (alt >= 0 && !m_dados.numerica(alt)) v.t = m_dados.texto(c.linha, alt);
+        }
         return v;
     }
     }
@@ -261,7 +265,7 @@ QStringList Documento::textos(const Colocacao &c, int pagina) const
     for (int k = 0; k < b.controles.size(); ++k) {
         const Controle &ct = b.controles[k];
         const Valor v = valor(c, k, pagina);
-        r << (v.numero && v.nulo && !ct.seNulo.isEmpty() ? ct.seNulo : mostra(v, ct.mascara));
+        r << (v.numero && v.nulo ? (v.t.isEmpty() ? ct.seNulo : v.t) : mostra(v, ct.mascara));
     }
     return r;
 }

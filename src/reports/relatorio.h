@@ -69,6 +69,7 @@ struct Controle {
     QString nome;        // aggregate's name, seen by later compute hooks
     Calculo calculo;     // replaces the aggregate's value
     QString seNulo;      // a field's text for a null number
+    QString colunaSeNulo;   // a text column whose value, when not empty, shows instead of a null number
     QString tituloPlanilha;   // a detail field's column title in the spreadsheet
 };
 

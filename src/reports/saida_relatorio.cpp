@@ -180,7 +180,7 @@ public:
     void valor(int col, const Valor &v, const Controle &c)
     {
         if (v.numero && v.nulo) {
-            texto(col, c.seNulo);
+            texto(col, v.t.isEmpty() ? c.seNulo : v.t);
         } else if (v.numero) {
             confere(xlsx().numero(m_folha, m_linha, lxw_col_t(col), v.d.paraDouble(),
                                            c.mascara.isEmpty() ? nullptr : m_moeda));

@@ -397,7 +397,7 @@ private Q_SLOTS:
         }
         QCOMPARE(menus, (QStringList{
                             "&Projeto:Novo|Buscar|Verificar|-|Imprimir|Excluir|-|Fechar",
-                            "&Tabela:Profissional|-|Calculadora Simples|-|NCM Monofásicos|-|CFOP",
+                            "&Tabela:Profissional|-|Calculadora Simples|-|NCM Monofásicos|-|CFOP|-|Tabela SELIC",
                             "&Ferramenta:Backup|Restaurar backup",
                             "&Sobre:Base Legal|-|Sobre|Site Oficial|-|Limpar base de dados",
                         }));
@@ -412,7 +412,7 @@ private Q_SLOTS:
         }
         QCOMPARE(paginas, (QStringList{
                               "Projeto:NOVO|BUSCAR|VERIFICAR|IMPRIMIR|EXCLUIR|FECHAR|ATUALIZAR VERSÃO|SAIR",
-                              "Tabela:PROFISSIONAL|CALC/SIMPLES|NCM/MONO|CFOP/VENDA",
+                              "Tabela:PROFISSIONAL|CALC/SIMPLES|NCM/MONO|CFOP/VENDA|SELIC",
                           }));
     }
 

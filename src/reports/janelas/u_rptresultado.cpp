@@ -99,9 +99,24 @@ TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
     gc->setColumnStretch(9, 1);
     m_anoDe->setAccessibleName(QStringLiteral("Ano inicial"));
     m_anoAte->setAccessibleName(QStringLiteral("Ano final"));
-    auto *nota = new QLabel(QStringLiteral("Um relatório com todos os meses do período que têm itens monofásicos salvos."), cons);
+    // the claim month: empty leaves the report as it always was
+    m_mesSelic = combo("cmbMesSelic", 1, 12, 2, cons);
+    m_anoSelic = combo("cmbAnoSelic", 2015, 2035, 4, cons);
+    m_anoSelic->setAccessibleName(QStringLiteral("Ano da atualização pela SELIC"));
+    auto *linhaSelic = new QHBoxLayout;
+    linhaSelic->addWidget(rotulo(QStringLiteral("ATUALIZAR PELA &SELIC ATÉ"), m_mesSelic, cons));
+    linhaSelic->addWidget(m_mesSelic);
+    linhaSelic->addWidget(new QLabel(QStringLiteral("/"), cons));
+    linhaSelic->addWidget(m_anoSelic);
+    linhaSelic->addStretch(1);
+    gc->addLayout(linhaSelic, 1, 0, 1, 10);
+    auto *nota = new QLabel(QStringLiteral("Um relatório com todos os meses do período que têm itens monofásicos salvos. "
+                                           "Com ATUALIZAR PELA SELIC ATÉ (o mês do pedido), cada mês recebe a SELIC % "
+                                           "desde o pagamento e o valor atualizado; os meses pagos mais de 60 meses "
+                                           "antes saem como PRESCRITO, fora dos totais. Em branco, sem atualização."),
+                            cons);
     nota->setWordWrap(true);
-    gc->addWidget(nota, 1, 0, 1, 10);
+    gc->addWidget(nota, 2, 0, 1, 10);
     corpo->addWidget(cons);
     corpo->addStretch(1);
 
@@ -113,7 +128,9 @@ TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
     setTabOrder(m_mesDe, m_anoDe);
     setTabOrder(m_anoDe, m_mesAte);
     setTabOrder(m_mesAte, m_anoAte);
-    setTabOrder(m_anoAte, consolidado);
+    setTabOrder(m_anoAte, m_mesSelic);
+    setTabOrder(m_mesSelic, m_anoSelic);
+    setTabOrder(m_anoSelic, consolidado);
 }
 
 void TFrmResultado::SpeedButton1Click()
@@ -131,7 +148,9 @@ void TFrmResultado::btnConsolidadoClick()
     mostraOuAvisa(
         [&] {
             return consolidado::prepara(projeto, m_anoDe->currentText(), m_mesDe->currentText(), m_anoAte->currentText(),
-                                        m_mesAte->currentText(), m_perito);
+                                        m_mesAte->currentText(),
+                                        consolidado::AtualizacaoSelic{m_anoSelic->currentText(), m_mesSelic->currentText()},
+                                        m_perito);
         },
         this);
 }

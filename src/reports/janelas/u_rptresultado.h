@@ -22,6 +22,8 @@ private:
     QComboBox *m_anoDe = nullptr;
     QComboBox *m_mesAte = nullptr;
     QComboBox *m_anoAte = nullptr;
+    QComboBox *m_mesSelic = nullptr;
+    QComboBox *m_anoSelic = nullptr;
     // kept between presses: with no professional row they stay as they were
     resultado::TextosPerito m_perito;
 };

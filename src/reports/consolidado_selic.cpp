@@ -1,0 +1,85 @@
+#include "reports/consolidado_selic.h"
+
+#include "tables/correcao_selic.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace consolidado {
+
+QHash<QString, QString> mesesPagamento(int projeto, const QList<Mes> &meses)
+{
+    Q_UNUSED(projeto);
+    QHash<QString, QString> r;
+    for (const Mes &m : meses) r.insert(m.anomes, correcaoSelic::pagamentoPorVencimento(m.anomes));
+    return r;
+}
+
+namespace {
+
+QString listaMeses(QStringList meses)
+{
+    std::sort(meses.begin(), meses.end());
+    constexpr int MOSTRADOS = 12;
+    QStringList t;
+    for (int i = 0; i < meses.size() && i < MOSTRADOS; ++i) t << mesAno(meses[i]);
+    QString r = t.join(QStringLiteral(", "));
+    if (meses.size() > MOSTRADOS) r += QStringLiteral(" e mais %1").arg(meses.size() - MOSTRADOS);
+    return r;
+}
+
+}
+
+bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, Decimal> &taxas,
+                       const QHash<QString, QString> &pagamentos, QString &mensagem)
+{
+    Apuracao r = a;
+    r.selicAte = pedido;
+    r.itens = 0;
+    r.faturamento = Decimal();
+    r.valor = Decimal();
+    r.valorAtualizado = Decimal();
+    r.temPrescrito = false;
+    QSet<QString> faltam;
+    for (Mes &m : r.meses) {
+        m.pagamento = pagamentos.value(m.anomes, correcaoSelic::pagamentoPorVencimento(m.anomes));
+        m.prescrito = correcaoSelic::prescrito(m.pagamento, pedido);
+        m.atualizado = false;
+        if (m.prescrito) {
+            r.temPrescrito = true;
+            continue;
+        }
+        if (!m.temAliquota) continue;
+        if (m.pagamento > pedido) {
+            mensagem = QStringLiteral("O período %1 tem o pagamento em %2, depois de %3: informe em ATUALIZAR PELA "
+                                      "SELIC ATÉ o mês do pedido, igual ou posterior ao pagamento de cada período.")
+                           .arg(mesAno(m.anomes), mesAno(m.pagamento), mesAno(pedido));
+            return false;
+        }
+        const correcaoSelic::Percentual p = correcaoSelic::percentual(taxas, m.pagamento, pedido);
+        for (const QString &f : p.faltam) faltam.insert(f);
+        if (!p.completo()) continue;
+        m.atualizado = true;
+        m.selic = p.valor;
+        m.valorAtualizado = correcaoSelic::atualizado(m.valor, m.selic);
+        r.itens += m.itens;
+        r.faturamento += m.faturamento;
+        r.valor += m.valor;
+        r.valorAtualizado += m.valorAtualizado;
+    }
+    if (!faltam.isEmpty()) {
+        const QStringList lista(faltam.begin(), faltam.end());
+        mensagem = (lista.size() == 1 ? QStringLiteral("Falta na Tabela SELIC a taxa de %1")
+                                      : QStringLiteral("Faltam na Tabela SELIC as taxas de %1"))
+                       .arg(listaMeses(lista))
+                   + QStringLiteral(", necessária%1 para atualizar o consolidado até %2. Preencha a tabela em Tabela > "
+                                    "Tabela SELIC: BAIXAR TABELA SELIC (série do Banco Central) ou IMPORTAR ARQUIVO "
+                                    "(na linha de comando, quiranto-cli selic importar ARQUIVO.csv).")
+                         .arg(lista.size() == 1 ? QString() : QStringLiteral("s"), mesAno(pedido));
+        return false;
+    }
+    a = std::move(r);
+    return true;
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "janelas/janelas_ui.h"
+#include "tables/csv_selic.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class ModeloSelic;
+
+// Table SELIC: the monthly rates that update the consolidated claim, loaded
+// from the Banco Central's series or a file, with typed corrections.
+class TFrmSelic : public JanelaFilha {
+    Q_OBJECT
+public:
+    explicit TFrmSelic(QWidget *parent = nullptr);
+
+    void aoMostrar() override;
+    void carregaCampos();
+    void gradeSelecao();
+    void btnNovoClick();
+    void btnSalvarClick();
+    void btnExcluirClick();
+    void btnBaixarClick();
+    void btnImportarArquivoClick();
+
+    qint64 idSelecionado() const { return m_id; }
+
+private:
+    // Imports checked rows and reloads; the status says what came in.
+    void importa(const QList<LinhaSelic> &linhas, const QString &origem);
+    // The window without the table: the explanation stays on it, the commands off.
+    bool confereTabela();
+
+    qint64 m_id = 0;
+    ModeloSelic *m_modelo = nullptr;
+    QTableView *m_grade = nullptr;
+    QLineEdit *m_mes = nullptr;
+    QLineEdit *m_taxa = nullptr;
+    QProgressBar *m_progresso = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_qtde = nullptr;
+    QLabel *m_aviso = nullptr;
+    QList<QPushButton *> m_comandos;
+};
