@@ -73,16 +73,17 @@ private Q_SLOTS:
                                                           "11/2024\t1\t1.000,00\t3\t0,6\t3,60\t36,00\t5,02\t37,81",
                                                           "12/2024\t1\t500,00\t3\t0,6\t3,60\t18,00\t4,01\t18,72",
                                                           "TOTAL\t2\t1.500,00\t54,00\t56,53"};
-        // paid 06/2021 and 07/2021: both in time in 06/2026 (60 and 59 months)
+        // paid 06/2021 and 07/2021: both in time in 06/2026 (60 and 59 months); 59 and
+        // 58 rates of 0,50, the published ones of 12/2024 to 04/2025 (4,95) among them
         QTest::newRow("60 meses, no prazo") << "2021-05" << "2021-06" << "2026-06"
-                                            << QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60\t30,50\t4,70",
-                                                           "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t30,00\t9,36",
-                                                           "TOTAL\t2\t300,00\t10,80\t14,06"};
+                                            << QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60\t32,95\t4,79",
+                                                           "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t32,45\t9,54",
+                                                           "TOTAL\t2\t300,00\t10,80\t14,33"};
         // in 07/2026 the payment of 06/2021 is 61 months old: out of every total
         QTest::newRow("61 meses, prescrito") << "2021-05" << "2021-06" << "2026-07"
                                              << QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60\tPRESCRITO",
-                                                            "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t30,50\t9,40",
-                                                            "TOTAL\t1\t200,00\t7,20\t9,40"};
+                                                            "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t32,95\t9,57",
+                                                            "TOTAL\t1\t200,00\t7,20\t9,57"};
         QTest::newRow("pedido no mês do pagamento") << "2024-12" << "2024-12" << "2025-01"
                                                     << QStringList{"12/2024\t1\t500,00\t3\t0,6\t3,60\t18,00\t1,00\t18,18",
                                                                    "TOTAL\t1\t500,00\t18,00\t18,18"};
@@ -190,9 +191,9 @@ private Q_SLOTS:
         const QString t = apoio::simples(apoio::paginasPdf(dir.filePath(QStringLiteral("c.pdf"))).join(u' '));
         QVERIFY2(t.contains(QStringLiteral("SELIC ATÉ: 07/2026")), qPrintable(t));
         QVERIFY2(t.contains(QStringLiteral("05/2021 1 100,00 3 0,6 3,60 3,60 PRESCRITO")), qPrintable(t));
-        QVERIFY2(t.contains(QStringLiteral("06/2021 1 200,00 3 0,6 3,60 7,20 30,50 9,40")), qPrintable(t));
-        QVERIFY2(t.contains(QStringLiteral("TOTAL GERAL 1 200,00 7,20 9,40")), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("VALOR ATUALIZADO")));
+        QVERIFY2(t.contains(QStringLiteral("06/2021 1 200,00 3 0,6 3,60 7,20 32,95 9,57")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("TOTAL GERAL 1 200,00 7,20 9,57")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("SELIC % ATUALIZADO")));
         QVERIFY(t.contains(QStringLiteral("não entram no total geral")));
 
         salvaExcel(*doc, dir.filePath(QStringLiteral("c.xlsx")));
@@ -208,7 +209,7 @@ private Q_SLOTS:
                  (QStringList{"MÊS/ANO", "ITENS", "FATURAMENTO MONOFÁSICO", "COFINS%", "PIS%", "TOTAL%",
                               "VALOR A DESONERAR", "SELIC %", "VALOR ATUALIZADO"}));
         QCOMPARE(linha(QStringLiteral("05/2021")), (QStringList{"05/2021", "#1", "#100", "#3", "#0.6", "#3.6", "#3.6", "PRESCRITO", ""}));
-        QCOMPARE(linha(QStringLiteral("06/2021")), (QStringList{"06/2021", "#1", "#200", "#3", "#0.6", "#3.6", "#7.2", "#30.5", "#9.4"}));
+        QCOMPARE(linha(QStringLiteral("06/2021")), (QStringList{"06/2021", "#1", "#200", "#3", "#0.6", "#3.6", "#7.2", "#32.95", "#9.57"}));
     }
 };
 
