@@ -1,7 +1,9 @@
 // Load + import of a folder of NF-e files through the same core as the window.
-//   bench_importacao_nfe PASTA [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]
+//   bench_importacao_nfe PASTA [--modelo 55|65|59] [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]
 // Prints files, accepted files, items, seconds of each step, peak memory and the
-// bytes this process wrote to the disk (none: archives are read in memory).
+// bytes this process wrote to the disk (none: archives are read in memory); then
+// the bytes of the listed plain files and the load + import time per byte, which
+// compares folders of different models (CF-e SAT coupons: bench/gen_cupons.py).
 // --so-carga stops after the load, whose memory does not hold the items.
 // The six default sales CFOPs are used, so no database is needed.
 #include "import/importacao_nfe.h"
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -44,7 +47,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("uso: bench_importacao_nfe PASTA [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]\n", stderr);
+        std::fputs("uso: bench_importacao_nfe PASTA [--modelo 55|65|59] [--subpastas] [--zip] [--so-carga] [--threads N]"
+                   " [--repete K]\n", stderr);
         return 2;
     }
     const QString pasta = args[1];
@@ -52,15 +56,18 @@ int main(int argc, char *argv[])
     int repete = 1;
     OpcoesPasta op;
     bool soCarga = false;
+    RegraModelo regra = regraNfe();
     for (int i = 2; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--subpastas")) op.subpastas = true;
+        if (args[i] == QLatin1String("--modelo") && i + 1 < args.size()) {
+            const QString m = args[++i];
+            regra = m == QLatin1String("65") ? regraNfce() : m == QLatin1String("59") ? regraCfe() : regraNfe();
+        } else if (args[i] == QLatin1String("--subpastas")) op.subpastas = true;
         else if (args[i] == QLatin1String("--zip")) op.zip = true;
         else if (args[i] == QLatin1String("--so-carga")) soCarga = true;
         else if (args[i] == QLatin1String("--threads") && i + 1 < args.size()) ex.threads = args[++i].toInt();
         else if (args[i] == QLatin1String("--repete") && i + 1 < args.size()) repete = args[++i].toInt();
     }
     const ConjuntoCfop cfops{"5102", "6102", "5405", "5403", "6403", "5116"};
-    const RegraModelo regra = regraNfe();
 
     for (int k = 0; k < repete; ++k) {
         ModeloArquivos aceitos;
@@ -76,10 +83,15 @@ int main(int argc, char *argv[])
         if (!soCarga) executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
         const double tImporta = segundosDesde(t2);
         const long long gravados = bytesGravados() - gravadosAntes;
+        // Outside the timed steps: the size of each listed plain file.
+        long long bytes = 0;
+        for (const QString &a : listaArquivosXml(pasta, op)) bytes += QFileInfo(pasta + u'/' + a).size();
         std::printf("arquivos %d  aceitos %d  itens %d  listagem %.2f s  carga %.2f s  importacao %.2f s"
                     "  carga+importacao %.2f s  pico de memoria %.0f MB  gravado no disco %lld bytes\n",
                     arquivos, aceitos.quantidade(), itens.quantidade(), tLista, tCarga, tImporta,
                     tCarga + tImporta, picoMemoriaKb() / 1024.0, gravados);
+        std::printf("bytes dos arquivos %lld  carga+importacao por byte %.2f ns\n", bytes,
+                    bytes > 0 ? (tCarga + tImporta) * 1e9 / double(bytes) : 0.0);
         std::fflush(stdout);
     }
     return 0;

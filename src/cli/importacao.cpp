@@ -26,7 +26,7 @@ struct Forma {
     bool querPasta = true;
 };
 
-// [--projeto N] [--modelo 55|65] [--subpastas] [--zip] [PASTA]; false on a usage error.
+// [--projeto N] [--modelo 55|65|59] [--subpastas] [--zip] [PASTA]; false on a usage error.
 bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -42,6 +42,8 @@ bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
                 o.descricao = descricaoNfe();
             } else if (args[i] == QLatin1String("65")) {
                 o.descricao = descricaoNfce();
+            } else if (args[i] == QLatin1String("59")) {
+                o.descricao = descricaoCfe();
             } else {
                 return false;
             }
@@ -149,10 +151,10 @@ int executa(const QStringList &args, Forma forma, F &&corpo)
 
 int usoComandosImportacao()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli previa --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli itens --projeto N [--modelo 55|65]\n",
+    std::fputs("uso: quiranto-cli importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+               "     quiranto-cli previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+               "     quiranto-cli salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+               "     quiranto-cli itens --projeto N [--modelo 55|65|59]\n",
                stderr);
     return 2;
 }

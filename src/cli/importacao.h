@@ -10,12 +10,12 @@
 // message was shown, 2 usage error or a database that cannot be used.
 // PASTA is loaded as "CARREGAR XML" loads it; --subpastas and --zip are the
 // windows' "INCLUIR SUBPASTAS" and "LER ARQUIVOS ZIP".
-//   importar [--modelo 55|65] [--subpastas] [--zip] PASTA     the imported rows
-//   previa --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
+//   importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA     the imported rows
+//   previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA
 //                                                rows, #CONTADORES, #TOTAIS
-//   salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
+//   salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA
 //                                                the same, then the save; #SALVOS
-//   itens --projeto N [--modelo 55|65]           the saved items as reloaded
+//   itens --projeto N [--modelo 55|65|59]           the saved items as reloaded
 int comandoImportar(const QStringList &args);
 int comandoPrevia(const QStringList &args);
 int comandoSalvar(const QStringList &args);

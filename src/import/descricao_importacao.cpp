@@ -46,3 +46,15 @@ DescricaoImportacao descricaoNfce()
     d.importacaoConcluida = QStringLiteral("Importação realizada com sucesso");
     return d;
 }
+
+DescricaoImportacao descricaoCfe()
+{
+    DescricaoImportacao d = descricaoNfe();
+    d.objeto = QStringLiteral("FrmCFE");
+    d.titulo = QStringLiteral("Importar XML (CF-e SAT)");
+    d.faixa = QStringLiteral("IMPORTAR XML (CF-e SAT)");
+    d.ultimaColuna = QStringLiteral("nCFe");
+    d.tipo = QStringLiteral("CFE");
+    d.regra = regraCfe();
+    return d;
+}

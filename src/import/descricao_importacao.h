@@ -14,8 +14,8 @@ struct MensagemJanela {
     void mostra() const;
 };
 
-// Everything that tells the NF-e import window from the NFC-e one. Both windows
-// (and the command line) are built from one of these.
+// Everything that tells the import windows (NF-e, NFC-e, CF-e SAT) apart. Each window
+// (and the command line) is built from one of these.
 struct DescricaoImportacao {
     QString objeto;          // object name of the window
     QString titulo;          // window caption
@@ -36,3 +36,5 @@ struct DescricaoImportacao {
 
 DescricaoImportacao descricaoNfe();
 DescricaoImportacao descricaoNfce();
+// CF-e SAT (model 59): the NF-e window's texts and messages, items saved with TIPO "CFE".
+DescricaoImportacao descricaoCfe();

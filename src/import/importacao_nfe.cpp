@@ -2,6 +2,8 @@
 
 #include "base/erro.h"
 #include "app/u_dm.h"
+#include "import/campos_xml.h"
+#include "import/cupom_sat.h"
 #include "import/entradas_zip.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
@@ -26,6 +28,14 @@ RegraModelo regraNfce()
             QStringLiteral("Arquivo diferente do modelo do 65(nfc-e), reveja o processo.")};
 }
 
+RegraModelo regraCfe()
+{
+    RegraModelo r{QStringLiteral("59"), false, QStringLiteral("Não existe arquivos modelo 59"),
+                  QStringLiteral("Arquivo diferente do modelo do 59(cf-e), reveja o processo.")};
+    r.cupom = true;
+    return r;
+}
+
 namespace valoresNfe {
 
 void maiusculasAscii(std::string &texto)
@@ -44,42 +54,11 @@ QString competencia(const QString &dhEmi)
 
 }
 
+using namespace camposXml;
+
 namespace {
 
 const char *const NOME_IDE = "ide";
-
-[[noreturn]] void faltaElemento(const char *nome, const QString &caminho)
-{
-    throw Erro(QStringLiteral("Elemento %1 não encontrado no arquivo %2")
-                   .arg(QString::fromLatin1(nome), caminho));
-}
-
-std::string textoObrigatorio(pugi::xml_node no, const char *nome, const QString &caminho)
-{
-    std::string s;
-    if (!xml::textoFilho(no, nome, s)) faltaElemento(nome, caminho);
-    return s;
-}
-
-// An amount as the invoice writes it: blanks around, a point or a comma as the
-// one decimal separator. Anything else is not a number.
-Decimal leValor(pugi::xml_node prod, const char *nome, bool obrigatorio, const QString &caminho)
-{
-    const pugi::xml_node no = xml::filho(prod, nome);
-    if (!no) {
-        if (obrigatorio) faltaElemento(nome, caminho);
-        return {};
-    }
-    std::string t = xml::texto(no);
-    for (char &c : t)
-        if (c == ',') c = '.';
-    const std::optional<Decimal> v = Decimal::le(std::string_view(t), '.');
-    if (!v) {
-        throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2) no arquivo %3")
-                                .arg(QString::fromUtf8(xml::texto(no)), QString::fromLatin1(nome), caminho));
-    }
-    return *v;
-}
 
 // --- load ---
 
@@ -88,9 +67,31 @@ struct ExameArquivo {
     QString competencia;
     SituacaoDocumento situacao;
     QString erroZip;   // the archive's own message when it could not be read
+    cupomSat::Conferencia conferencia;
 };
 
-ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const std::string &modelo)
+// A coupon is listed when it is a sale (a cancellation carries an ide of model
+// 59 too) and its last ide is of the model.
+void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, ExameArquivo &r)
+{
+    if (!cupomSat::ehVenda(doc.documento())) return;
+    thread_local std::vector<pugi::xml_node> ides, prods;
+    ides.clear();
+    prods.clear();
+    doc.elementos(NOME_IDE, ides, "prod", prods);
+    for (pugi::xml_node ide : ides) {
+        if (textoObrigatorio(ide, "mod", caminho) == modelo) {
+            r.competencia = cupomSat::competencia(QString::fromUtf8(textoObrigatorio(ide, "dEmi", caminho)));
+            r.estado = ExameArquivo::Aceito;
+        } else {
+            r.estado = ExameArquivo::Recusado;
+        }
+    }
+    if (r.estado == ExameArquivo::Aceito) r.conferencia = cupomSat::confere(doc.documento(), prods);
+}
+
+ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
+                            const std::string &modelo)
 {
     ExameArquivo r;
     try {
@@ -100,8 +101,9 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const s
             return r;
         }
         const QString caminho = leitor.caminho(arquivo);
+        if (regra.cupom) examinaCupom(doc, caminho, modelo, r);
         // Every ide is examined in order; the last one decides.
-        for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
+        else for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
             if (textoObrigatorio(ide, "mod", caminho) == modelo) {
                 r.competencia = valoresNfe::competencia(
                     QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
@@ -138,6 +140,11 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
     std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
     if (ides.empty()) faltaElemento(NOME_IDE, caminho);
+    if (regra.cupom) {
+        if (!cupomSat::extraiItens(ides, prods, modelo, cfops, arquivo, caminho, r.linhas))
+            r.estado = ItensArquivo::ModeloDiferente;
+        return;
+    }
 
     std::string dhEmi, nNF;
     for (pugi::xml_node ide : ides) {
@@ -197,6 +204,22 @@ ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
     return r;
 }
 
+// Items without NCM and coupons whose items do not add up, of the coupons that
+// will be imported; these get the situação that says so.
+QString confereCupons(std::vector<ArquivoAceito> &aceitos, const std::vector<cupomSat::Conferencia> &c)
+{
+    int semNcm = 0, somas = 0;
+    for (size_t i = 0; i < aceitos.size() && i < c.size(); ++i) {
+        if (situacaoExcluida(aceitos[i].situacao)) continue;
+        semNcm += c[i].itensSemNcm;
+        if (c[i].somaDiferente) {
+            ++somas;
+            aceitos[i].situacao = cupomSat::situacaoSomaDiferente();
+        }
+    }
+    return cupomSat::mensagemConferencia(semNcm, somas);
+}
+
 OpcoesOrdenado opcoesDe(const Execucao &ex, const std::function<void()> &pulso)
 {
     OpcoesOrdenado op;
@@ -247,12 +270,13 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     };
 
     std::vector<SituacaoDocumento> documentos;
+    std::vector<cupomSat::Conferencia> conferencias;
     std::unordered_set<std::string> canceladas;
     LeitorPasta leitor(pasta);
     QString falha;
     processaEmOrdem<ExameArquivo>(
         int(arquivos.size()),
-        [&](int i) { return examinaArquivo(leitor, arquivos[i], modelo); },
+        [&](int i) { return examinaArquivo(leitor, arquivos[i], regra, modelo); },
         [&](int i, ExameArquivo &r) {
             posicao = i;
             if (r.estado == ExameArquivo::Falha) {
@@ -263,6 +287,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
             if (r.estado == ExameArquivo::Aceito) {
                 pendentes.push_back({arquivos[i], ok, std::move(r.competencia)});
                 documentos.push_back(std::move(r.situacao));
+                conferencias.push_back(r.conferencia);
             }
             return true;
         },
@@ -272,11 +297,13 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     // Cancellations and copies may come later in name order than the invoice:
     // the status is decided once every file was seen.
     std::vector<ArquivoAceito> marcados = aceitos.linhas();
-    const QString contagem = marcaSituacoes(marcados, documentos, canceladas);
-    if (!contagem.isEmpty()) {
+    QString contagem = marcaSituacoes(marcados, documentos, canceladas);
+    const QString conferencia = regra.cupom ? confereCupons(marcados, conferencias) : QString();
+    if (!contagem.isEmpty() || !conferencia.isEmpty()) {
         aceitos.limpa();
         aceitos.acrescenta(marcados);
     }
+    if (!conferencia.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + conferencia;
 
     if (!falha.isEmpty()) mensagemSimples(falha);
     if (!contagem.isEmpty()) mensagemSimples(contagem);

@@ -18,9 +18,14 @@ struct RegraModelo {
     bool somaAcrescimos = true;     // value also adds vFrete, vSeg and vOutro
     QString semArquivos;            // load found no file of the model
     QString modeloDiferente;        // a listed file changed model before the import
+    // CF-e SAT layout (cupom_sat.h): ide/dEmi and ide/nCFe, value vItem, NCM
+    // optional; the load counts the items without NCM and the coupons whose
+    // items do not add up to vCFe.
+    bool cupom = false;
 };
 RegraModelo regraNfe();
 RegraModelo regraNfce();
+RegraModelo regraCfe();
 
 namespace textosImportacao {
 inline const QString INFORME_PASTA = QStringLiteral("Informe a pasta que possui os xml");

@@ -73,6 +73,14 @@ void leNota(pugi::xml_node nfe, pugi::xml_node proc, SituacaoDocumento &s)
     }
 }
 
+// CF-e SAT: infCFe/@Id and chCanc are "CFe" + the 44 digits of the key.
+std::string chaveCfe(const char *atributo)
+{
+    std::string ch = atributo;
+    if (ch.rfind("CFe", 0) == 0) ch.erase(0, 3);
+    return chaveValida(ch) ? ch : std::string();
+}
+
 }
 
 SituacaoDocumento leSituacao(const pugi::xml_document &doc)
@@ -94,6 +102,18 @@ SituacaoDocumento leSituacao(const pugi::xml_document &doc)
         s.tpEvento = textoDe(inf, "tpEvento");
         s.chave = textoDe(inf, "chNFe");
         if (s.tpEvento == CANCELAMENTO && !ch.empty()) s.cancela.push_back(ch);
+    } else if (std::strcmp(nome, "CFe") == 0) {
+        s.tipo = SituacaoDocumento::Tipo::Nota;
+        s.dispensaProtocolo = true;
+        const pugi::xml_node inf = xml::filho(raiz, "infCFe");
+        s.chave = chaveCfe(inf.attribute("Id").value());
+        s.homologacao = textoDe(xml::filho(inf, "ide"), "tpAmb") == "2";
+    } else if (std::strcmp(nome, "CFeCanc") == 0) {
+        // Issued by the SAT itself: the file is the cancellation, nothing to register.
+        s.tipo = SituacaoDocumento::Tipo::Evento;
+        s.tpEvento = CANCELAMENTO;
+        s.chave = chaveCfe(xml::filho(raiz, "infCFe").attribute("chCanc").value());
+        if (!s.chave.empty()) s.cancela.push_back(s.chave);
     } else if (std::strcmp(nome, "procCancNFe") == 0 || std::strcmp(nome, "cancNFe") == 0) {
         // The cancellation of the layouts before events.
         s.tipo = SituacaoDocumento::Tipo::Evento;
@@ -156,7 +176,7 @@ DecisaoSituacao situacaoDaNota(const SituacaoDocumento &n, const std::unordered_
     if (!n.chave.empty() && canceladas.count(n.chave)) return {Situacao::Cancelada, -1, OrigemCancelamento::Evento};
     if (protocolo == ClasseProtocolo::Denegada) return {Situacao::Denegada};
     if (n.homologacao) return {Situacao::Homologacao};
-    if (protocolo != ClasseProtocolo::Autorizada) return {Situacao::SemProtocolo};
+    if (protocolo != ClasseProtocolo::Autorizada && !n.dispensaProtocolo) return {Situacao::SemProtocolo};
     return {};
 }
 

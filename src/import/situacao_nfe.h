@@ -19,6 +19,7 @@ struct SituacaoDocumento {
     int cStat = 0;                   // protNFe/infProt/cStat; 0: no protocol
     bool homologacao = false;        // ide/tpAmb 2: a test document
     bool canceladaNoArquivo = false; // a registered cancellation appended to the invoice
+    bool dispensaProtocolo = false;  // a CF-e SAT coupon: the SAT's signature is its authorisation
     std::vector<std::string> cancela;  // keys an event or cancellation file cancels
 };
 

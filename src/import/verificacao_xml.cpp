@@ -1,6 +1,7 @@
 #include "import/verificacao_xml.h"
 
 #include "base/erro.h"
+#include "import/cupom_sat.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
@@ -85,22 +86,33 @@ ExameXml examina(const QString &caminho)
         prods.clear();
         doc.elementos("ide", ides, "prod", prods);
         r.situacao = leSituacao(doc.documento());
+        // A CF-e cancellation carries an ide of its own.
+        if (r.situacao.tipo == SituacaoDocumento::Tipo::Evento) {
+            r.estado = ExameXml::Evento;
+            return r;
+        }
         if (ides.empty()) {
-            if (r.situacao.tipo == SituacaoDocumento::Tipo::Evento) r.estado = ExameXml::Evento;
-            else r.motivo = QStringLiteral("não é NF-e, NFC-e nem evento");
+            r.motivo = QStringLiteral("não é NF-e, NFC-e, CF-e nem evento");
             return r;
         }
         // As the load and the import: every ide must have these, the last one counts.
+        // A CF-e SAT coupon has dEmi (yyyymmdd) and nCFe instead.
+        const bool cupom = cupomSat::ehVenda(doc.documento());
+        const char *nomeData = cupom ? "dEmi" : "dhEmi";
+        const char *nomeNumero = cupom ? "nCFe" : "nNF";
         std::string mod, dhEmi, nNF;
         for (pugi::xml_node ide : ides) {
-            if (!textoExigido(ide, "mod", mod, r) || !textoExigido(ide, "dhEmi", dhEmi, r)
-                || !textoExigido(ide, "nNF", nNF, r))
+            if (!textoExigido(ide, "mod", mod, r) || !textoExigido(ide, nomeData, dhEmi, r)
+                || !textoExigido(ide, nomeNumero, nNF, r))
                 return r;
         }
         r.modelo = QString::fromUtf8(mod);
         r.numero = QString::fromUtf8(nNF);
         r.dhEmi = QString::fromUtf8(dhEmi);
-        if (mod != "55" && mod != "65") {
+        if (cupom && dhEmi.size() >= 8) {
+            r.dhEmi = r.dhEmi.left(4) + u'-' + r.dhEmi.mid(4, 2) + u'-' + r.dhEmi.mid(6, 2) + r.dhEmi.mid(8);
+        }
+        if (cupom ? mod != "59" : (mod != "55" && mod != "65")) {
             r.estado = ExameXml::OutroModelo;
             return r;
         }
@@ -128,8 +140,10 @@ QString emissao(const QString &dhEmi)
     return d.isValid() ? formatos::data(d) : dhEmi;
 }
 
-QString situacaoProtocolo(int cStat)
+QString situacaoProtocolo(const SituacaoDocumento &s)
 {
+    if (s.dispensaProtocolo) return QStringLiteral("emitido pelo SAT");
+    const int cStat = s.cStat;
     switch (classeProtocolo(cStat)) {
     case ClasseProtocolo::Nenhum: return QStringLiteral("sem protocolo");
     case ClasseProtocolo::Autorizada: return QStringLiteral("autorizada (%1)").arg(cStat);
@@ -249,7 +263,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
                 }
                 break;
             case ExameXml::Nota:
-                l.situacao = situacaoProtocolo(r.situacao.cStat);
+                l.situacao = situacaoProtocolo(r.situacao);
                 notas.linha.push_back(i);
                 notas.semNcm.push_back(r.semNcm);
                 notas.situacoes.push_back(std::move(r.situacao));

@@ -13,6 +13,7 @@ enum class TipoJanela {
     Aliquotas,
     XmlNfe,
     XmlNfce,
+    XmlCfe,
     ProdutosImportados,
     ResultadoPeriodo,
     Profissional,

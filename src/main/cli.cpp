@@ -1,7 +1,7 @@
 // quiranto-cli: the import windows and the reports without a display.
-//   quiranto-cli importar [--modelo 55|65] [--subpastas] [--zip] PASTA
-//   quiranto-cli previa | salvar --projeto N [--modelo 55|65] [--subpastas] [--zip] PASTA
-//   quiranto-cli itens --projeto N [--modelo 55|65]
+//   quiranto-cli importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA
+//   quiranto-cli previa | salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA
+//   quiranto-cli itens --projeto N [--modelo 55|65|59]
 //   (importar, previa, salvar and itens: cli/importacao.h)
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (cli/ferramentas)
 //   quiranto-cli mono | selic | calculadora | aliquota ...     (cli/tabelas)

@@ -73,6 +73,7 @@ const QList<NoPainel> NOS = {
     {"Dados Básicos", "Alíquotas PIS/COFINS", TipoJanela::Aliquotas},
     {"Importações", "XML (NFE)", TipoJanela::XmlNfe},
     {"Importações", "XML (NFCE)", TipoJanela::XmlNfce},
+    {"Importações", "XML (CF-e SAT)", TipoJanela::XmlCfe},
     {"Ferramenta", "Correção XML", TipoJanela::CorrecaoXml},
     {"Resultado", "Produtos Importados", TipoJanela::ProdutosImportados},
     {"Resultado", "Resultado por Período", TipoJanela::ResultadoPeriodo},

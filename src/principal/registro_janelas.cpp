@@ -2,6 +2,7 @@
 // factory is still to come and shows disabled.
 #include "janelas/janelas_ui.h"
 
+#include "import/janelas/u_cfe.h"
 #include "import/janelas/u_correcao_xml.h"
 #include "import/janelas/u_nfce.h"
 #include "import/janelas/u_nfe.h"
@@ -38,6 +39,8 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return [](QWidget *dono) -> JanelaFilha * { return new TFAtualizador(dono); };
     case TipoJanela::XmlNfce:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
+    case TipoJanela::XmlCfe:
+        return [](QWidget *dono) -> JanelaFilha * { return new TFrmCFE(dono); };
     case TipoJanela::NcmMonofasicos:
         return [](QWidget *dono) -> JanelaFilha * { return new TFrmMONO(dono); };
     case TipoJanela::Aliquotas:

@@ -104,7 +104,7 @@ private Q_SLOTS:
                               nota("<ide><mod>55</mod><nNF>1</nNF></ide>", prod("5102")),
                               "<a>1</a><a>2</a>"}
             << QStringList{"a.xml|XML inválido: arquivo vazio", "b.xml|XML inválido: *",
-                           "c.xml|XML inválido: não é NF-e, NFC-e nem evento",
+                           "c.xml|XML inválido: não é NF-e, NFC-e, CF-e nem evento",
                            "d.xml|XML inválido: elemento dhEmi não encontrado", "e.xml|XML inválido: *"};
     }
     void problemaPorArquivo()

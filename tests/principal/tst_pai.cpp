@@ -115,7 +115,7 @@ private Q_SLOTS:
         QStringList filhos;
         for (int i = 1; i < t->topLevelItemCount(); ++i)
             for (int k = 0; k < t->topLevelItem(i)->childCount(); ++k) filhos << t->topLevelItem(i)->child(k)->text(0);
-        QCOMPARE(filhos, QStringList({"Alíquotas PIS/COFINS", "XML (NFE)", "XML (NFCE)", "Correção XML",
+        QCOMPARE(filhos, QStringList({"Alíquotas PIS/COFINS", "XML (NFE)", "XML (NFCE)", "XML (CF-e SAT)", "Correção XML",
                                       "Produtos Importados", "Resultado por Período"}));
         QVERIFY(pai->findChild<QWidget *>(QStringLiteral("Panel2"))->isVisibleTo(pai));
     }

@@ -1,0 +1,42 @@
+#pragma once
+#include "import/importacao_nfe.h"
+
+#include <QString>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+// CF-e SAT coupons (model 59; Ceará's MF-e has the same layout): root CFe with
+// no namespace, ide/dEmi as yyyymmdd and ide/nCFe; the item's value is
+// prod/vItem, already net of its own discount or other charges and of the
+// coupon's subtotal discount or surcharge shared out to it; NCM may be absent.
+// A cancellation is a document of its own, root CFeCanc.
+namespace cupomSat {
+
+// A sale: the document's root is CFe.
+bool ehVenda(const pugi::xml_document &doc);
+// "20150718" gives 201507 and 2015/07.
+QString anoMes(const QString &dEmi);
+QString competencia(const QString &dEmi);
+
+// What the load tells of an accepted coupon: its items without NCM, and whether
+// the vItem of its items add up to total/vCFe (a coupon whose amounts cannot be
+// read is left to the import's own message).
+struct Conferencia {
+    int itensSemNcm = 0;
+    bool somaDiferente = false;
+};
+Conferencia confere(const pugi::xml_document &doc, const std::vector<pugi::xml_node> &prods);
+
+// "situação" of an imported coupon whose items do not add up to vCFe.
+QString situacaoSomaDiferente();
+// The load's lines on the coupons to be imported; empty when there is nothing to tell.
+QString mensagemConferencia(int itensSemNcm, int somasDiferentes);
+
+// The sales items of one coupon (`ides` and `prods` in document order), as rows
+// of the item list; false when the last ide is not of `modelo`. Throws Erro for a
+// missing dEmi, nCFe, CFOP, cProd, xProd or vItem, or an amount that is not a number.
+bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
+                 const std::string &modelo, const ConjuntoCfop &cfops, const QString &arquivo,
+                 const QString &caminho, std::vector<LinhaItem> &linhas);
+}

@@ -1,0 +1,3 @@
+#include "import/janelas/u_cfe.h"
+
+TFrmCFE::TFrmCFE(QWidget *parent) : TFrmNFE(descricaoCfe(), parent) {}
