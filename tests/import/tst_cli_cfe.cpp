@@ -1,5 +1,6 @@
 #include "banco_teste.h"
 #include "fixtures_cfe.h"
+#include "fixtures_nfe.h"
 #include "import/situacao_nfe.h"
 
 #include <QFile>

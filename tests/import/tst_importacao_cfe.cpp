@@ -3,6 +3,7 @@
 #include "fixtures_nfe.h"
 #include "zip_teste.h"
 #include "import/descricao_importacao.h"
+#include "import/situacao_nfe.h"
 #include "import/verificacao_xml.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ class TstImportacaoCfe : public QObject {
         fixtures::grava(pasta, nome, conteudo);
     }
 
-    static QString situacoes(int canceladas, int homologacao, int duplicadas)
+    static QString contagem(int canceladas, int homologacao, int duplicadas)
     {
         ContagemSituacoes c;
         c.canceladas = canceladas;
@@ -110,11 +111,11 @@ private Q_SLOTS:
         QTest::newRow("CFeCanc de um cupom da pasta")
             << QStringList{"a.xml=" + a, "b.xml=" + bb, "c.xml=" + QString::fromUtf8(cancelamento(CHAVE_A))}
             << QStringList{"a.xml|cancelada|2019/03", "b.xml|ok|2019/04"} << QStringList{"b.xml"}
-            << QStringList{situacoes(1, 0, 0)};
+            << QStringList{contagem(1, 0, 0)};
         QTest::newRow("CFeCanc antes da venda")
             << QStringList{"0.xml=" + QString::fromUtf8(cancelamento(CHAVE_B)), "a.xml=" + a, "b.xml=" + bb}
             << QStringList{"a.xml|ok|2019/03", "b.xml|cancelada|2019/04"} << QStringList{"a.xml"}
-            << QStringList{situacoes(1, 0, 0)};
+            << QStringList{contagem(1, 0, 0)};
         QTest::newRow("CFeCanc de venda ausente")
             << QStringList{"a.xml=" + a, "c.xml=" + QString::fromUtf8(cancelamento(CHAVE_B))}
             << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"} << QStringList();
@@ -122,16 +123,16 @@ private Q_SLOTS:
             << QStringList{"a.xml=" + a,
                            "b.xml=" + QString::fromUtf8(cupom(venda("2.00"), "2.00", CHAVE_B, "20190401", "000022", "2"))}
             << QStringList{"a.xml|ok|2019/03", "b.xml|homologação|2019/04"} << QStringList{"a.xml"}
-            << QStringList{situacoes(0, 1, 0)};
+            << QStringList{contagem(0, 1, 0)};
         // The first copy in name order stays, whichever was written first.
         QTest::newRow("cópia depois")
             << QStringList{"CFeA.xml=" + a, "CFeA_copia.xml=" + a, "b.xml=" + bb}
             << QStringList{"CFeA.xml|ok|2019/03", "CFeA_copia.xml|duplicada|2019/03", "b.xml|ok|2019/04"}
-            << QStringList{"CFeA.xml", "b.xml"} << QStringList{situacoes(0, 0, 1)};
+            << QStringList{"CFeA.xml", "b.xml"} << QStringList{contagem(0, 0, 1)};
         QTest::newRow("cópia antes")
             << QStringList{"CFeA.xml=" + a, "CFeA-copia.xml=" + a, "b.xml=" + bb}
             << QStringList{"CFeA-copia.xml|ok|2019/03", "CFeA.xml|duplicada|2019/03", "b.xml|ok|2019/04"}
-            << QStringList{"CFeA-copia.xml", "b.xml"} << QStringList{situacoes(0, 0, 1)};
+            << QStringList{"CFeA-copia.xml", "b.xml"} << QStringList{contagem(0, 0, 1)};
         QTest::newRow("CFOP que não é de venda")
             << QStringList{"a.xml=" + QString::fromUtf8(cupom(venda("1.00") + item("5929", "<vProd>3.00</vProd><vItem>3.00</vItem>"),
                                                             "4.00"))}
@@ -149,7 +150,7 @@ private Q_SLOTS:
                            "b.xml=" + QString::fromUtf8(cupom(venda("1.00", ""), "1.00", CHAVE_B)),
                            "c.xml=" + QString::fromUtf8(cancelamento(CHAVE_B))}
             << QStringList{"a.xml|ok|2019/03", "b.xml|cancelada|2019/03"} << QStringList{"a.xml", "a.xml"}
-            << QStringList{situacoes(1, 0, 0) + " 2 item(ns) sem NCM: não podem ser classificados."};
+            << QStringList{contagem(1, 0, 0) + " 2 item(ns) sem NCM: não podem ser classificados."};
     }
     void situacoes()
     {
@@ -194,7 +195,7 @@ private Q_SLOTS:
         const Resultado r = roda(b, d.path(), regraCfe(), op);
         QCOMPARE(r.aceitos, (QStringList{"a.xml|cancelada|2019/03", "m.zip/2019/b.xml|ok|2019/04"}));
         QCOMPARE(r.linhas, QStringList{"7891000100103|DIPIRONA 500MG|30049099|2,00|0|201904|m.zip/2019/b.xml|000022"});
-        QCOMPARE(r.mensagens, QStringList{situacoes(1, 0, 0)});
+        QCOMPARE(r.mensagens, QStringList{contagem(1, 0, 0)});
     }
 
     // The two public coupons were issued in the test environment: the sale is
@@ -207,7 +208,7 @@ private Q_SLOTS:
         const Resultado r = roda(b, pasta);
         QCOMPARE(r.aceitos, QStringList{"cfe-venda-homologacao.xml|homologação|2015/07"});
         QCOMPARE(r.linhas, QStringList());
-        QCOMPARE(r.mensagens, (QStringList{situacoes(0, 1, 0), "Não existe arquivos para analisar."}));
+        QCOMPARE(r.mensagens, (QStringList{contagem(0, 1, 0), "Não existe arquivos para analisar."}));
     }
 
     // Errors name the file, as for NF-e.
