@@ -101,15 +101,18 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
             return r;
         }
         const QString caminho = leitor.caminho(arquivo);
-        if (regra.cupom) examinaCupom(doc, caminho, modelo, r);
-        // Every ide is examined in order; the last one decides.
-        else for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
-            if (textoObrigatorio(ide, "mod", caminho) == modelo) {
-                r.competencia = valoresNfe::competencia(
-                    QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
-                r.estado = ExameArquivo::Aceito;
-            } else {
-                r.estado = ExameArquivo::Recusado;
+        if (regra.cupom) {
+            examinaCupom(doc, caminho, modelo, r);
+        } else {
+            // Every ide is examined in order; the last one decides.
+            for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
+                if (textoObrigatorio(ide, "mod", caminho) == modelo) {
+                    r.competencia = valoresNfe::competencia(
+                        QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
+                    r.estado = ExameArquivo::Aceito;
+                } else {
+                    r.estado = ExameArquivo::Recusado;
+                }
             }
         }
         r.situacao = leSituacao(doc.documento());
