@@ -194,7 +194,7 @@ private Q_SLOTS:
     void bancoEntregueTemTabelasECfopPadrao()
     {
         BancoTeste b;
-        for (const char *t : {"PERICIA", "PERITO", "FATURAMENTO", "MONO", "CFOP", "QUIRANTO",
+        for (const char *t : {"PERICIA", "PERITO", "FATURAMENTO", "MONO", "CFOP", "QUIRANTO", "SELIC",
                               "PESSOA", "INDICE", "MOVINDICE", "FGTS", "MOVFGTS"}) {
             QCOMPARE(b.escalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='%1'").arg(QLatin1String(t))).toInt(), 1);
         }

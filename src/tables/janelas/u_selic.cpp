@@ -230,7 +230,8 @@ void TFrmSelic::carregaCampos()
     }
     m_qtde->setText(n > 0 ? QStringLiteral("REGISTRO(S): %1  -  último mês: %2").arg(n).arg(ultimo)
                           : QStringLiteral("REGISTRO(S): 0"));
-    if (n > 0) m_grade->scrollToBottom();
+    // the latest months are the ones looked for; queued, so the first showing has its size already
+    if (n > 0) QMetaObject::invokeMethod(m_grade, &QTableView::scrollToBottom, Qt::QueuedConnection);
 }
 
 void TFrmSelic::gradeSelecao()
