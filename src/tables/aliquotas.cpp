@@ -3,6 +3,7 @@
 #include "app/u_dm.h"
 #include "base/formatos.h"
 #include "base/texto.h"
+#include "tables/textos_tabelas.h"
 
 #include <QSqlRecord>
 
@@ -52,12 +53,14 @@ Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, 
     // decimals go in as text with a point; the REAL column stores the number
     q.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
     q.bind(QStringLiteral("PIS"), pis.textoPonto(9)).bind(QStringLiteral("COFINS"), cofins.textoPonto(9)).executa();
-    return Resultado::Salvo;
+    return q.query().numRowsAffected() > 0 ? Resultado::Salvo : Resultado::NadaAlterado;
 }
 
-void exclui(qint64 id)
+bool exclui(qint64 id)
 {
-    Consulta(QStringLiteral("delete from FATURAMENTO where ID =:OLD_ID")).bind(QStringLiteral("OLD_ID"), id).executa();
+    Consulta q(QStringLiteral("delete from FATURAMENTO where ID =:OLD_ID"));
+    q.bind(QStringLiteral("OLD_ID"), id).executa();
+    return q.query().numRowsAffected() > 0;
 }
 
 QString mensagem(Resultado r)
@@ -66,6 +69,7 @@ QString mensagem(Resultado r)
     case Resultado::SemMes: return QStringLiteral("Informe o mês de competência!");
     case Resultado::SemAno: return QStringLiteral("Informe o ano de competência!");
     case Resultado::PeriodoExiste: return QStringLiteral("Este período já existe para este projeto. REVEJA!");
+    case Resultado::NadaAlterado: return textosTabelas::SELECIONADO_NAO_EXISTE;
     case Resultado::Salvo: break;
     }
     return {};

@@ -18,13 +18,15 @@ struct Linha {
 // TOTAL% their sum as "#,##0.00".
 QList<Linha> lista(int projeto);
 
-enum class Resultado { Salvo, SemMes, SemAno, PeriodoExiste };
+// NadaAlterado: the row `id` no longer exists, nothing was written.
+enum class Resultado { Salvo, SemMes, SemAno, PeriodoExiste, NadaAlterado };
 
 // Checks and saves a month: an insert when `id` is 0, else an update of that row.
 // The month and year are stored as typed; a period held by another row of the
 // project is refused, the row being saved does not count against itself.
 Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, Decimal pis, Decimal cofins);
-void exclui(qint64 id);
+// False when no row had that id.
+bool exclui(qint64 id);
 
 // The message of a refusal (empty for Salvo).
 QString mensagem(Resultado r);

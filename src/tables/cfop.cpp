@@ -59,9 +59,11 @@ Inclusao inclui(const QString &codigo)
     return Inclusao::Incluido;
 }
 
-void exclui(const QString &codigo)
+bool exclui(const QString &codigo)
 {
-    Consulta(QStringLiteral("delete from CFOP where CFOP =:OLD_ID")).bind(QStringLiteral("OLD_ID"), codigo).executa();
+    Consulta q(QStringLiteral("delete from CFOP where CFOP =:OLD_ID"));
+    q.bind(QStringLiteral("OLD_ID"), codigo).executa();
+    return q.query().numRowsAffected() > 0;
 }
 
 }

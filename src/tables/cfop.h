@@ -26,7 +26,8 @@ enum class Inclusao { Vazio, JaExiste, Incluido };
 // Adds the code exactly as typed (blanks included); only the emptiness test trims.
 Inclusao inclui(const QString &codigo);
 
-// Deletes every row holding the code exactly as given; a missing code is no error.
-void exclui(const QString &codigo);
+// Deletes every row holding the code exactly as given; false when none did (a
+// missing code is no error).
+bool exclui(const QString &codigo);
 
 }

@@ -52,14 +52,25 @@ constexpr char16_t CP1252[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool dataValida(const QString &t)
+// The date of a dd/mm/yyyy text; invalid for any other text.
+QDate data(const QString &t)
 {
-    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return false;
+    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/') return {};
     for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (!t[i].isDigit() || t[i].unicode() > u'9') return false;
-    return QDate(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt()).isValid();
+        if (!t[i].isDigit() || t[i].unicode() > u'9') return {};
+    return QDate(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt());
 }
 
+}
+
+ProblemaVigencia confereVigencia(const QString &inicio, const QString &termino)
+{
+    const QDate i = data(inicio);
+    if (!i.isValid()) return ProblemaVigencia::Inicio;
+    if (texto::vazio(termino)) return ProblemaVigencia::Nenhum;
+    const QDate t = data(termino);
+    if (!t.isValid()) return ProblemaVigencia::Termino;
+    return t < i ? ProblemaVigencia::TerminoAntesDoInicio : ProblemaVigencia::Nenhum;
 }
 
 QList<RegistroCsv> leCsv(const QByteArray &utf8, char separador)
@@ -158,10 +169,16 @@ QList<LinhaArquivoMono> leConteudoMono(const QByteArray &bytes, const QString &n
         l.ex = r.campos[4];
         l.excluso = texto::apara(r.campos[5]) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
         if (texto::vazio(l.ncm)) throw erro(prefixo + QStringLiteral("NCM vazio."));
-        if (!dataValida(l.inicio))
+        switch (confereVigencia(l.inicio, l.termino)) {
+        case ProblemaVigencia::Inicio:
             throw erro(prefixo + QStringLiteral("INICIO \"%1\" não é uma data dd/mm/aaaa.").arg(l.inicio));
-        if (!texto::vazio(l.termino) && !dataValida(l.termino))
+        case ProblemaVigencia::Termino:
             throw erro(prefixo + QStringLiteral("TERMINO \"%1\" não é uma data dd/mm/aaaa.").arg(l.termino));
+        case ProblemaVigencia::TerminoAntesDoInicio:
+            throw erro(prefixo + QStringLiteral("TERMINO \"%1\" é anterior ao INICIO \"%2\".").arg(l.termino, l.inicio));
+        case ProblemaVigencia::Nenhum:
+            break;
+        }
         linhas.append(l);
     }
     if (linhas.isEmpty()) throw erro(QStringLiteral("nenhuma linha de dados após a linha de título."));

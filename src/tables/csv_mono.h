@@ -36,10 +36,15 @@ struct LinhaArquivoMono {
     QString excluso;   // "S" or "N"
 };
 
+// The validity of a MONO row, one rule for the file import and for a typed row:
+// INICIO a real date written dd/mm/yyyy; TERMINO blank (no end) or such a date
+// not before INICIO.
+enum class ProblemaVigencia { Nenhum, Inicio, Termino, TerminoAntesDoInicio };
+ProblemaVigencia confereVigencia(const QString &inicio, const QString &termino);
+
 // Reads the whole reference file and checks it before anything is stored: a
 // title line, then at least one data line (blank lines skipped), each with at
-// least six fields, a non-empty NCM, INICIO as dd/mm/yyyy and TERMINO empty or
-// dd/mm/yyyy. Fields 1 to 5 are kept as read; field 6 gives "S" only when it
+// least six fields, a non-empty NCM and dates that pass confereVigencia. Fields 1 to 5 are kept as read; field 6 gives "S" only when it
 // reads S once blanks and control characters are trimmed. The first problem
 // found throws ErroArquivo.
 QList<LinhaArquivoMono> leConteudoMono(const QByteArray &bytes, const QString &nomeArquivo);

@@ -1,6 +1,7 @@
 #include "tables/mono.h"
 
 #include "app/u_dm.h"
+#include "base/texto.h"
 
 #include <QSqlRecord>
 
@@ -51,7 +52,23 @@ const QString INSERE = QStringLiteral("insert into MONO (NCM, GRUPO, INICIO, TER
                                       " values (:NCM, :GRUPO, :INICIO, :TERMINO, :EX, :EXCLUSO, :DIGITADO)");
 }
 
-void salva(qint64 id, const Campos &c)
+Problema confere(const Campos &c)
+{
+    if (texto::vazio(c.ncm)) return {CampoMono::Ncm, QStringLiteral("Informe o NCM.")};
+    const QString formato = QStringLiteral("%1: \"%2\" não é uma data válida no formato dd/mm/aaaa.");
+    switch (confereVigencia(c.inicio, c.termino)) {
+    case ProblemaVigencia::Inicio: return {CampoMono::Inicio, formato.arg(QStringLiteral("Início"), c.inicio)};
+    case ProblemaVigencia::Termino:
+        return {CampoMono::Termino,
+                formato.arg(QStringLiteral("Término"), c.termino) + QStringLiteral(" Deixe-o vazio para uma vigência sem fim.")};
+    case ProblemaVigencia::TerminoAntesDoInicio:
+        return {CampoMono::Termino, QStringLiteral("Término: %1 é anterior ao Início %2.").arg(c.termino, c.inicio)};
+    case ProblemaVigencia::Nenhum: break;
+    }
+    return {};
+}
+
+bool salva(qint64 id, const Campos &c)
 {
     const QString excluso = c.excluso ? QStringLiteral("S") : QStringLiteral("N");
     Consulta q;
@@ -63,11 +80,14 @@ void salva(qint64 id, const Campos &c)
         q.sql(INSERE);
     }
     liga(q, c.ncm, c.grupo, c.inicio, c.termino, c.ex, excluso, QStringLiteral("S")).executa();
+    return q.query().numRowsAffected() > 0;
 }
 
-void exclui(qint64 id)
+bool exclui(qint64 id)
 {
-    Consulta(QStringLiteral("delete from MONO where ID =:OLD_ID")).bind(QStringLiteral("OLD_ID"), id).executa();
+    Consulta q(QStringLiteral("delete from MONO where ID =:OLD_ID"));
+    q.bind(QStringLiteral("OLD_ID"), id).executa();
+    return q.query().numRowsAffected() > 0;
 }
 
 int importa(const QList<LinhaArquivoMono> &linhas, const Progresso &progresso)

@@ -184,12 +184,41 @@ private Q_SLOTS:
         QCOMPARE(unica(), QStringLiteral("Registro excluído com sucesso.|Quirantor 1.0|64"));
         QCOMPARE(doProjeto(*banco, 7), QStringList{"02/2021 0.5 2.3"});
         QCOMPARE(w.idSelecionado(), qint64(0));
-        // again: nothing selected, nothing deleted, success still shown
+        // again: nothing selected, nothing deleted, and no success claimed
         clica(w, "btnExcluir");
-        QCOMPARE(unica(), QStringLiteral("Registro excluído com sucesso.|Quirantor 1.0|64"));
+        QCOMPARE(unica(), QStringLiteral("Selecione na lista o registro a excluir.|Quirantor 0.1|48"));
         QCOMPARE(doProjeto(*banco, 7), QStringList{"02/2021 0.5 2.3"});
         QCOMPARE(doProjeto(*banco, 8).size(), 1);
         QCOMPARE(filho<QComboBox>(&w, "cmbMes")->currentText(), QStringLiteral("01"));
+    }
+
+    // The selected row was deleted behind the window: nothing is written, the
+    // window says so, and the next SALVAR inserts what is typed.
+    void linhaSelecionadaSumiu()
+    {
+        TFrmSimplesCliente w;
+        w.show();
+        seleciona(w, 0);
+        filho<EditNumerico>(&w, "edtPis")->setText(QStringLiteral("0,61"));
+        banco->executa("delete from FATURAMENTO where PROJETO = 7 and MES = '01'");
+        clica(w, "btnSalvar");
+        QCOMPARE(unica(), QStringLiteral("Nenhum registro foi alterado: o registro selecionado não existe mais. "
+                                         "Clique em SALVAR para gravá-lo como novo.|Quirantor 0.1|48"));
+        QCOMPARE(doProjeto(*banco, 7), QStringList{"02/2021 0.5 2.3"});
+        QCOMPARE(naLista(w).size(), 1);
+        QCOMPARE(w.idSelecionado(), qint64(0));
+        clica(w, "btnSalvar");
+        QCOMPARE(unica(), QStringLiteral("Registro salvo com sucesso.|Quirantor 1.0|64"));
+        QCOMPARE(doProjeto(*banco, 7), (QStringList{"02/2021 0.5 2.3", "01/2021 0.61 2.41"}));
+
+        seleciona(w, naLista(w).indexOf(QStringLiteral("02|2021|2,3|0,5|2,80")));
+        QVERIFY(w.idSelecionado() != 0);
+        banco->executa(QStringLiteral("delete from FATURAMENTO where ID = %1").arg(w.idSelecionado()));
+        clica(w, "btnExcluir");
+        QCOMPARE(unica(), QStringLiteral("Nenhum registro foi alterado: o registro selecionado não existe mais."
+                                         "|Quirantor 0.1|48"));
+        QCOMPARE(w.idSelecionado(), qint64(0));
+        QCOMPARE(naLista(w).size(), 1);
     }
 
     void calculadora_data()

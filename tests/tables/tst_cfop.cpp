@@ -125,9 +125,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tabela");
         const QStringList p = cfop::padroes();
         QTest::newRow("padrão") << "5102" << "Registro excluído com sucesso." << p.mid(1);
-        QTest::newRow("ausente") << "9999" << "Registro excluído com sucesso." << p;
+        const QString ausente = QStringLiteral("Nenhum registro foi alterado. Este CFOP não está na tabela.");
+        QTest::newRow("ausente") << "9999" << ausente << p;
+        QTest::newRow("com brancos não é o código") << " 5102" << ausente << p;
         QTest::newRow("vazio") << " " << "Informe o CFOP para excuir ou selecione na grade abaixo." << p;
-        QTest::newRow("aspas não mudam o comando") << "' or '1'='1" << "Registro excluído com sucesso." << p;
+        QTest::newRow("aspas não mudam o comando") << "' or '1'='1" << ausente << p;
     }
     void excluir()
     {

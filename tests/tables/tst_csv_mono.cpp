@@ -47,6 +47,10 @@ private Q_SLOTS:
         QTest::newRow("linhas em branco e vazias puladas")
             << QByteArray("\r\n1;g;01/05/2008;;;N\r\n\r\n   \r\n;;;;;\r\n2;g;01/05/2008;;;N\r\n\r\n")
             << QStringList{"1|g|01/05/2008|||N", "2|g|01/05/2008|||N"};
+        QTest::newRow("término no dia do início") << QByteArray("1;g;29/02/2008;29/02/2008;;N\n")
+                                                  << QStringList{"1|g|29/02/2008|29/02/2008||N"};
+        QTest::newRow("apóstrofo e aspas dobradas") << QByteArray("3004;\"D'AGUA \"\"X\"\"\";01/01/2011;;;N\n")
+                                                    << QStringList{"3004|D'AGUA \"X\"|01/01/2011|||N"};
         QTest::newRow("término com brancos é sem fim") << QByteArray("1;g;01/05/2008;  ;;N\n")
                                                        << QStringList{"1|g|01/05/2008|  ||N"};
     }
@@ -110,6 +114,15 @@ private Q_SLOTS:
                                       << "Arquivo t.csv, linha 2: INICIO \"\" não é uma data dd/mm/aaaa.";
         QTest::newRow("início com branco") << TITULO + "3004;g; 01/05/2008;;;N\n"
                                            << "Arquivo t.csv, linha 2: INICIO \" 01/05/2008\" não é uma data dd/mm/aaaa.";
+        QTest::newRow("início aaaa-mm-dd") << TITULO + "3004;g;2011-01-01;;;N\n"
+                                           << "Arquivo t.csv, linha 2: INICIO \"2011-01-01\" não é uma data dd/mm/aaaa.";
+        QTest::newRow("início mm/aaaa") << TITULO + "3004;g;01/2011;;;N\n"
+                                        << "Arquivo t.csv, linha 2: INICIO \"01/2011\" não é uma data dd/mm/aaaa.";
+        QTest::newRow("término inexistente") << TITULO + "3004;g;01/01/2011;31/02/2013;;N\n"
+                                             << "Arquivo t.csv, linha 2: TERMINO \"31/02/2013\" não é uma data dd/mm/aaaa.";
+        QTest::newRow("término antes do início") << TITULO + ok + "3004;g;01/05/2008;30/04/2008;;N\n"
+                                                 << "Arquivo t.csv, linha 3: TERMINO \"30/04/2008\" é anterior ao "
+                                                    "INICIO \"01/05/2008\".";
         QTest::newRow("término ano curto") << TITULO + ok + ok + "3004;g;01/05/2008;31/12/10;;N\n"
                                            << "Arquivo t.csv, linha 4: TERMINO \"31/12/10\" não é uma data dd/mm/aaaa.";
         QTest::newRow("aspas não fechadas") << TITULO + ok + "3004;\"grupo;01/05/2008;;;N\n" + ok

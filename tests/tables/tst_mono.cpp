@@ -155,11 +155,11 @@ private Q_SLOTS:
     void salvarOuExcluirIdInexistente()
     {
         const QStringList antes = tabela(*banco);
-        mono::salva(9999, {QStringLiteral("1"), {}, {}, {}, {}, false});
-        mono::exclui(9999);
-        mono::exclui(0);
+        QVERIFY(!mono::salva(9999, {QStringLiteral("1"), {}, {}, {}, {}, false}));
+        QVERIFY(!mono::exclui(9999));
+        QVERIFY(!mono::exclui(0));
         QCOMPARE(tabela(*banco), antes);
-        mono::exclui(banco->escalar("select ID from MONO where NCM = '3004'").toLongLong());
+        QVERIFY(mono::exclui(banco->escalar("select ID from MONO where NCM = '3004'").toLongLong()));
         QCOMPARE(tabela(*banco).size(), antes.size() - 1);
     }
 

@@ -200,19 +200,108 @@ private Q_SLOTS:
         QVERIFY(filho<QCheckBox>(&w, "chkExcluso")->isChecked());
     }
 
+    // A typed row passes the file import's rules before it is stored: dates a
+    // later preview could not read are refused, naming the field.
+    void incluirConfereOsCampos_data()
+    {
+        QTest::addColumn<QString>("ncm");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("termino");
+        QTest::addColumn<QString>("mensagem");
+        const QString formato = QStringLiteral("%1: \"%2\" não é uma data válida no formato dd/mm/aaaa.");
+        const QString semFim = QStringLiteral(" Deixe-o vazio para uma vigência sem fim.");
+        QTest::newRow("dia que não existe") << "8708" << "31/04/2021" << "" << formato.arg("Início", "31/04/2021");
+        QTest::newRow("sem zeros") << "8708" << "1/5/2008" << "" << formato.arg("Início", "1/5/2008");
+        QTest::newRow("início vazio") << "8708" << "" << "" << formato.arg("Início", "");
+        QTest::newRow("início com traços") << "8708" << "01-05-2008" << "" << formato.arg("Início", "01-05-2008");
+        QTest::newRow("término sem zeros") << "8708" << "01/05/2008" << "1/5/2009" << formato.arg("Término", "1/5/2009") + semFim;
+        QTest::newRow("término 29/02 de ano comum") << "8708" << "01/05/2008" << "29/02/2021"
+                                                     << formato.arg("Término", "29/02/2021") + semFim;
+        QTest::newRow("término antes do início") << "8708" << "01/05/2008" << "30/04/2008"
+                                                  << "Término: 30/04/2008 é anterior ao Início 01/05/2008.";
+        QTest::newRow("NCM em branco") << "  " << "01/05/2008" << "" << "Informe o NCM.";
+        QTest::newRow("término no mesmo dia") << "8708" << "01/05/2008" << "01/05/2008" << "";
+        QTest::newRow("término em branco") << "8708" << "29/02/2020" << "   " << "";
+    }
+    void incluirConfereOsCampos()
+    {
+        QFETCH(QString, ncm);
+        QFETCH(QString, inicio);
+        QFETCH(QString, termino);
+        QFETCH(QString, mensagem);
+        for (const bool atualiza : {false, true}) {
+            TFrmMONO w;
+            w.show();
+            if (atualiza) seleciona(w, 2);
+            const QStringList antes = naGrade(w);
+            filho<QLineEdit>(&w, "edtNCM")->setText(ncm);
+            filho<EditData>(&w, "edtInicio")->setText(inicio);
+            filho<EditData>(&w, "edtTermino")->setText(termino);
+            clica(w, "btnIncluir");
+            if (mensagem.isEmpty()) {
+                QCOMPARE(unica(), QStringLiteral("Registro salvo com sucesso.|Quirantor 1.0|64"));
+                QVERIFY(naGrade(w).contains(QStringList{ncm, atualiza ? "exato" : "", inicio, termino,
+                                                        atualiza ? "01" : "", atualiza ? "S" : "N"}.join(u'|')));
+            } else {
+                QCOMPARE(unica(), mensagem + QStringLiteral("|Quirantor 1.0|48"));
+                QCOMPARE(naGrade(w), antes);
+                QCOMPARE(filho<EditData>(&w, "edtInicio")->text(), inicio);
+            }
+            banco->executa("delete from MONO where NCM = '8708'");
+        }
+    }
+
     void excluir()
     {
         TFrmMONO w;
         w.show();
-        // nothing selected: nothing deleted, success still reported
+        // nothing selected: nothing to delete, and no success claimed
         clica(w, "btnExcluir");
-        QCOMPARE(unica(), QStringLiteral("Registro excluído com sucesso.|Quirantor 1.0|64"));
+        QCOMPARE(unica(), QStringLiteral("Selecione na grade o registro a excluir.|Quirantor 1.0|48"));
         QCOMPARE(banco->conta("MONO"), 3);
         seleciona(w, 1);
         clica(w, "btnExcluir");
         QCOMPARE(unica(), QStringLiteral("Registro excluído com sucesso.|Quirantor 1.0|64"));
         QCOMPARE(naGrade(w).size(), 2);
         QCOMPARE(filho<QLineEdit>(&w, "edtNCM")->text(), QStringLiteral(" 3004"));
+        // the deleted row's ID is forgotten: a second EXCLUIR deletes nothing...
+        QCOMPARE(w.idSelecionado(), qint64(0));
+        clica(w, "btnExcluir");
+        QCOMPARE(unica(), QStringLiteral("Selecione na grade o registro a excluir.|Quirantor 1.0|48"));
+        QCOMPARE(banco->conta("MONO"), 2);
+        // ...and INCLUIR stores the edits, still holding the deleted row, as a new row
+        clica(w, "btnIncluir");
+        QCOMPARE(unica(), QStringLiteral("Registro salvo com sucesso.|Quirantor 1.0|64"));
+        QCOMPARE(digitados(*banco), (QStringList{"3004|exato", " 3004|com branco"}));
+        QCOMPARE(naGrade(w).size(), 3);
+    }
+
+    // The selected row was deleted behind the window (an import replaces the
+    // imported rows): nothing is written, and the window says so.
+    void linhaSelecionadaSumiu()
+    {
+        TFrmMONO w;
+        w.show();
+        seleciona(w, 0);
+        filho<QLineEdit>(&w, "edtGrupo")->setText(QStringLiteral("corrigido"));
+        banco->executa("delete from MONO where NCM = '30049099'");
+        clica(w, "btnIncluir");
+        QCOMPARE(unica(), QStringLiteral("Nenhum registro foi alterado: o registro selecionado não existe mais. "
+                                         "Clique em INCLUIR para gravá-lo como novo.|Quirantor 1.0|48"));
+        QCOMPARE(banco->conta("MONO"), 2);
+        QCOMPARE(naGrade(w).size(), 2);
+        QCOMPARE(filho<QLineEdit>(&w, "edtGrupo")->text(), QStringLiteral("corrigido"));
+        clica(w, "btnIncluir");
+        QCOMPARE(unica(), QStringLiteral("Registro salvo com sucesso.|Quirantor 1.0|64"));
+        QCOMPARE(digitados(*banco), (QStringList{"3004|exato", "30049099|corrigido"}));
+
+        seleciona(w, 0);
+        banco->executa("delete from MONO where GRUPO = 'com branco'");
+        clica(w, "btnExcluir");
+        QCOMPARE(unica(), QStringLiteral("Nenhum registro foi alterado: o registro selecionado não existe mais."
+                                         "|Quirantor 1.0|48"));
+        QCOMPARE(w.idSelecionado(), qint64(0));
+        QCOMPARE(naGrade(w).size(), 2);
     }
 
     void baixarEImportar()

@@ -5,6 +5,7 @@
 #include "janelas/botoes_ui.h"
 #include "base/formatos.h"
 #include "tables/aliquotas.h"
+#include "tables/textos_tabelas.h"
 #include "janelas/edit_numerico_ui.h"
 #include "tables/janelas/u_calculadora.h"
 
@@ -238,6 +239,13 @@ void TFrmSimplesCliente::btnSalvarClick()
         caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, estilo::Informacao);
         m_ano->setFocus();
         return;
+    case aliquotas::Resultado::NadaAlterado:
+        // the row went away meanwhile: the entries stay, and the next SALVAR inserts them
+        m_id = 0;
+        carregaCampos();
+        caixaMensagem(aliquotas::mensagem(r) + QStringLiteral(" Clique em SALVAR para gravá-lo como novo."),
+                      CAPTION_AVISO, estilo::Aviso);
+        return;
     case aliquotas::Resultado::Salvo:
         break;
     }
@@ -247,9 +255,17 @@ void TFrmSimplesCliente::btnSalvarClick()
 
 void TFrmSimplesCliente::btnExcluirClick()
 {
-    aliquotas::exclui(m_id);
+    if (m_id == 0) {
+        caixaMensagem(QStringLiteral("Selecione na lista o registro a excluir."), CAPTION_AVISO, estilo::Aviso);
+        return;
+    }
+    const bool excluiu = aliquotas::exclui(m_id);
     carregaCampos();
     m_id = 0;
+    if (!excluiu) {
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION_AVISO, estilo::Aviso);
+        return;
+    }
     caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, estilo::Informacao);
 }
 

@@ -5,6 +5,7 @@
 #include "janelas/botoes_ui.h"
 #include "base/texto.h"
 #include "tables/cfop.h"
+#include "tables/textos_tabelas.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -163,11 +164,17 @@ void TfrmCFOP::btnExcluirClick()
         m_cfop->setFocus();
         return;
     }
+    bool excluiu = false;
     try {
-        cfop::exclui(codigo);
+        excluiu = cfop::exclui(codigo);
         carregaCampos();
     } catch (const Erro &) {
         aviso(QStringLiteral("Não foi possível excluir este registro."));
+        return;
+    }
+    if (!excluiu) {
+        aviso(textosTabelas::NADA_ALTERADO + QStringLiteral(" Este CFOP não está na tabela."));
+        m_cfop->setFocus();
         return;
     }
     aviso(QStringLiteral("Registro excluído com sucesso."));

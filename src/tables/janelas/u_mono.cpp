@@ -7,6 +7,7 @@
 #include "base/download.h"
 #include "janelas/edit_data_ui.h"
 #include "tables/mono.h"
+#include "tables/textos_tabelas.h"
 #include "janelas/progresso_download_ui.h"
 
 #include <QAbstractTableModel>
@@ -295,16 +296,42 @@ void TFrmMONO::btnNovoClick()
 
 void TFrmMONO::btnIncluirClick()
 {
-    mono::salva(m_id, {m_ncm->text(), m_grupo->text(), m_inicio->text(), m_termino->text(), m_ex->text(),
-                       m_excluso->isChecked()});
+    const mono::Campos campos{m_ncm->text(), m_grupo->text(), m_inicio->text(), m_termino->text(), m_ex->text(),
+                              m_excluso->isChecked()};
+    // a row the classification cannot read would stop every later preview that reaches it
+    const mono::Problema p = mono::confere(campos);
+    if (p.campo != mono::CampoMono::Nenhum) {
+        caixaMensagem(p.texto, CAPTION, estilo::Aviso);
+        if (p.campo == mono::CampoMono::Ncm) m_ncm->setFocus();
+        else (p.campo == mono::CampoMono::Inicio ? m_inicio : m_termino)->setFocus();
+        return;
+    }
+    const bool gravou = mono::salva(m_id, campos);
     carregaCampos();
+    if (!gravou) {
+        // the row went away meanwhile: the edits stay, and the next INCLUIR inserts them
+        m_id = 0;
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE + QStringLiteral(" Clique em INCLUIR para gravá-lo como novo."),
+                      CAPTION, estilo::Aviso);
+        return;
+    }
     caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, estilo::Informacao);
 }
 
 void TFrmMONO::btnExcluirClick()
 {
-    mono::exclui(m_id);
+    if (m_id == 0) {
+        caixaMensagem(QStringLiteral("Selecione na grade o registro a excluir."), CAPTION, estilo::Aviso);
+        return;
+    }
+    const bool excluiu = mono::exclui(m_id);
+    // the edits keep the deleted row's values; saving them again inserts a new row
+    m_id = 0;
     carregaCampos();
+    if (!excluiu) {
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION, estilo::Aviso);
+        return;
+    }
     caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, estilo::Informacao);
 }
 
