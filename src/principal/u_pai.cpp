@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -239,6 +240,26 @@ void TFPai::setaPerito()
         m_stPerito->setText(QStringLiteral("PROFISSIONAL: NÃO CADASTRADO"));
 }
 
+void TFPai::atualizaPerito()
+{
+    // Runs on every activation. A failed read is reported once, and again only
+    // after a read has worked: closing the error box activates this window, so
+    // a report on each activation would bring the box back for ever.
+    auto falhou = [this] { m_stPerito->setText(QStringLiteral("PROFISSIONAL: NÃO DISPONÍVEL")); };
+    if (m_peritoFalhou) {
+        try {
+            setaPerito();
+            m_peritoFalhou = false;
+        } catch (const std::exception &) {
+            falhou();
+        }
+        return;
+    }
+    m_peritoFalhou = true;   // before the box opens: its closing comes back here
+    if (executaAcao([this] { setaPerito(); })) m_peritoFalhou = false;
+    else if (m_stPerito) falhou();
+}
+
 void TFPai::clicaNo(QTreeWidgetItem *no)
 {
     m_painel->setCurrentItem(no);
@@ -415,13 +436,13 @@ void TFPai::showEvent(QShowEvent *e)
     defineTituloAplicacao(m_tituloBase);
     montaPainel();
     // also here: without a window manager the window may never become active
-    executaAcao([this] { setaPerito(); });
+    atualizaPerito();
 }
 
 void TFPai::changeEvent(QEvent *e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) executaAcao([this] { setaPerito(); });
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) atualizaPerito();
 }
 
 void TFPai::closeEvent(QCloseEvent *e)

@@ -37,6 +37,7 @@ public:
     void fechaTodas();
     void fechaProjeto();
     void montaPainel();
+    // Reads the professional into the panel; a failed read throws.
     void setaPerito();
 
     // Shows a registered dialog whose result nobody reads.
@@ -72,6 +73,8 @@ private:
     bool fechaAba(int indice);
     void descarta(QWidget *pagina);
     void atualizaPainelInicial();
+    // setaPerito on showing and activation, its failure reported once per failure.
+    void atualizaPerito();
 
     QString m_versao;
     QString m_tituloBase;
@@ -85,6 +88,7 @@ private:
     QLabel *m_stVersao = nullptr;
     QLabel *m_stPerito = nullptr;
     QLabel *m_stSite = nullptr;
+    bool m_peritoFalhou = false;
     // closed tab pages waiting for their deferred delete
     QList<QPointer<QWidget>> m_descartadas;
 };

@@ -1,6 +1,7 @@
 #include "banco_teste.h"
 
 #include "base/acao_longa.h"
+#include "janelas/dialogo_modal_ui.h"
 #include "principal/u_pai.h"
 
 #include <QAction>
@@ -70,6 +71,25 @@ void aciona(QObject *pai, const QString &nome)
     else if (auto *b = pai->findChild<QPushButton *>(nome)) b->click();
     else qFatal("no command %s", qPrintable(nome));
 }
+
+// The recorder with a window manager's habit: the window that was active when
+// an error box opened becomes active again when it closes.
+class GravadorComGerenciador : public GravadorDialogos {
+public:
+    bool erroNaoTratado(const QString &texto, const QString &titulo) override
+    {
+        const bool continua = GravadorDialogos::erroNaoTratado(texto, titulo);
+        // a bound, so that a box that keeps coming back fails the test instead of hanging it
+        if (janela && registros.size() < 10) ativa(janela);
+        return continua;
+    }
+    static void ativa(QWidget *w)
+    {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(w);
+    }
+    QWidget *janela = nullptr;
+};
 
 QTreeWidgetItem *noPorTexto(QTreeWidget *t, const QString &texto)
 {
@@ -499,6 +519,47 @@ private Q_SLOTS:
         QCOMPARE(pai->pageControl()->count(), 0);
         QCOMPARE(pai->painel()->topLevelItemCount(), 1);
         QCOMPARE(pai->painel()->topLevelItem(0)->text(0), QStringLiteral("PROJETO Nº"));
+    }
+
+    // Without the database file the professional's read fails on showing and on
+    // every activation: the failure is reported once, and again only after a
+    // read has worked; the windows that need no database still open.
+    void bancoAusenteRelatadoUmaVezPorFalha()
+    {
+        delete pai.data();
+        Tdm semArquivo(banco->pasta() + QStringLiteral("/sumiu/dbquirantor.db"));
+        Tdm *comArquivo = dm;
+        dm = &semArquivo;
+        GravadorComGerenciador gravador;
+        DialogosInstalados instalados(&gravador);
+        defineExibidorModal([](QDialog *) { return 0; });
+        pai = new TFPai(pastaPrograma.path());
+        gravador.janela = pai;
+        pai->show();
+        for (int i = 0; i < 3; ++i) GravadorComGerenciador::ativa(pai);
+        QCOMPARE(gravador.registros.size(), 1);
+        QCOMPARE(gravador.registros[0].origem, GravadorDialogos::Origem::Erro);
+        QVERIFY(gravador.registros[0].texto.contains(QStringLiteral("/sumiu/dbquirantor.db")));
+        QCOMPARE(pai->painelPerito()->text(), QStringLiteral("PROFISSIONAL: NÃO DISPONÍVEL"));
+
+        limpaSubstituicoes();   // the real windows
+        for (const char *comando : {"actSobre", "actBaseLegal", "actCalculadora"}) aciona(pai, QString::fromLatin1(comando));
+        QCOMPARE(pai->pageControl()->count(), 1);
+        QCOMPARE(pai->pageControl()->tabText(0), QStringLiteral("Base Legal"));
+        GravadorComGerenciador::ativa(pai);
+        QCOMPARE(gravador.registros.size(), 1);
+
+        // the file is back: the panel reads it; gone again: a new failure, one new report
+        dm = comArquivo;
+        GravadorComGerenciador::ativa(pai);
+        QCOMPARE(pai->painelPerito()->text(), QStringLiteral("PROFISSIONAL: NÃO CADASTRADO"));
+        dm = &semArquivo;
+        GravadorComGerenciador::ativa(pai);
+        GravadorComGerenciador::ativa(pai);
+        dm = comArquivo;
+        defineExibidorModal({});
+        QCOMPARE(gravador.registros.size(), 2);
+        delete pai.data();
     }
 
     void bancoAusenteViraMensagemClara()
