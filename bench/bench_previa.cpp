@@ -138,6 +138,7 @@ int main(int argc, char *argv[])
     }
     const double porItem = double(memoriaEmUso() - antes) / nItens;
 
+    // A PRÉVIA of the window reads MONO each time: both steps, timed apart.
     Medida mMono;
     const TabelaMono tabela(carregarNCM());
     mMono.fim();
@@ -159,7 +160,7 @@ int main(int argc, char *argv[])
     const double porItemVolta = double(memoriaEmUso() - antesVolta) / nItens;
 
     std::printf("itens %d  mono %d  (segundos: relogio / processador)\n"
-                "leitura MONO %.3f / %.3f  previa %.3f / %.3f  salvar %.3f / %.3f  recarregar %.3f / %.3f\n"
+                "leitura MONO (a cada PRÉVIA) %.3f / %.3f  previa %.3f / %.3f  salvar %.3f / %.3f  recarregar %.3f / %.3f\n"
                 "memoria da lista %.0f B/item (importada)  %.0f B/item (recarregada)\n"
                 "contadores %d %d %d %d  bruto %s  mono %s  %%mono %s  economia %s\n",
                 nItens, nMono, mMono.parede, mMono.processador, mPrevia.parede, mPrevia.processador, mSalva.parede,

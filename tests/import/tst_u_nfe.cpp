@@ -334,6 +334,25 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros.last().origem, GravadorDialogos::Origem::Erro);
     }
 
+    // A row corrected in "NCM Monofásicos" counts at the next preview of a window
+    // that is already open.
+    void previaLeATabelaDeCadaVez()
+    {
+        BancoTeste b;
+        projetoCorrente(b);
+        b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2202', '01/05/2030', '', '', 'N')");
+        TFrmNFE j;
+        j.show();
+        enche(j, {"22021000|10,00|0", "99999999|30,00|0"});
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(marcas(j), (QStringList{"4", "0"}));
+        b.executa("update MONO set INICIO = '01/05/2008' where NCM = '2202'");
+        b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('9999', '01/05/2008', '', '01', 'S')");
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
+        QCOMPARE(marcas(j), (QStringList{"1", "3"}));
+        QCOMPARE(contadores(j), (QStringList{"(1)", "(0)", "(1)", "(0)"}));
+    }
+
     void previaDeListaVazia_data()
     {
         QTest::addColumn<bool>("nfce");

@@ -229,14 +229,6 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
     connect(m_listView1, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
     m_comandos = {m_escolhe, m_subpastas, m_zip, m_carregar, m_importar, previa, nova, salvar, excluir, exTipi};
 
-    // The monophasic rows are read once, when the window is made; a window made
-    // without a database reads them on its first preview.
-    try {
-        m_tabela = TabelaMono(carregarNCM());
-        m_tabelaLida = true;
-    } catch (const Erro &) {
-    }
-
     setTabOrder(m_pasta, m_escolhe);
     setTabOrder(m_escolhe, m_subpastas);
     setTabOrder(m_subpastas, m_zip);

@@ -57,7 +57,6 @@ public:
 
 private:
     bool temProjeto() const;
-    const TabelaMono &tabelaMono();
     void limpaTotais();
     void zeraContadores();
 
@@ -82,8 +81,6 @@ private:
     std::array<QLineEdit *, 5> m_totais{};   // Edit2, Edit3, Edit1, Edit4, Edit6
     std::array<QLabel *, 4> m_contadores{};  // tip01 .. tip04
     QList<QWidget *> m_comandos;             // held while a long action runs
-    TabelaMono m_tabela;                     // carregarNCM, once per window
-    bool m_tabelaLida = false;
     bool m_recarregada = false;
     bool m_ocupada = false;
 };

@@ -24,15 +24,6 @@ bool TFrmNFE::temProjeto() const
     return false;
 }
 
-const TabelaMono &TFrmNFE::tabelaMono()
-{
-    if (!m_tabelaLida) {
-        m_tabela = TabelaMono(carregarNCM());
-        m_tabelaLida = true;
-    }
-    return m_tabela;
-}
-
 void TFrmNFE::limpaTotais()
 {
     for (QLineEdit *e : m_totais) e->clear();
@@ -72,7 +63,8 @@ void TFrmNFE::SpeedButton4Click()
     }
     if (!temProjeto()) return;
     executaAcao([this] {
-        const ResultadoPrevia r = calculaPrevia(*m_itens, tabelaMono(), dm->bufPROJETO.projeto());
+        // MONO read at each preview: a row corrected in its window counts at once
+        const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), dm->bufPROJETO.projeto());
         const TotaisPrevia t = textosDaPrevia(r);
         m_totais[0]->setText(t.itens);
         m_totais[1]->setText(t.bruto);
