@@ -5,6 +5,7 @@
 #include "tools/atualizacao.h"
 #include "tools/janelas/u_atualizador.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,18 @@ class TstAtualizador : public QObject {
     }
 
     QString texto(TFAtualizador &j, const char *nome) { return filho<QLabel>(&j, nome)->text(); }
+
+    // What QAccessible gives for a value: its name, and the one caption labelling
+    // it. An empty value reads as its caption (Qt's own fallback to the buddy's label).
+    static void lidoComLegenda(QLabel *valor, const QString &lido, const QString &legenda)
+    {
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(valor);
+        QVERIFY(i);
+        QCOMPARE(i->text(QAccessible::Name), lido.isEmpty() ? legenda : lido);
+        const auto rotulos = i->relations(QAccessible::Label);
+        QCOMPARE(rotulos.size(), 1);
+        QCOMPARE(rotulos[0].first->text(QAccessible::Name), legenda);
+    }
 
 private Q_SLOTS:
     void init()
@@ -115,6 +128,9 @@ private Q_SLOTS:
         QCOMPARE(texto(janela, "lblVersaoDisponivel"), disponivel);
         QCOMPARE(texto(janela, "lblStatus"), QString());
         QCOMPARE(banco->gravador.textos(), QStringList());
+        // a screen reader reads each version, and its caption through the caption's buddy
+        lidoComLegenda(filho<QLabel>(&janela, "lblVersaoAtual"), atual, QStringLiteral("SUA VERSÃO ATUAL"));
+        lidoComLegenda(filho<QLabel>(&janela, "lblVersaoDisponivel"), disponivel, QStringLiteral("VERSÃO DISPONÍVEL"));
     }
 
     // A failed download says "erro" and why, keeps "V.S", and never shows the

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QAccessible>
 #include <QToolButton>
 
 class TstSobreLegal : public QObject {
@@ -97,6 +98,35 @@ private Q_SLOTS:
         QCOMPARE(legal.paginaAtual(), esperadas.size() - 1);
         filho<QToolButton>(&legal, "aba_pgLei")->click();
         QCOMPARE(legal.paginaAtual(), 0);
+    }
+
+    // Through QAccessible, as a screen reader meets them: page tabs in a page tab
+    // list, named by their captions, the current one selected, switched by press.
+    void abasLidasComoAbas()
+    {
+        TFLegal legal;
+        legal.show();
+        QAccessibleInterface *lei = QAccessible::queryAccessibleInterface(filho<QToolButton>(&legal, "aba_pgLei"));
+        QVERIFY(lei);
+        QCOMPARE(lei->role(), QAccessible::PageTab);
+        QCOMPARE(lei->text(QAccessible::Name), QStringLiteral("Lei"));
+        QVERIFY(!lei->state().selected);
+        QAccessibleInterface *lista = lei->parent();
+        QCOMPARE(lista->role(), QAccessible::PageTabList);
+        QStringList abas;
+        for (int i = 0; i < lista->childCount(); ++i) {
+            QCOMPARE(lista->child(i)->role(), QAccessible::PageTab);
+            abas << lista->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(abas, (QStringList{"Lei", "Consulta 2017", "Consulta 2016", "Consulta 2010", "Consulta 2012",
+                                    "Licença do software e direitos"}));
+        QVERIFY(lista->child(5)->state().selected);
+        QVERIFY(lei->actionInterface());
+        QVERIFY(lei->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        lei->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(legal.paginaAtual(), 0);
+        QVERIFY(lei->state().selected);
+        QVERIFY(!lista->child(5)->state().selected);
     }
 
     void paginasFormatadasSoLeitura_data()

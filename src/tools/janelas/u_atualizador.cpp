@@ -42,11 +42,12 @@ bool abreEndereco(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-QLabel *valor(const QString &texto, const char *nome, const QString &acessivel, QWidget *pai)
+// A version shown big; a reader reads it by its text, and its caption reaches it
+// as the caption's buddy.
+QLabel *valor(const QString &texto, const char *nome, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
     l->setObjectName(QString::fromLatin1(nome));
-    l->setAccessibleName(acessivel);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(180);
     l->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1e5a9e;"
@@ -81,8 +82,8 @@ TFAtualizador::TFAtualizador(QWidget *parent, const QString &pastaPrograma)
         r->setAlignment(Qt::AlignCenter);
         r->setStyleSheet(QStringLiteral("font-weight: bold;"));
     }
-    m_atual = valor(QStringLiteral("VS"), "lblVersaoAtual", QStringLiteral("Sua versão atual"), corpo);
-    m_disponivel = valor(QStringLiteral("V.S"), "lblVersaoDisponivel", QStringLiteral("Versão disponível"), corpo);
+    m_atual = valor(QStringLiteral("VS"), "lblVersaoAtual", corpo);
+    m_disponivel = valor(QStringLiteral("V.S"), "lblVersaoDisponivel", corpo);
     rAtual->setBuddy(m_atual);
     rDisponivel->setBuddy(m_disponivel);
     versoes->addWidget(rAtual, 0, 0);

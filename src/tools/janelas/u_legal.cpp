@@ -3,6 +3,8 @@
 #include "tools/textos_legais.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QFile>
 #include <QLayout>
@@ -67,6 +69,55 @@ private:
     QList<QLayoutItem *> m_itens;
 };
 
+// The page tabs and their strip. To assistive technology they are what they
+// look like, page tabs in a page tab list: a checkable tool button would be read
+// as a check box.
+class FaixaAbas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
+class AbaPagina : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+class AcessivelAba : public QAccessibleWidget {
+public:
+    explicit AcessivelAba(AbaPagina *aba) : QAccessibleWidget(aba, QAccessible::PageTab) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return aba()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = aba()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    void doAction(const QString &acao) override
+    {
+        if (acao == pressAction()) aba()->click();
+        else QAccessibleWidget::doAction(acao);
+    }
+
+private:
+    AbaPagina *aba() const { return static_cast<AbaPagina *>(widget()); }
+};
+
+QAccessibleInterface *fabricaAcessivel(const QString &classe, QObject *objeto)
+{
+    if (classe == QLatin1String("AbaPagina")) return new AcessivelAba(static_cast<AbaPagina *>(objeto));
+    if (classe == QLatin1String("FaixaAbas"))
+        return new QAccessibleWidget(static_cast<QWidget *>(objeto), QAccessible::PageTabList);
+    return nullptr;
+}
+
 QString licenca()
 {
     iniciaRecursos();
@@ -89,8 +140,14 @@ TFLegal::TFLegal(QWidget *parent) : JanelaFilha(parent)
     auto *lc = new QVBoxLayout(controle);
     lc->setContentsMargins(6, 6, 6, 6);
     lc->setSpacing(0);
-    auto *faixaAbas = new QWidget(controle);
+    static const bool fabricaInstalada = [] {
+        QAccessible::installFactory(fabricaAcessivel);
+        return true;
+    }();
+    Q_UNUSED(fabricaInstalada);
+    auto *faixaAbas = new FaixaAbas(controle);
     faixaAbas->setObjectName(QStringLiteral("abas"));
+    faixaAbas->setAccessibleName(QStringLiteral("Páginas"));
     auto *fluxo = new LayoutQuebrado(faixaAbas);
     fluxo->setSpacing(2);
     m_abas = new QButtonGroup(this);
@@ -125,7 +182,7 @@ TFLegal::TFLegal(QWidget *parent) : JanelaFilha(parent)
         conteudo->setAccessibleName(p.titulo);
         m_paginas->addWidget(conteudo);
 
-        auto *aba = new QToolButton(faixaAbas);
+        auto *aba = new AbaPagina(faixaAbas);
         aba->setObjectName(QStringLiteral("aba_") + p.nome);
         aba->setText(p.titulo);
         aba->setCheckable(true);
@@ -160,3 +217,5 @@ QString TFLegal::tituloPagina(int indice) const
 }
 
 QWidget *TFLegal::pagina(int indice) const { return m_paginas->widget(indice); }
+
+#include "u_legal.moc"
