@@ -17,7 +17,7 @@ namespace cliTabelas {
 
 const char *uso()
 {
-    return "     quiranto-cli mono importar ARQUIVO.csv\n"
+    return "     quiranto-cli mono importar ARQUIVO.csv [--banco BANCO.db]\n"
            "     quiranto-cli mono listar\n"
            "     quiranto-cli selic importar ARQUIVO.csv\n"
            "     quiranto-cli selic listar\n"
@@ -60,7 +60,7 @@ std::optional<Decimal> leValor(const QString &t)
 // The program's database and the console dialogs for one subcommand.
 class Ambiente {
 public:
-    Ambiente() : m_instalados(&console)
+    explicit Ambiente(const QString &banco = Tdm::caminhoPadrao()) : m_instalados(&console), m_modulo(banco)
     {
         m_anterior = dm;
         dm = &m_modulo;
@@ -115,8 +115,11 @@ int mono(const QStringList &args)
         std::fflush(stdout);
         return amb.status();
     }
-    if (args.size() == 2 && args[0] == QLatin1String("importar")) {
-        Ambiente amb;
+    // --banco: another database than the one beside the executable (the build
+    // seeds its template database this way)
+    const bool outroBanco = args.size() == 4 && args[2] == QLatin1String("--banco");
+    if ((args.size() == 2 || outroBanco) && args[0] == QLatin1String("importar")) {
+        Ambiente amb(outroBanco ? args[3] : Tdm::caminhoPadrao());
         if (!amb.bancoResponde()) return 2;
         executaAcao([&] {
             try {

@@ -1,5 +1,6 @@
-"""The default monophasic table: its converter, the CSV seeding of MONO and the
-template database built from it.
+"""The default monophasic table: its converter, the shipped CSV, and the template
+database the build seeds from it with the program's own importer (the import
+rules themselves are tested in C++, tests/tables/tst_csv_mono.cpp).
 
 Run by CTest; paths come from the environment (see tests/CMakeLists.txt).
 """
@@ -7,15 +8,12 @@ Run by CTest; paths come from the environment (see tests/CMakeLists.txt).
 import csv
 import os
 import sqlite3
-import subprocess
 import sys
-import tempfile
 import unittest
 
 FONTE = os.environ.get("QUIRANTO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(FONTE, "tools"))
 
-import mono_csv_sql  # noqa: E402
 import tab_monofasico as tm  # noqa: E402
 from tab_monofasico import EXCECAO as E, GERAL as G, SO_EX as X  # noqa: E402
 
@@ -218,75 +216,6 @@ class TabelaEntregue(unittest.TestCase):
                          sorted([("34011190", "", "N"), ("40169990", "05", "N"), ("84818099", "02", "N"),
                                  ("22011000", "02", "S"), ("22011000", "", "N"), ("22011000", "01", "N"),
                                  ("22011000", "02", "N"), ("22029000", "02", "S"), ("22029000", "03", "N")]))
-
-
-class CargaDoCsv(unittest.TestCase):
-    TITULO = b"NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\n"
-
-    def carrega(self, corpo):
-        """Runs the generated SQL on a database made from the schema; MONO rows back."""
-        with open(os.path.join(FONTE, "db", "schema.sql"), encoding="utf-8") as f:
-            esquema = f.read()
-        con = sqlite3.connect(":memory:")
-        con.executescript(esquema)
-        con.executescript(mono_csv_sql.sql(mono_csv_sql.le_linhas(self.TITULO + corpo)))
-        linhas = con.execute("select NCM, GRUPO, INICIO, TERMINO, EX, EXCLUSO, DIGITADO from MONO order by ID").fetchall()
-        con.close()
-        return linhas
-
-    def test_regras_de_leitura(self):
-        casos = [
-            ("S com brancos", b"3004;G;01/01/2011;;; S \n", ("3004", "G", "01/01/2011", "", "", "S", "N")),
-            ("S com controle", b"3004;G;01/01/2011;;;S\t\n", ("3004", "G", "01/01/2011", "", "", "S", "N")),
-            ("s minusculo", b"3004;G;01/01/2011;;;s\n", ("3004", "G", "01/01/2011", "", "", "N", "N")),
-            ("SIM", b"3004;G;01/01/2011;;;SIM\n", ("3004", "G", "01/01/2011", "", "", "N", "N")),
-            ("vazio", b"3004;G;01/01/2011;;;\n", ("3004", "G", "01/01/2011", "", "", "N", "N")),
-            ("branco a esquerda guardado", b" 3004;G ;01/01/2011;;01 ;N\n",
-             (" 3004", "G ", "01/01/2011", "", "01 ", "N", "N")),
-            ("separador entre aspas", b'3004;"A;B";01/01/2011;31/12/2012;;N\n',
-             ("3004", "A;B", "01/01/2011", "31/12/2012", "", "N", "N")),
-            ("aspas dobradas e apostrofo", b'3004;"D\'AGUA ""X""";01/01/2011;;;N\n',
-             ("3004", "D'AGUA \"X\"", "01/01/2011", "", "", "N", "N")),
-            ("quebra de linha entre aspas", b'3004;"A\nB";01/01/2011;;;N\n',
-             ("3004", "A\nB", "01/01/2011", "", "", "N", "N")),
-            ("campos a mais ignorados", b"3004;G;01/01/2011;;;S;extra;mais\n",
-             ("3004", "G", "01/01/2011", "", "", "S", "N")),
-            ("Windows-1252", b"3004;FARMAC\xc9UTICOS;01/01/2011;;;N\n",
-             ("3004", "FARMACÉUTICOS", "01/01/2011", "", "", "N", "N")),
-            ("UTF-8", "3004;FARMACÊUTICOS;01/01/2011;;;N\r\n".encode("utf-8"),
-             ("3004", "FARMACÊUTICOS", "01/01/2011", "", "", "N", "N")),
-        ]
-        for nome, corpo, esperado in casos:
-            with self.subTest(nome):
-                self.assertEqual(self.carrega(corpo), [esperado])
-
-    def test_ordem_do_arquivo_e_linhas_em_branco(self):
-        linhas = self.carrega(b"\n2203;A;01/05/2015;;;N\n\n3004;B;01/01/2011;;;N\n2201;C;01/05/2015;;;N\n")
-        self.assertEqual([l[0] for l in linhas], ["2203", "3004", "2201"])
-
-    def test_arquivo_ruim_falha(self):
-        casos = [
-            ("linha curta", b"3004;G;01/01/2011;;\n"),
-            ("NCM vazio", b"  ;G;01/01/2011;;;N\n"),
-            ("INICIO fora do formato", b"3004;G;2011-01-01;;;N\n"),
-            ("INICIO mes/ano", b"3004;G;01/2011;;;N\n"),
-            ("TERMINO impossivel", b"3004;G;01/01/2011;31/02/2013;;N\n"),
-            ("so o titulo", b""),
-        ]
-        for nome, corpo in casos:
-            with self.subTest(nome):
-                self.assertRaises(mono_csv_sql.ErroArquivo, mono_csv_sql.le_linhas, self.TITULO + corpo)
-
-    def test_linha_de_comando_falha_sem_gerar_saida(self):
-        with tempfile.TemporaryDirectory() as d:
-            entrada, saida = os.path.join(d, "t.csv"), os.path.join(d, "t.sql")
-            with open(entrada, "wb") as f:
-                f.write(self.TITULO + b"3004;G;01/01/2011\n")
-            p = subprocess.run([sys.executable, "-B", os.path.join(FONTE, "tools", "mono_csv_sql.py"), entrada, saida],
-                               capture_output=True, text=True)
-            self.assertEqual(p.returncode, 1)
-            self.assertIn("linha 2", p.stderr)
-            self.assertFalse(os.path.exists(saida))
 
 
 class BancoModelo(unittest.TestCase):

@@ -5,6 +5,9 @@
 #include "import/classificacao.h"
 #include "tables/mono.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -32,6 +35,59 @@ private Q_SLOTS:
         QVERIFY(semeadas.size() > 100);
         QCOMPARE(mono::importaArquivo(ARQUIVO), semeadas.size());
         QCOMPARE(semId(mono::lista()), semeadas);
+    }
+
+    // The build's seeding is the program's importer: a file it refuses fails the
+    // build and leaves no database behind; a good one arrives in file order.
+    void semeaduraPeloImportadorDoPrograma_data()
+    {
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("ordem do arquivo")
+            << QByteArray("2203;A;01/05/2015;;;N\n\n3004;\"B;C\";01/01/2011;31/12/2012;01; S \n")
+            << QStringList{"2203|A|01/05/2015|||N|N", "3004|B;C|01/01/2011|31/12/2012|01|S|N"} << "";
+        QTest::newRow("linha curta") << QByteArray("2203;A;01/05/2015;;;N\n3004;G;01/01/2011\n") << QStringList()
+                                     << "linha 3: 3 campo(s)";
+        QTest::newRow("término antes do início") << QByteArray("3004;G;01/01/2011;31/12/2010;;N\n") << QStringList()
+                                                 << "linha 2: TERMINO \"31/12/2010\" é anterior";
+    }
+    void semeaduraPeloImportadorDoPrograma()
+    {
+        QFETCH(QByteArray, corpo);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, erro);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("t.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\n" + corpo);
+        f.close();
+        const QString alvo = dir.filePath(QStringLiteral("db/dbquirantor.db"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QUIRANTO_CMAKE),
+                {QStringLiteral("-DSQLITE3=" QUIRANTO_SQLITE3), QStringLiteral("-DOUT=") + alvo,
+                 QStringLiteral("-DSCHEMA=" QUIRANTO_SOURCE_DIR "/db/schema.sql"),
+                 QStringLiteral("-DSEED=" QUIRANTO_SOURCE_DIR "/db/seed.sql"), QStringLiteral("-DREPLACE=ON"),
+                 QStringLiteral("-DCLI=" QUIRANTO_BIN_DIR "/quiranto-cli"), QStringLiteral("-DMONO_CSV=") + csv,
+                 QStringLiteral("-P"), QStringLiteral(QUIRANTO_SOURCE_DIR "/cmake/make_db.cmake")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString saida = QString::fromUtf8(p.readAll());
+        if (!erro.isEmpty()) {
+            QVERIFY(p.exitCode() != 0);
+            QVERIFY2(saida.contains(erro), qPrintable(saida));
+            QVERIFY(!QFileInfo::exists(alvo));
+            QVERIFY(!QFileInfo::exists(alvo + QStringLiteral(".tmp")));
+            return;
+        }
+        QVERIFY2(p.exitCode() == 0, qPrintable(saida));
+        Tdm modulo(alvo);
+        Tdm *anterior = dm;
+        dm = &modulo;
+        const QStringList lidas = semId(mono::lista());
+        dm = anterior;
+        QCOMPARE(lidas, linhas);
     }
 
     // Well-known items against the shipped table, by the program's own classifier.
