@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
 # Idempotent: when everything is present it only checks and returns.
+# With --fuzz it also installs clang and libFuzzer (scripts/fuzz.sh).
 set -euo pipefail
 
 PKGS=(
@@ -8,7 +9,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite sqlite3 libsqlite3-dev
   libssl3 ca-certificates
-  libpugixml-dev
+  libpugixml-dev libexpat1-dev
   python3
   libquazip1-qt6-dev zlib1g-dev
   libxlsxwriter-dev libcsv-dev
@@ -17,6 +18,8 @@ PKGS=(
   xvfb xauth x11-apps imagemagick poppler-utils
   g++-mingw-w64-x86-64
 )
+FUZZ_PKGS=(clang libclang-rt-14-dev libfuzzer-14-dev)
+if [ "${1:-}" = "--fuzz" ]; then PKGS+=("${FUZZ_PKGS[@]}"); fi
 
 missing=()
 for p in "${PKGS[@]}"; do

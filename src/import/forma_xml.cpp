@@ -1,7 +1,11 @@
 #include "import/forma_xml.h"
 
+#include "import/declaracao_xml.h"
+
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -37,6 +41,14 @@ const char *procuraAtras(const char *p, const char *fim, const char *alvo, size_
     for (const char *c = fim; c-- > p;)
         if (size_t(fim - c) >= n && std::memcmp(c, alvo, n) == 0) return c;
     return nullptr;
+}
+
+// Last occurrence of `alvo` in [p, fim), searched forwards (memchr is fast).
+const char *ultima(const char *p, const char *fim, const char *alvo, size_t n)
+{
+    const char *r = nullptr;
+    for (const char *c; (c = procura(p, fim, alvo, n)); p = c + 1) r = c;
+    return r;
 }
 
 // Characters XML 1.0 allows, for numeric references.
@@ -116,18 +128,43 @@ const char *referenciaRuim(const char *p, const char *fim)
     return nullptr;
 }
 
+// A name of markup (element, attribute, processing instruction) from `p`: its
+// end, or `p` when none starts there. Invoices name everything in ASCII; a byte
+// from 0x80 up in a name is refused here (`foraAscii`), where the tree parser
+// would take any.
+const char *fimDoNome(const char *p, const char *fim, bool &foraAscii)
+{
+    const char *s = p;
+    for (; s < fim; ++s) {
+        const Byte c = Byte(*s);
+        const bool inicio = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        if (c >= 0x80) {
+            foraAscii = true;
+            continue;
+        }
+        if (!inicio && (s == p || !((c >= '0' && c <= '9') || c == '-' || c == '.'))) break;
+    }
+    return s;
+}
+
 // A start tag: `p` just past its '<'; leaves `p` past its '>'. Attribute
-// names must differ; values must hold valid references only.
+// names must differ; values must hold valid references only, and no '<'.
 Falha marcaDeInicio(const char *inicio, const char *&p, const char *fim, bool &aberto)
 {
     const char *lt = p - 1;
     auto falha = [&](const char *motivo, const char *onde) { return Falha{motivo, size_t(onde - inicio)}; };
-    while (p < fim && !branco(*p) && *p != '>' && *p != '/') ++p;
+    bool foraAscii = false;
+    while (p < fim && !branco(*p) && *p != '>' && *p != '/') {
+        if (Byte(*p) >= 0x80) foraAscii = true;
+        ++p;
+    }
     if (p == lt + 1) return falha("marcação inválida", lt);
+    if (foraAscii) return falha("nome fora do ASCII", lt + 1);
     constexpr int MAX_NOMES = 64;
     const char *nomes[MAX_NOMES];
     size_t tamanhos[MAX_NOMES];
     int quantos = 0;
+    std::vector<std::pair<const char *, size_t>> mais;   // a tag with more attributes than that
     for (;;) {
         const char *antes = p;
         while (p < fim && branco(*p)) ++p;
@@ -146,7 +183,10 @@ Falha marcaDeInicio(const char *inicio, const char *&p, const char *fim, bool &a
         }
         if (p == antes) return falha("atributo sem espaço antes", p);
         const char *nome = p;
-        while (p < fim && !branco(*p) && *p != '=' && *p != '>' && *p != '/') ++p;
+        while (p < fim && !branco(*p) && *p != '=' && *p != '>' && *p != '/') {
+            if (Byte(*p) >= 0x80) return falha("nome fora do ASCII", nome);
+            ++p;
+        }
         const size_t tamanho = size_t(p - nome);
         for (int i = 0; i < quantos; ++i)
             if (tamanhos[i] == tamanho && std::memcmp(nomes[i], nome, tamanho) == 0)
@@ -154,6 +194,10 @@ Falha marcaDeInicio(const char *inicio, const char *&p, const char *fim, bool &a
         if (quantos < MAX_NOMES) {
             nomes[quantos] = nome;
             tamanhos[quantos++] = tamanho;
+        } else {
+            for (const auto &[n, t] : mais)
+                if (t == tamanho && std::memcmp(n, nome, tamanho) == 0) return falha("atributo repetido", nome);
+            mais.emplace_back(nome, tamanho);
         }
         while (p < fim && branco(*p)) ++p;
         if (p >= fim || *p != '=') return falha("atributo sem valor", nome);
@@ -164,28 +208,56 @@ Falha marcaDeInicio(const char *inicio, const char *&p, const char *fim, bool &a
         const void *f = std::memchr(p, aspa, size_t(fim - p));
         if (!f) return falha("atributo sem fim", nome);
         const char *fimValor = static_cast<const char *>(f);
+        if (const void *lt2 = std::memchr(p, '<', size_t(fimValor - p)))
+            return falha("'<' em valor de atributo", static_cast<const char *>(lt2));
         if (const char *r = referenciaRuim(p, fimValor)) return falha("referência de entidade inválida", r);
         p = fimValor + 1;
     }
 }
 
-// Control characters, UTF-8, references and the attributes of tags, in one
-// pass over the bytes. `duvida` is set on what only a walk of the markup can
-// judge: a '&' that does not start a valid reference, or a tag with a repeated
-// attribute, is still fine inside a CDATA section or a comment.
-Falha verificaBytes(const char *dados, size_t n, bool utf8, bool &duvida)
+// A processing instruction other than the declaration: `p` just past its
+// "<?". Its target is a name followed by blanks or "?>", and no form of "xml".
+Falha instrucao(const char *inicio, const char *p, const char *fim)
+{
+    const char *lt = p - 2;
+    auto falha = [&](const char *motivo) { return Falha{motivo, size_t(lt - inicio)}; };
+    bool foraAscii = false;
+    const char *e = fimDoNome(p, fim, foraAscii);
+    if (e == p) return falha("instrução de processamento inválida");
+    if (foraAscii) return falha("nome fora do ASCII");
+    if (e - p == 3 && (p[0] | 0x20) == 'x' && (p[1] | 0x20) == 'm' && (p[2] | 0x20) == 'l')
+        return falha("declaração XML fora do início");
+    if (e < fim && !branco(*e) && !comeca(e, fim, "?>", 2)) return falha("instrução de processamento inválida");
+    return {};
+}
+
+inline bool nomeavel(char c)
+{
+    const Byte b = Byte(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b == ':'
+        || b == '-' || b == '.' || b >= 0x80;
+}
+
+// Control characters, UTF-8, references, the attributes of tags, comments,
+// processing instructions and CDATA ends, in one pass over the bytes. `duvida`
+// is set on what only a walk of the markup can judge: a '&' that does not start
+// a valid reference, a tag with a repeated attribute, a "--" after a comment's
+// start, a "]]>" not closing a CDATA section, a malformed processing
+// instruction or a name outside ASCII are all still fine inside a CDATA section,
+// a comment or an attribute value.
+Falha verificaBytes(const char *dados, size_t n, Codificacao cod, const char *declaracao, bool &duvida)
 {
     const char *p = dados;
     const char *fim = dados + n;
     auto falha = [&](const char *motivo) { return Falha{motivo, size_t(p - dados)}; };
     const char *tagVista = dados;   // end of the last tag whose attributes were checked
     const char *semTag = dados;     // a '=' seen outside start tags: none opens between it and p
+    const char *fimCdata = dados;   // past the last "]]>" known to close a CDATA section
+    const char *palavra = dados;    // past the last byte from 0x80 up whose word was judged
     for (;;) {
 #ifdef __SSE2__
         // Sixteen bytes at a time past plain printable ASCII, the usual case.
         const __m128i espaco = _mm_set1_epi8(0x20);
-        const __m128i ecomercial = _mm_set1_epi8('&');
-        const __m128i igual = _mm_set1_epi8('=');
         const __m128i tab = _mm_set1_epi8('\t');
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
@@ -195,7 +267,10 @@ Falha verificaBytes(const char *dados, size_t n, bool utf8, bool &duvida)
             const __m128i baixo = _mm_cmplt_epi8(v, espaco);
             const __m128i brancos = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
                                                  _mm_cmpeq_epi8(v, cr));
-            const __m128i marcas = _mm_or_si128(_mm_cmpeq_epi8(v, ecomercial), _mm_cmpeq_epi8(v, igual));
+            const __m128i marcas = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('?'))),
+                             _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
             const int m = _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(brancos, baixo), marcas));
             if (m == 0) {
                 p += 16;
@@ -228,17 +303,62 @@ Falha verificaBytes(const char *dados, size_t n, bool utf8, bool &duvida)
                 }
             }
             ++p;
+        } else if (c == '-') {
+            // A comment's body ends at its first "--", which must be its "-->".
+            if (p + 1 < fim && p[1] == '-' && p - dados >= 2 && p[-1] == '!' && p[-2] == '<') {
+                const char *e = procura(p + 2, fim, "--", 2);
+                if (e && (e + 2 >= fim || e[2] != '>')) duvida = true;
+            }
+            ++p;
+        } else if (c == '?') {
+            if (p > dados && p[-1] == '<' && p - 1 != declaracao && instrucao(dados, p + 1, fim).motivo) duvida = true;
+            ++p;
+        } else if (c == ']') {
+            // Closes the first CDATA section opened since the last close, unless
+            // that opening may sit in a comment or a processing instruction.
+            if (fim - p >= 3 && p[1] == ']' && p[2] == '>') {
+                const char *abre = procura(fimCdata, p, "<![CDATA[", 9);
+                bool fecha = abre != nullptr;
+                if (fecha) {
+                    const char *c1 = ultima(fimCdata, abre, "<!--", 4);
+                    const char *c2 = ultima(fimCdata, abre, "<?", 2);
+                    fecha = (!c1 || procura(c1 + 4, abre, "-->", 3)) && (!c2 || procura(c2 + 2, abre, "?>", 2));
+                }
+                if (fecha) {
+                    fimCdata = p + 3;
+                    p += 3;
+                    continue;
+                }
+                duvida = true;
+            }
+            ++p;
         } else if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return falha("caractere de controle");
             ++p;
-        } else if (!utf8) {
-            ++p;
         } else {
-            const size_t k = sequenciaUtf8(reinterpret_cast<const Byte *>(p), reinterpret_cast<const Byte *>(fim));
-            if (k == 0) return falha("UTF-8 inválido");
+            size_t k = 1;
+            if (cod == Codificacao::Ascii) return falha("caractere fora do ASCII");
+            if (cod == Codificacao::Utf8) {
+                k = sequenciaUtf8(reinterpret_cast<const Byte *>(p), reinterpret_cast<const Byte *>(fim));
+                if (k == 0) return falha("UTF-8 inválido");
+            }
+            // Part of a name of markup? The word it is in starts right after '<',
+            // "</" or "<?". A word already judged is not walked again.
+            const char *t = p;
+            while (t > palavra && nomeavel(t[-1])) --t;
+            if (t > palavra || palavra == dados) {
+                if (t > dados && (t[-1] == '<' || ((t[-1] == '/' || t[-1] == '?') && t - 1 > dados && t[-2] == '<')))
+                    duvida = true;
+            }
             p += k;
+            palavra = p;
         }
     }
+}
+
+inline bool ehDeclaracao(const char *p, const char *fim)
+{
+    return comeca(p, fim, "<?xml", 5) && p + 5 < fim && (branco(p[5]) || p[5] == '?');
 }
 
 // Before the document element only blanks, the declaration, processing
@@ -286,34 +406,6 @@ Falha verificaEntorno(const char *inicio, const char *p, const char *fim)
     return {};
 }
 
-// Whether the XML declaration names an encoding other than UTF-8 (the parser
-// converts those; their bytes are not UTF-8).
-bool declaraOutraCodificacao(const char *p, const char *fim)
-{
-    if (!comeca(p, fim, "<?xml", 5)) return false;
-    const char *e = procura(p, fim, "?>", 2);
-    if (!e) return false;
-    const char *c = procura(p, e, "encoding", 8);
-    if (!c) return false;
-    c += 8;
-    while (c < e && (branco(*c) || *c == '=')) ++c;
-    if (c >= e || (*c != '"' && *c != '\'')) return false;
-    const char aspa = *c++;
-    const char *f = static_cast<const char *>(std::memchr(c, aspa, size_t(e - c)));
-    if (!f) return false;
-    const size_t n = size_t(f - c);
-    auto igual = [&](const char *nome) {
-        if (std::strlen(nome) != n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            char x = c[i];
-            if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-            if (x != nome[i]) return false;
-        }
-        return true;
-    };
-    return !igual("utf-8") && !igual("utf8");
-}
-
 class Marcacao {
 public:
     Marcacao(const char *dados, size_t n) : m_inicio(dados), m_fim(dados + n) {}
@@ -328,23 +420,25 @@ public:
             if (profundidade == 0) {
                 for (const char *c = p; c < lt; ++c)
                     if (!branco(*c)) return falha("texto fora do elemento raiz", c);
-            } else if (const char *r = referenciaRuim(p, lt)) {
-                return falha("referência de entidade inválida", r);
+            } else {
+                if (const char *r = referenciaRuim(p, lt)) return falha("referência de entidade inválida", r);
+                if (const char *r = procura(p, lt, "]]>", 3)) return falha("']]>' fora de CDATA", r);
             }
             if (lt == m_fim) break;
             p = lt + 1;
             if (p >= m_fim) return falha("marcação incompleta", lt);
             if (*p == '?') {
-                if (lt != m_primeiro && comeca(p, m_fim, "?xml", 4) && p + 4 < m_fim
-                    && (branco(p[4]) || p[4] == '?'))
-                    return falha("declaração XML fora do início", lt);
+                if (lt != m_primeiro || !ehDeclaracao(lt, m_fim))
+                    if (const Falha f = instrucao(m_inicio, p + 1, m_fim); f.motivo) return f;
                 const char *e = procura(p, m_fim, "?>", 2);
                 if (!e) return falha("instrução de processamento sem fim", lt);
                 p = e + 2;
             } else if (*p == '!') {
                 if (comeca(p, m_fim, "!--", 3)) {
-                    const char *e = procura(p + 3, m_fim, "-->", 3);
-                    if (!e) return falha("comentário sem fim", lt);
+                    // its body ends at the first "--"
+                    const char *e = procura(p + 3, m_fim, "--", 2);
+                    if (!e || e + 2 >= m_fim) return falha("comentário sem fim", lt);
+                    if (e[2] != '>') return falha("'--' dentro de comentário", e);
                     p = e + 3;
                 } else if (comeca(p, m_fim, "![CDATA[", 8)) {
                     if (profundidade == 0) return falha("texto fora do elemento raiz", lt);
@@ -403,20 +497,28 @@ private:
 Falha verifica(const char *dados, size_t tamanho)
 {
     const Byte *b = reinterpret_cast<const Byte *>(dados);
-    // UTF-16/32 (a byte-order mark or a zero byte up front) is converted by the
+    // UTF-16 (a byte-order mark, or "<" in two bytes) is converted by the
     // parser; invoices never come so.
     if (tamanho >= 2
-        && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE) || b[0] == 0 || b[1] == 0))
+        && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0 && b[1] == '<')
+            || (b[0] == '<' && b[1] == 0)))
         return {};
     const char *fim = dados + tamanho;
     const char *p = dados;
     if (comeca(p, fim, "\xEF\xBB\xBF", 3)) p += 3;
+    Codificacao cod = Codificacao::Utf8;
+    const char *declaracaoEm = nullptr;
+    if (ehDeclaracao(p, fim)) {
+        const char *depois = nullptr;
+        if (const Falha f = declaracao(dados, p, fim, cod, depois); f.motivo) return f;
+        declaracaoEm = p;
+    }
     bool duvida = false;
-    Falha f = verificaBytes(dados, tamanho, !declaraOutraCodificacao(p, fim), duvida);
+    Falha f = verificaBytes(dados, tamanho, cod, declaracaoEm, duvida);
     if (f.motivo) return f;
     if (duvida) {
-        // Rare: a raw '&' or a repeated attribute that may sit in a CDATA
-        // section or a comment.
+        // Rare: something that may sit in a CDATA section, a comment or an
+        // attribute value, or be markup: the whole document is walked.
         Marcacao m(dados, tamanho);
         m.primeiro(p);
         return m.verifica(p);
@@ -429,9 +531,13 @@ Falha verificaArvore(const pugi::xml_document &doc)
     // The parser keeps every top-level element: two invoices in one file
     // would read as one.
     int raizes = 0;
-    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_element && ++raizes > 1)
             return {"mais de um elemento raiz", size_t(n.offset_debug())};
+        // and takes a CDATA section there as text of the document
+        if (n.type() == pugi::node_cdata || n.type() == pugi::node_pcdata)
+            return {"texto fora do elemento raiz", size_t(n.offset_debug())};
+    }
     return {};
 }
 

@@ -52,6 +52,13 @@ QList<QPair<const char *, QByteArray>> naoBemFormados()
         {"UTF-8 sobrelongo", com("a\xC0\xAF" "b")},
         {"UTF-8 de surrogate", com("a\xED\xA0\x80" "b")},
         {"UTF-8 truncado no fim", boa + "\xC3"},
+        {"]]> no texto", com("a ]]> b")},
+        {"-- dentro de comentário", com("a<!-- x -- y -->b")},
+        {"< em valor de atributo", troca("<det nItem=\"1\">", "<det nItem=\"<1\">")},
+        {"CDATA depois da raiz", boa + "<![CDATA[x]]>"},
+        {"declaração no meio", com("<?xml version=\"1.0\"?>")},
+        {"declaração sem version", troca("version=\"1.0\" ", "")},
+        {"codificação desconhecida", troca("UTF-8", "windows-1252")},
     };
 }
 
