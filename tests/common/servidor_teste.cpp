@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -14,11 +15,12 @@
 namespace {
 
 struct Rota {
-    enum class Tipo { Normal, Truncado, Lento, Redirecao } tipo = Tipo::Normal;
+    enum class Tipo { Normal, Truncado, Lento, Redirecao, AosPoucos } tipo = Tipo::Normal;
     std::string corpo;
     int status = 200;
     long long anunciado = 0;
     int ms = 0;
+    long long bloco = 0;
     std::string destino;
 };
 
@@ -106,6 +108,18 @@ struct ServidorTeste::Impl {
         case Rota::Tipo::Redirecao:
             res.set_redirect(r.destino);
             break;
+        case Rota::Tipo::AosPoucos: {
+            const std::string corpo = r.corpo;
+            const size_t bloco = size_t(r.bloco);
+            const int ms = r.ms;
+            res.set_content_provider(corpo.size(), "application/octet-stream",
+                                     [corpo, bloco, ms](size_t inicio, size_t tamanho, httplib::DataSink &sink) {
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                         // false when the client went away: the transfer ends
+                                         return sink.write(corpo.data() + inicio, std::min(bloco, tamanho));
+                                     });
+            break;
+        }
         case Rota::Tipo::Truncado: {
             const std::string corpo = r.corpo;
             res.set_content_provider(size_t(r.anunciado), "application/octet-stream",
@@ -183,6 +197,14 @@ void ServidorTeste::serveTruncado(const QString &caminho, const QByteArray &corp
 void ServidorTeste::serveLento(const QString &caminho, const QByteArray &corpo, int ms)
 {
     Rota r = rota(Rota::Tipo::Lento, corpo);
+    r.ms = ms;
+    d->poe(caminho, r);
+}
+
+void ServidorTeste::serveAosPoucos(const QString &caminho, const QByteArray &corpo, qint64 bloco, int ms)
+{
+    Rota r = rota(Rota::Tipo::AosPoucos, corpo);
+    r.bloco = bloco;
     r.ms = ms;
     d->poe(caminho, r);
 }

@@ -25,6 +25,8 @@ public:
     void serveTruncado(const QString &caminho, const QByteArray &corpo, qint64 anunciado);
     // Waits `ms` before answering.
     void serveLento(const QString &caminho, const QByteArray &corpo, int ms);
+    // Sends `corpo` (its length announced) in blocks of `bloco` bytes, `ms` apart.
+    void serveAosPoucos(const QString &caminho, const QByteArray &corpo, qint64 bloco, int ms);
     // Answers with a 302 to `destino`.
     void redireciona(const QString &caminho, const QString &destino);
     // Number of requests served for a path.
