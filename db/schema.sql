@@ -31,6 +31,29 @@ CREATE TABLE FATURAMENTO (
 );
 CREATE INDEX IX_FATURAMENTO_PROJETO ON FATURAMENTO (PROJETO, ANO, MES);
 
+-- Per project and period, the RBT12 that gives the month's rates: read from the
+-- company's PGDAS-D extract (with the revenue it already declared as monophasic
+-- and its DAS) or typed as a list. db/pgdas.sql adds it to older databases.
+CREATE TABLE PGDAS (
+  ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+  PROJETO        INTEGER NOT NULL,
+  ANO            VARCHAR(4) NOT NULL,
+  MES            VARCHAR(2) NOT NULL,
+  ORIGEM         VARCHAR(1) NOT NULL,   -- 'E' PGDAS-D extract, 'L' RBT12 list
+  RBT12          REAL,
+  RPA            REAL,
+  MONOFASICA     REAL,                  -- revenue the extract already declared as monophasic
+  DECLARACAO     VARCHAR(17),
+  SEQUENCIA      INTEGER,
+  RETIFICADORA   VARCHAR(1),
+  DAS            VARCHAR(17),
+  VENCIMENTO     VARCHAR(10),           -- yyyy-mm-dd
+  PAGO           VARCHAR(1),            -- 'S' payment recognised in the extract
+  DATA_PAGAMENTO VARCHAR(10),           -- yyyy-mm-dd
+  ARQUIVO        VARCHAR(260)
+);
+CREATE UNIQUE INDEX UX_PGDAS_PERIODO ON PGDAS (PROJETO, ANO, MES);
+
 CREATE TABLE MONO (
   ID       INTEGER PRIMARY KEY AUTOINCREMENT,
   NCM      VARCHAR(20),

@@ -13,6 +13,7 @@ PKGS=(
   python3
   libquazip1-qt6-dev zlib1g-dev
   libxlsxwriter-dev libcsv-dev
+  libpoppler-cpp-dev
   libcpp-httplib-dev libssl-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick poppler-utils

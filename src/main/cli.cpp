@@ -5,6 +5,7 @@
 //   (importar, previa, salvar and itens: cli/importacao.h)
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (cli/ferramentas)
 //   quiranto-cli mono | selic | calculadora | aliquota ...     (cli/tabelas)
+//   quiranto-cli extrato importar | listar ...                 (cli/extratos)
 //   quiranto-cli resultado | produtos | consolidado ...       (cli/relatorios)
 // "importar" loads PASTA and imports it as the window's "CARREGAR XML" then
 // "IMPORTAR" do, with the sales CFOPs of the database beside the executable;
@@ -18,6 +19,7 @@
 #include "base/dialogos.h"
 #include "base/texto.h"
 #include "cli/tabelas.h"
+#include "cli/extratos.h"
 #include "cli/ferramentas.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,7 @@ int uso()
     std::fputs("     quiranto-cli backup PASTA\n"
                "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
     std::fputs(cliTabelas::uso(), stderr);
+    std::fputs(cliExtratos::uso(), stderr);
     std::fputs(cliRelatorios::uso(), stderr);
     return 2;
 }
@@ -82,6 +85,7 @@ int main(int argc, char *argv[])
         if (comando == QLatin1String("selic")) return cliTabelas::selic(args.mid(1));
         if (comando == QLatin1String("calculadora")) return cliTabelas::calculadora(args.mid(1));
         if (comando == QLatin1String("aliquota")) return cliTabelas::aliquota(args.mid(1));
+        if (comando == QLatin1String("extrato")) return cliExtratos::extrato(args.mid(1));
         return uso();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());

@@ -84,6 +84,18 @@ void salvaBasico(int projeto, const QString &titulo, const QString &requerente, 
         .executa();
 }
 
+namespace {
+
+// The extracts' table is missing from databases made before it: nothing of it to remove there.
+bool temTabelaPgdas()
+{
+    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'PGDAS'"));
+    q.executa();
+    return q.proximo();
+}
+
+}
+
 void excluiProjeto(int projeto)
 {
     Transacao t;
@@ -91,6 +103,8 @@ void excluiProjeto(int projeto)
     q.sql(QStringLiteral("delete from PERICIA where ID = :ID")).bind(QStringLiteral("ID"), projeto).executa();
     q.sql(QStringLiteral("delete from QUIRANTO where PERICIA = :ID")).bind(QStringLiteral("ID"), projeto).executa();
     q.sql(QStringLiteral("delete from FATURAMENTO where PROJETO = :ID")).bind(QStringLiteral("ID"), projeto).executa();
+    if (temTabelaPgdas())
+        q.sql(QStringLiteral("delete from PGDAS where PROJETO = :ID")).bind(QStringLiteral("ID"), projeto).executa();
     t.confirma();
 }
 
@@ -111,6 +125,10 @@ void limpaBase()
         // table names come from the fixed list above, never from outside
         Consulta(QStringLiteral("delete from ") + tabela).executa();
         zeraSequencia(tabela);
+    }
+    if (temTabelaPgdas()) {
+        Consulta(QStringLiteral("delete from PGDAS")).executa();
+        zeraSequencia(QStringLiteral("PGDAS"));
     }
     t.confirma();
 }

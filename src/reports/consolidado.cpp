@@ -6,6 +6,8 @@
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "base/texto.h"
+#include "tables/pgdas.h"
+#include "tables/rbt12.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -145,6 +147,50 @@ Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito
     return l;
 }
 
+// With extracts: the revenue already segregated and the base the rate is applied to,
+// titles on two rows so the nine columns fit the page.
+struct ColunaExtrato {
+    double x, w;
+    const char *titulo, *titulo2;
+    const char *campo;
+    const char *mascara;
+};
+const ColunaExtrato COLUNAS_EXTRATO[] = {
+    {9, 58, "MÊS/ANO", "", "MESANO", nullptr},
+    {70, 40, "ITENS", "", "ITENS", nullptr},
+    {113, 100, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO", "##,##0.00"},
+    {216, 92, "JÁ SEGREGADA", "", "SEGREGADA", "##,##0.00"},
+    {311, 92, "BASE", "", "BASE", "##,##0.00"},
+    {406, 60, "COFINS%", "", "COFINS", nullptr},
+    {469, 52, "PIS%", "", "PIS", nullptr},
+    {524, 60, "TOTAL%", "", "TOTAL", "##,##0.00"},
+    {587, 121, "VALOR A", "DESONERAR", "VALOR", "##,##0.00"},
+};
+
+void colunasComExtrato(Banda &cab, Banda &det)
+{
+    cab.altura = 114;
+    det.altura = 20;
+    for (const ColunaExtrato &c : COLUNAS_EXTRATO) {
+        const Alinha al = c.x < 70 ? Alinha::Esquerda : Alinha::Direita;
+        const QString t2 = QString::fromUtf8(c.titulo2);
+        Controle t = rotulo(c.x, t2.isEmpty() ? 89 : 83, c.w, 14, QString::fromUtf8(c.titulo), f8(true), al);
+        t.tituloPlanilha = QStringLiteral("-");
+        cab.controles << t;
+        if (!t2.isEmpty()) {
+            Controle t2c = rotulo(c.x, 95, c.w, 14, t2, f8(true), al);
+            t2c.tituloPlanilha = QStringLiteral("-");
+            cab.controles << t2c;
+        }
+        Controle f = campo(c.x, 3, c.w, 14, QString::fromLatin1(c.campo), f8(), al,
+                           c.mascara ? QString::fromLatin1(c.mascara) : QString());
+        f.tituloPlanilha = (QString::fromUtf8(c.titulo) + u' ' + t2).trimmed();
+        det.controles << f;
+    }
+    det.controles.last().seNulo = SEM_ALIQUOTA;
+    cab.controles << linha(7, 111, 699);
+}
+
 Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
 {
     if (!a.selicAte.isEmpty()) return layoutSelic(a, projeto, perito);
@@ -165,7 +211,8 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
     cab.controles << linha(7, 78, 699);
     Banda &det = l.detalhe;
     det.altura = 20;
-    for (const Coluna &c : COLUNAS) {
+    if (a.comExtrato) colunasComExtrato(cab, det);
+    else for (const Coluna &c : COLUNAS) {
         const Alinha al = c.x < 80 ? Alinha::Esquerda : Alinha::Direita;
         Controle t = rotulo(c.x, 83, c.w, 14, QString::fromUtf8(c.titulo), f8(true), al);
         t.tituloPlanilha = QStringLiteral("-");
@@ -175,21 +222,35 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
         f.tituloPlanilha = QString::fromUtf8(c.titulo);
         det.controles << f;
     }
-    det.controles.last().seNulo = SEM_ALIQUOTA;
-    cab.controles << linha(7, 99, 699);
+    if (!a.comExtrato) {
+        det.controles.last().seNulo = SEM_ALIQUOTA;
+        cab.controles << linha(7, 99, 699);
+    }
 
     Banda &res = l.resumo;
     res.altura = 150;
     res.controles << linha(7, 4, 699);
     res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
-    res.controles << agregado(85, 10, 55, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-    res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
-    Controle v = agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    if (a.comExtrato) {
+        res.controles << agregado(70, 10, 40, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
+        res.controles << agregado(113, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+        res.controles << agregado(216, 10, 92, 16, QStringLiteral("SEG_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+        res.controles << agregado(311, 10, 92, 16, QStringLiteral("BASE_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    } else {
+        res.controles << agregado(85, 10, 55, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
+        res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    }
+    Controle v = a.comExtrato
+                     ? agregado(587, 10, 121, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA)
+                     : agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
     v.cor = Qt::red;
     res.controles << v;
     if (a.faltaAliquota)
         res.controles << rotulo(9, 34, 699, 14,
                                 QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA),
+                                Fonte{true, 11, false, true});
+    if (a.semPagamento)
+        res.controles << rotulo(9, a.faltaAliquota ? 50 : 34, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO,
                                 Fonte{true, 11, false, true});
     resultado::assinatura(res, 82, perito);
 
@@ -204,23 +265,57 @@ TabelaRelatorio tabela(const Apuracao &a)
                        QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"),
                        QStringLiteral("ITENS_T"), QStringLiteral("FAT_T"), QStringLiteral("SELIC"),
                        QStringLiteral("VALOR_ATU"), QStringLiteral("SITUACAO"), QStringLiteral("VALOR_T"),
-                       QStringLiteral("ATU_T")},
+                       QStringLiteral("ATU_T"), QStringLiteral("SEGREGADA"), QStringLiteral("BASE"), QStringLiteral("SEG_T"),
+                       QStringLiteral("BASE_T")},
                       {QStringLiteral("ITENS"), QStringLiteral("FATURAMENTO"), QStringLiteral("COFINS"),
                        QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"), QStringLiteral("ITENS_T"),
                        QStringLiteral("FAT_T"), QStringLiteral("SELIC"), QStringLiteral("VALOR_ATU"),
-                       QStringLiteral("VALOR_T"), QStringLiteral("ATU_T")});
+                       QStringLiteral("VALOR_T"), QStringLiteral("ATU_T"), QStringLiteral("SEGREGADA"), QStringLiteral("BASE"),
+                       QStringLiteral("SEG_T"), QStringLiteral("BASE_T")});
     for (const Mes &m : a.meses) {
         auto num = [&](Decimal d) { return m.temAliquota ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
         auto atu = [&](Decimal d) { return m.atualizado ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
         // what enters the totals: the months with rates, and in time when updated
         const bool conta = m.temAliquota && (!selic || m.atualizado);
         auto soma = [&](Decimal d) { return (conta ? d : Decimal()).textoPonto(Decimal::CASAS); };
-        t.adiciona({mesAno(m.anomes), m.itens, m.faturamento.textoPonto(Decimal::CASAS), num(m.cofins), num(m.pis),
+        const QString mes = mesAno(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString());
+        t.adiciona({mes, m.itens, m.faturamento.textoPonto(Decimal::CASAS), num(m.cofins), num(m.pis),
                     num(m.total), num(m.valor), conta ? m.itens : 0, soma(m.faturamento), atu(m.selic),
                     atu(m.valorAtualizado), m.prescrito ? PRESCRITO : QString(), soma(m.valor),
-                    soma(m.valorAtualizado)});
+                    soma(m.valorAtualizado), m.segregada.textoPonto(Decimal::CASAS), m.base.textoPonto(Decimal::CASAS),
+                    soma(m.segregada), soma(m.base)});
     }
     return t;
+}
+
+}
+
+namespace {
+
+// Rates that are the calculator's for the month's known RBT12 are applied as the
+// PGDAS-D applies them, from the unrounded effective rate, each tax rounded to
+// cents: with an extract, the tax on the revenue it taxed less the tax on that
+// revenue without the monophasic base; with a list, the tax on the base. Typed
+// rates keep the plain product.
+Decimal valorDoMes(const Mes &m, const pgdas::Registro *reg)
+{
+    if (reg) {
+        const auto p = rbt12::Partilha::de(m.anomes.left(4).toInt(), m.anomes.mid(4, 2).toInt(), reg->rbt12);
+        if (p && p->pis() == m.pis && p->cofins() == m.cofins) {
+            Decimal v;
+            for (const rbt12::Tributo t : {rbt12::Tributo::Pis, rbt12::Tributo::Cofins}) {
+                if (reg->ehExtrato()) {
+                    const Decimal taxada = qMax(Decimal(), reg->rpa - reg->monofasica);
+                    const Decimal semMono = qMax(Decimal(), taxada - m.base);
+                    v += p->imposto(taxada, t) - p->imposto(semMono, t);
+                } else {
+                    v += p->imposto(m.base, t);
+                }
+            }
+            return v;
+        }
+    }
+    return (m.total * m.base / Decimal::deInteiro(100)).arredondado(2);
 }
 
 }
@@ -273,15 +368,28 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
         ++m.itens;
         m.faturamento += decimalDe(q.valor(QStringLiteral("VALOR")));
     }
+    const QMap<QString, pgdas::Registro> rbt12s = pgdas::doProjeto(projeto);
     for (Mes &m : a.meses) {
+        const auto r = rbt12s.constFind(m.anomes);
+        const pgdas::Registro *reg = r != rbt12s.constEnd() ? &*r : nullptr;
+        m.base = m.faturamento;
+        if (reg && reg->ehExtrato()) {
+            m.temExtrato = a.comExtrato = true;
+            m.segregada = reg->monofasica;
+            m.base = qMax(Decimal(), m.faturamento - m.segregada);
+            m.semPagamento = !reg->pago;
+            a.semPagamento = a.semPagamento || m.semPagamento;
+        }
         if (!m.temAliquota) {
             a.faltaAliquota = true;
             continue;
         }
         m.total = m.cofins + m.pis;
-        m.valor = (m.total * m.faturamento / Decimal::deInteiro(100)).arredondado(2);
+        m.valor = valorDoMes(m, reg);
         a.itens += m.itens;
         a.faturamento += m.faturamento;
+        a.segregada += m.segregada;
+        a.base += m.base;
         a.valor += m.valor;
     }
     return a;
@@ -344,6 +452,7 @@ QStringList linhasTsv(const Apuracao &a)
     QStringList r;
     for (const Mes &m : a.meses) {
         QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA, m.faturamento)};
+        if (a.comExtrato) c << formatos::formata(MASCARA, m.segregada) << formatos::formata(MASCARA, m.base);
         if (m.temAliquota)
             c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA, m.total)
               << formatos::formata(MASCARA, m.valor);
@@ -353,8 +462,9 @@ QStringList linhasTsv(const Apuracao &a)
         else if (selic && m.atualizado) c << formatos::formata(MASCARA, m.selic) << formatos::formata(MASCARA, m.valorAtualizado);
         r << c.join(u'\t');
     }
-    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA, a.faturamento),
-                      formatos::formata(MASCARA, a.valor)};
+    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA, a.faturamento)};
+    if (a.comExtrato) total << formatos::formata(MASCARA, a.segregada) << formatos::formata(MASCARA, a.base);
+    total << formatos::formata(MASCARA, a.valor);
     if (selic) total << formatos::formata(MASCARA, a.valorAtualizado);
     r << total.join(u'\t');
     return r;

@@ -20,6 +20,8 @@ inline const QString MSG_SEM_MESES = QStringLiteral("Não há itens monofásicos
 inline const QString PRESCRITO = QStringLiteral("PRESCRITO");
 inline const QString MSG_SELIC_MES =
     QStringLiteral("Informe em ATUALIZAR PELA SELIC ATÉ o mês e o ano do pedido, ou deixe os dois em branco.");
+inline const QString JA_SEGREGADA = QStringLiteral("JÁ SEGREGADA");
+inline const QString NOTA_PAGAMENTO = QStringLiteral("pagamento do DAS não confirmado no extrato");
 
 struct Mes {
     QString anomes;        // "AAAAMM" as stored
@@ -27,13 +29,18 @@ struct Mes {
     Decimal faturamento;   // sum of VALOR, as the result by period sums it
     bool temAliquota = false;
     Decimal cofins, pis, total;
-    Decimal valor;         // total x faturamento / 100, rounded to cents as printed
+    Decimal valor;         // total x base / 100, rounded to cents as printed (or tax by tax, see apura)
     // with the SELIC update
     QString pagamento;     // "AAAAMM" of the DAS payment
     bool prescrito = false;
     bool atualizado = false;   // has rates and is in time
     Decimal selic;         // SELIC % of the payment for the claim month
     Decimal valorAtualizado;
+    // with an imported PGDAS-D extract for the month
+    bool temExtrato = false;
+    Decimal segregada;     // revenue the extract already declared as monophasic
+    Decimal base;          // faturamento - segregada, not below zero; faturamento without an extract
+    bool semPagamento = false;   // the extract does not show the DAS paid
 };
 
 struct Apuracao {
@@ -44,6 +51,10 @@ struct Apuracao {
     Decimal faturamento;
     Decimal valor;
     bool faltaAliquota = false;
+    // some month has an extract: the report and the lines show JÁ SEGREGADA and the base
+    bool comExtrato = false;
+    Decimal segregada, base;
+    bool semPagamento = false;
     // "AAAAMM" of ATUALIZAR PELA SELIC ATÉ; empty: no update, the report as without it
     QString selicAte;
     Decimal valorAtualizado;   // sum of the printed updated values
@@ -61,7 +72,10 @@ struct AtualizacaoSelic {
 std::optional<QString> periodo(const QString &ano, const QString &mes);
 
 // The months of [de, ate] with items marked "S" of the project, with the rates
-// of each month (the first rate row where there are more).
+// of each month (the first rate row where there are more). A month with an
+// imported extract has the revenue it already declared as monophasic taken off
+// before the rate; a month whose rates are the calculator's for its known RBT12
+// (extract or list) is valued tax by tax as the DAS computes it.
 Apuracao apura(int projeto, const QString &de, const QString &ate);
 
 // Checks the typed range (with its messages) and builds the report; nothing

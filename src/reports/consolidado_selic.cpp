@@ -1,6 +1,7 @@
 #include "reports/consolidado_selic.h"
 
 #include "tables/correcao_selic.h"
+#include "tables/pgdas.h"
 
 #include <QSet>
 #include <algorithm>
@@ -9,9 +10,13 @@ namespace consolidado {
 
 QHash<QString, QString> mesesPagamento(int projeto, const QList<Mes> &meses)
 {
-    Q_UNUSED(projeto);
     QHash<QString, QString> r;
-    for (const Mes &m : meses) r.insert(m.anomes, correcaoSelic::pagamentoPorVencimento(m.anomes));
+    for (const Mes &m : meses) {
+        // the imported extract's payment when it shows one, else the due date's month
+        const std::optional<QDate> pago = pgdas::dataPagamento(projeto, m.anomes);
+        r.insert(m.anomes, pago ? pago->toString(QStringLiteral("yyyyMM"))
+                                : correcaoSelic::pagamentoPorVencimento(m.anomes));
+    }
     return r;
 }
 
@@ -38,6 +43,8 @@ bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, D
     r.itens = 0;
     r.faturamento = Decimal();
     r.valor = Decimal();
+    r.segregada = Decimal();
+    r.base = Decimal();
     r.valorAtualizado = Decimal();
     r.temPrescrito = false;
     QSet<QString> faltam;
@@ -65,6 +72,8 @@ bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, D
         r.itens += m.itens;
         r.faturamento += m.faturamento;
         r.valor += m.valor;
+        r.segregada += m.segregada;
+        r.base += m.base;
         r.valorAtualizado += m.valorAtualizado;
     }
     if (!faltam.isEmpty()) {

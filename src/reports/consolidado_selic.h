@@ -10,8 +10,9 @@
 // months before it are out of time ("PRESCRITO") and leave every total.
 namespace consolidado {
 
-// The payment month of each period of the report: the month after the period
-// (the DAS due date). This is the one place that decides it.
+// The payment month of each period of the report: the payment an imported
+// PGDAS-D extract shows, else the month after the period (the DAS due date).
+// This is the one place that decides it.
 QHash<QString, QString> mesesPagamento(int projeto, const QList<Mes> &meses);
 
 // Updates the months and the totals of `a` for a claim in `pedido` ("AAAAMM"),

@@ -4,6 +4,8 @@
 #include "base/formatos.h"
 #include "base/texto.h"
 #include "tables/textos_tabelas.h"
+#include "tables/pgdas.h"
+#include "tables/rbt12.h"
 
 #include <QSqlRecord>
 
@@ -14,6 +16,7 @@ QList<Linha> lista(int projeto)
     Consulta q(QStringLiteral("select ID, PROJETO, MES, ANO, PIS, COFINS, (PIS + COFINS) as  TOTAL from FATURAMENTO "
                               "where PROJETO =:PROJETO"));
     q.bind(QStringLiteral("PROJETO"), projeto).executa();
+    const QMap<QString, pgdas::Registro> rbt12s = pgdas::doProjeto(projeto);
     QList<Linha> l;
     while (q.proximo()) {
         const Decimal pis = q.decimal(QStringLiteral("PIS"));
@@ -25,6 +28,13 @@ QList<Linha> lista(int projeto)
         x.cofins = formatos::geral(cofins);
         x.pis = formatos::geral(pis);
         x.total = formatos::formata(QStringLiteral("#,##0.00"), pis + cofins);
+        x.origem = ORIGEM_DIGITADA;
+        const auto r = rbt12s.constFind(x.ano + x.mes);
+        if (r != rbt12s.constEnd()) {
+            x.rbt12 = formatos::formata(QStringLiteral("#,##0.00"), r->rbt12);
+            const auto p = rbt12::Partilha::de(x.ano.toInt(), x.mes.toInt(), r->rbt12);
+            if (p && p->pis() == pis && p->cofins() == cofins) x.origem = r->ehExtrato() ? ORIGEM_EXTRATO : ORIGEM_LISTA;
+        }
         l.append(x);
     }
     return l;

@@ -8,14 +8,22 @@
 // of a project.
 namespace aliquotas {
 
+// Where a month's rates came from, as the list shows it.
+inline const QString ORIGEM_DIGITADA = QStringLiteral("DIGITADA");
+inline const QString ORIGEM_EXTRATO = QStringLiteral("EXTRATO");
+inline const QString ORIGEM_LISTA = QStringLiteral("LISTA RBT12");
+
 // A row as the rates list shows it.
 struct Linha {
     qint64 id = 0;
     QString mes, ano, cofins, pis, total;
+    QString rbt12;    // "#,##0.00" when the month's RBT12 is known (extract or list), else empty
+    QString origem;   // one of the ORIGEM_ texts
 };
 
 // The project's rows in table order; COFINS% and PIS% in general number format,
-// TOTAL% their sum as "#,##0.00".
+// TOTAL% their sum as "#,##0.00". Rates equal to the calculator's for the
+// month's known RBT12 came from it (extract or list); any others were typed.
 QList<Linha> lista(int projeto);
 
 // NadaAlterado: the row `id` no longer exists, nothing was written.

@@ -14,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -26,7 +28,7 @@ namespace {
 const QString CAPTION_AVISO = QStringLiteral("Quirantor 0.1");
 const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
-enum Coluna { MES, ANO, COFINS, PIS, TOTAL, ID };
+enum Coluna { MES, ANO, COFINS, PIS, TOTAL, ID, RBT12, ORIGEM };
 
 // A small calculator drawn in code for the picture button.
 QIcon iconeCalculadora()
@@ -117,18 +119,45 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     auto *novo = botao("btnNovo", QStringLiteral("NOVO"));
     auto *salvar = botao("btnSalvar", QStringLiteral("SALVAR"));
     auto *excluir = botao("btnExcluir", QStringLiteral("EXCLUIR"));
+    auto *extratos = botao("btnImportarExtratos", QStringLiteral("IMPORTAR EXTRATOS PGDAS-D"));
+    auto *menu = new QMenu(extratos);
+    QAction *arquivos = menu->addAction(QStringLiteral("Arquivos PDF..."));
+    arquivos->setObjectName(QStringLiteral("actArquivosPdf"));
+    QAction *pasta = menu->addAction(QStringLiteral("Pasta de extratos..."));
+    pasta->setObjectName(QStringLiteral("actPastaExtratos"));
+    extratos->setMenu(menu);
+    auto *colar = botao("btnColarRbt12", QStringLiteral("COLAR RBT12"));
     botoes->addWidget(novo);
     botoes->addWidget(salvar);
+    botoes->addSpacing(16);
+    botoes->addWidget(extratos);
+    botoes->addWidget(colar);
     botoes->addStretch();
     botoes->addWidget(excluir);
     corpo->addLayout(botoes);
 
+    // progress of an import of extracts, shown only while one runs
+    auto *progresso = new QHBoxLayout;
+    m_progresso = new QProgressBar(this);
+    m_progresso->setObjectName(QStringLiteral("pbExtratos"));
+    m_progresso->setAccessibleName(QStringLiteral("Progresso da leitura dos extratos"));
+    m_progresso->setFixedHeight(14);
+    m_progresso->setTextVisible(false);
+    m_lidos = new QLabel(this);
+    m_lidos->setObjectName(QStringLiteral("lblExtratosLidos"));
+    progresso->addWidget(m_progresso, 1);
+    progresso->addWidget(m_lidos);
+    m_progresso->hide();
+    m_lidos->hide();
+    corpo->addLayout(progresso);
+
     // the list
-    m_lista = new QTableWidget(0, 6, this);
+    m_lista = new QTableWidget(0, 8, this);
     m_lista->setObjectName(QStringLiteral("ListView1"));
     m_lista->setAccessibleName(QStringLiteral("Alíquotas mensais do projeto"));
     m_lista->setHorizontalHeaderLabels({QStringLiteral("MÊS"), QStringLiteral("ANO"), QStringLiteral("COFINS%"),
-                                        QStringLiteral("PIS%"), QStringLiteral("TOTAL%"), QStringLiteral("ID")});
+                                        QStringLiteral("PIS%"), QStringLiteral("TOTAL%"), QStringLiteral("ID"),
+                                        QStringLiteral("RBT12"), QStringLiteral("ORIGEM")});
     m_lista->setColumnHidden(ID, true);
     m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,11 +165,13 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     m_lista->setShowGrid(true);
     m_lista->verticalHeader()->hide();
     m_lista->verticalHeader()->setDefaultSectionSize(22);
-    for (int c : {COFINS, PIS, TOTAL}) m_lista->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int larguras[] = {70, 80, 110, 110, 110};
-    for (int c = 0; c < 5; ++c) m_lista->setColumnWidth(c, larguras[c]);
+    for (int c : {COFINS, PIS, TOTAL, RBT12})
+        m_lista->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int larguras[] = {70, 80, 110, 110, 110, 0, 140, 120};
+    for (int c = 0; c < 8; ++c)
+        if (c != ID) m_lista->setColumnWidth(c, larguras[c]);
     m_lista->horizontalHeader()->setStretchLastSection(false);
-    m_lista->setMinimumWidth(500);
+    m_lista->setMinimumWidth(760);
     corpo->addWidget(m_lista, 1);
 
     for (const QString &nota : {QStringLiteral("*Obs: Cálculos para empresas que estão enquadradas no ANEXO I DO SIMPLES NACIONAL"),
@@ -157,6 +188,9 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
     connect(excluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnExcluirClick(); }); });
     connect(calc, &QToolButton::clicked, this, [this] { executaAcao([this] { btnCalculadoraClick(); }); });
+    connect(arquivos, &QAction::triggered, this, [this] { executaAcao([this] { actArquivosPdfClick(); }); });
+    connect(pasta, &QAction::triggered, this, [this] { executaAcao([this] { actPastaExtratosClick(); }); });
+    connect(colar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnColarRbt12Click(); }); });
     connect(m_lista, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { ListView1SelectItem(); });
 
     setTabOrder(m_mes, m_ano);
@@ -165,7 +199,9 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     setTabOrder(m_pis, calc);
     setTabOrder(calc, novo);
     setTabOrder(novo, salvar);
-    setTabOrder(salvar, excluir);
+    setTabOrder(salvar, extratos);
+    setTabOrder(extratos, colar);
+    setTabOrder(colar, excluir);
     setTabOrder(excluir, m_lista);
 }
 
@@ -183,10 +219,11 @@ void TFrmSimplesCliente::carregaCampos()
     m_lista->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {
         const aliquotas::Linha &l = linhas[i];
-        const QStringList textos = {l.mes, l.ano, l.cofins, l.pis, l.total, QString::number(l.id)};
+        const QStringList textos = {l.mes, l.ano, l.cofins, l.pis, l.total, QString::number(l.id), l.rbt12, l.origem};
         for (int c = 0; c < textos.size(); ++c) {
             auto *item = new QTableWidgetItem(textos[c]);
-            if (c == COFINS || c == PIS || c == TOTAL) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == COFINS || c == PIS || c == TOTAL || c == RBT12)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             m_lista->setItem(i, c, item);
         }
     }

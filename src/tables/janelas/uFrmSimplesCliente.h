@@ -3,6 +3,8 @@
 
 class EditNumerico;
 class QComboBox;
+class QLabel;
+class QProgressBar;
 class QTableWidget;
 
 // The monthly PIS and COFINS percentages of the current project, typed from the
@@ -19,6 +21,12 @@ public:
     void btnSalvarClick();
     void btnExcluirClick();
     void btnCalculadoraClick();
+    // "IMPORTAR EXTRATOS PGDAS-D": PDF files or folders of them (extratos_ui.cpp)
+    void actArquivosPdfClick();
+    void actPastaExtratosClick();
+    void importaExtratos(const QStringList &caminhos);
+    // "COLAR RBT12"
+    void btnColarRbt12Click();
 
     qint64 idSelecionado() const { return m_id; }
 
@@ -29,4 +37,6 @@ private:
     EditNumerico *m_cofins = nullptr;
     EditNumerico *m_pis = nullptr;
     QTableWidget *m_lista = nullptr;
+    QProgressBar *m_progresso = nullptr;
+    QLabel *m_lidos = nullptr;
 };

@@ -1,0 +1,42 @@
+#pragma once
+#include "base/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The text of a PGDAS-D extract ("Extrato do Simples Nacional", layout 2018)
+// read into the figures the rates and the claim need. A pure function of the
+// text in reading order, so it is tested and fuzzed without any PDF.
+namespace extratoPgdas {
+
+struct Extrato {
+    int ano = 0, mes = 0;          // the period (PA)
+    QString declaracao;            // 17 digits: CNPJ root, year, month, sequence
+    int sequencia = 0;             // the last three digits; grows with each retification
+    bool retificadora = false;
+    QDateTime apuradoEm;           // invalid when the header lacks it
+    QString cnpjBasico;            // as printed ("49.046.940")
+    Decimal rbt12, rpa;            // Total column
+    // the parcels whose "Tributação monofásica de:" names both COFINS and PIS
+    Decimal monofasica;
+    QString das;                   // number of the DAS generated; empty when none
+    QDate vencimento;
+    bool pagamentoReconhecido = false;
+    QDate dataPagamento;           // when the extract gives it
+
+    QString anomes() const { return QStringLiteral("%1%2").arg(ano, 4, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')); }
+};
+
+struct Leitura {
+    std::optional<Extrato> extrato;
+    QString erro;   // why the text was refused (empty when read)
+};
+
+Leitura le(const QString &texto);
+
+// "1.234.567,89" as a Decimal; nothing for anything else.
+std::optional<Decimal> leValor(QStringView t);
+
+}

@@ -1,0 +1,99 @@
+// The rates window's imports of RBT12: PGDAS-D extracts and a pasted list.
+#include "tables/janelas/uFrmSimplesCliente.h"
+
+#include "app/u_dm.h"
+#include "base/dialogos.h"
+#include "janelas/seletor_arquivo_ui.h"
+#include "janelas/seletor_pasta_ui.h"
+#include "tables/janelas/u_colar_rbt12.h"
+#include "tables/pgdas.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+const QString CAPTION = QStringLiteral("Quirantor 1.0");
+
+bool temProjeto()
+{
+    if (dm->bufPROJETO.temProjeto()) return true;
+    mensagemSimples(QStringLiteral("Não existe projeto selecionado"));
+    return false;
+}
+
+}
+
+void TFrmSimplesCliente::actArquivosPdfClick()
+{
+    if (!temProjeto()) return;
+    pgdas::exigeTabela();
+    const QStringList a = escolheArquivos(this, QStringLiteral("Extratos do PGDAS-D"), QString(),
+                                          QStringLiteral("Extratos PDF (*.pdf *.PDF)"));
+    if (!a.isEmpty()) importaExtratos(a);
+}
+
+void TFrmSimplesCliente::actPastaExtratosClick()
+{
+    if (!temProjeto()) return;
+    pgdas::exigeTabela();
+    const QString p = escolhePasta(this, QString(), QStringLiteral("Selecione a pasta dos extratos do PGDAS-D"));
+    if (!p.isEmpty()) importaExtratos({p});
+}
+
+void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
+{
+    const int projeto = dm->bufPROJETO.projeto();
+    const QStringList arquivos = pgdas::arquivosPdf(caminhos);
+    if (arquivos.isEmpty()) {
+        caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, estilo::Informacao);
+        return;
+    }
+    pgdas::Lote lote;
+    {
+        const AcaoLonga longa;
+        m_progresso->setRange(0, int(arquivos.size()));
+        m_progresso->setValue(0);
+        m_progresso->show();
+        m_lidos->show();
+        struct Esconde {
+            QProgressBar *p;
+            QLabel *l;
+            ~Esconde()
+            {
+                p->hide();
+                l->hide();
+            }
+        } esconde{m_progresso, m_lidos};
+        const int total = int(arquivos.size());
+        lote = pgdas::leArquivos(arquivos, [&](int feitos) {
+            m_progresso->setValue(feitos);
+            m_lidos->setText(QStringLiteral("%1 de %2 extratos").arg(feitos).arg(total));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    const pgdas::Plano plano = pgdas::planeja(projeto, lote);
+    bool substituir = false;
+    const QStringList d = plano.divergencias();
+    if (!d.isEmpty())
+        substituir = caixaMensagem(QStringLiteral("Estes meses já têm alíquotas diferentes das calculadas pelo RBT12 do "
+                                                  "extrato:\n%1\n\nSubstituir pelas do extrato? (Não: ficam as gravadas)")
+                                       .arg(d.join(u'\n')),
+                                   CAPTION, estilo::Pergunta)
+                     == Resposta::Sim;
+    const pgdas::Resumo s = pgdas::executa(plano, substituir);
+    carregaCampos();
+    caixaMensagem(s.texto(), CAPTION, s.recusados.isEmpty() ? estilo::Informacao : estilo::Aviso);
+}
+
+void TFrmSimplesCliente::btnColarRbt12Click()
+{
+    if (!temProjeto()) return;
+    pgdas::exigeTabela();
+    TFrmColarRbt12 dialogo(dm->bufPROJETO.projeto(), this);
+    const ResultadoColarRbt12 r = exibeModal(dialogo);
+    if (!r.gravou) return;
+    carregaCampos();
+    caixaMensagem(r.resumo, CAPTION, estilo::Informacao);
+}

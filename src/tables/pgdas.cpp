@@ -1,0 +1,355 @@
+#include "tables/pgdas.h"
+
+#include "app/u_dm.h"
+#include "base/erro.h"
+#include "base/formatos.h"
+#include "tables/texto_pdf.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+namespace pgdas {
+
+namespace {
+
+const QString ISO = QStringLiteral("yyyy-MM-dd");
+
+QString numero(Decimal d) { return formatos::formata(QStringLiteral("#,##0.00"), d); }
+
+QVariant dataBanco(const QDate &d) { return d.isValid() ? QVariant(d.toString(ISO)) : QVariant(QString()); }
+
+// The stored rows of one period of FATURAMENTO: none, or the first one's rates.
+struct AliquotaGravada {
+    bool existe = false;
+    Decimal pis, cofins;
+};
+
+QHash<QString, AliquotaGravada> aliquotasGravadas(int projeto)
+{
+    QHash<QString, AliquotaGravada> r;
+    Consulta q(QStringLiteral("select ANO, MES, PIS, COFINS from FATURAMENTO where PROJETO = :PROJETO order by ID"));
+    q.bind(QStringLiteral("PROJETO"), projeto).executa();
+    while (q.proximo()) {
+        const QString chave = q.texto(QStringLiteral("ANO")) + q.texto(QStringLiteral("MES"));
+        if (r.contains(chave)) continue;
+        r.insert(chave, {true, q.decimal(QStringLiteral("PIS")), q.decimal(QStringLiteral("COFINS"))});
+    }
+    return r;
+}
+
+}
+
+bool tabelaExiste()
+{
+    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'PGDAS'"));
+    q.executa();
+    return q.proximo();
+}
+
+QString mensagemSemTabela()
+{
+    return QStringLiteral("O banco de dados %1 foi criado por uma versão anterior do programa e não tem a tabela PGDAS "
+                          "(extratos do PGDAS-D e RBT12). Nada foi alterado. Para acrescentá-la sem perder os dados, "
+                          "feche o programa e aplique o arquivo db/pgdas.sql que acompanha o programa "
+                          "(sqlite3 \"%1\" < db/pgdas.sql).")
+        .arg(QDir::toNativeSeparators(dm->caminhoBanco()));
+}
+
+void exigeTabela()
+{
+    if (!tabelaExiste()) throw Erro(mensagemSemTabela());
+}
+
+Registro doExtrato(const extratoPgdas::Extrato &e, const QString &arquivo)
+{
+    Registro r;
+    r.ano = QStringLiteral("%1").arg(e.ano, 4, 10, QLatin1Char('0'));
+    r.mes = QStringLiteral("%1").arg(e.mes, 2, 10, QLatin1Char('0'));
+    r.origem = ORIGEM_EXTRATO;
+    r.rbt12 = e.rbt12;
+    r.rpa = e.rpa;
+    r.monofasica = e.monofasica;
+    r.declaracao = e.declaracao;
+    r.sequencia = e.sequencia;
+    r.retificadora = e.retificadora;
+    r.das = e.das;
+    r.vencimento = e.vencimento;
+    r.pago = e.pagamentoReconhecido;
+    r.dataPagamento = e.dataPagamento;
+    r.arquivo = arquivo;
+    return r;
+}
+
+QMap<QString, Registro> doProjeto(int projeto)
+{
+    QMap<QString, Registro> r;
+    if (!tabelaExiste()) return r;
+    Consulta q(QStringLiteral("select ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
+                              "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO from PGDAS where PROJETO = :PROJETO"));
+    q.bind(QStringLiteral("PROJETO"), projeto).executa();
+    while (q.proximo()) {
+        Registro x;
+        x.ano = q.texto(QStringLiteral("ANO"));
+        x.mes = q.texto(QStringLiteral("MES"));
+        x.origem = q.texto(QStringLiteral("ORIGEM"));
+        x.rbt12 = q.decimal(QStringLiteral("RBT12"));
+        x.rpa = q.decimal(QStringLiteral("RPA"));
+        x.monofasica = q.decimal(QStringLiteral("MONOFASICA"));
+        x.declaracao = q.texto(QStringLiteral("DECLARACAO"));
+        x.sequencia = q.valor(QStringLiteral("SEQUENCIA")).toInt();
+        x.retificadora = q.texto(QStringLiteral("RETIFICADORA")) == QLatin1String("S");
+        x.das = q.texto(QStringLiteral("DAS"));
+        x.vencimento = QDate::fromString(q.texto(QStringLiteral("VENCIMENTO")), ISO);
+        x.pago = q.texto(QStringLiteral("PAGO")) == QLatin1String("S");
+        x.dataPagamento = QDate::fromString(q.texto(QStringLiteral("DATA_PAGAMENTO")), ISO);
+        x.arquivo = q.texto(QStringLiteral("ARQUIVO"));
+        r.insert(x.anomes(), x);
+    }
+    return r;
+}
+
+std::optional<QDate> dataPagamento(int projeto, const QString &anomes)
+{
+    if (anomes.size() != 6 || !tabelaExiste()) return std::nullopt;
+    Consulta q(QStringLiteral("select DATA_PAGAMENTO from PGDAS where PROJETO = :PROJETO and ANO = :ANO and MES = :MES "
+                              "and ORIGEM = 'E' and PAGO = 'S'"));
+    q.bind(QStringLiteral("PROJETO"), projeto)
+        .bind(QStringLiteral("ANO"), anomes.left(4))
+        .bind(QStringLiteral("MES"), anomes.mid(4, 2))
+        .executa();
+    if (!q.proximo()) return std::nullopt;
+    const QDate d = QDate::fromString(q.texto(QStringLiteral("DATA_PAGAMENTO")), ISO);
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QStringList arquivosPdf(const QStringList &caminhos)
+{
+    QStringList r;
+    QCollator ordem(QLocale::c());
+    ordem.setNumericMode(true);
+    for (const QString &c : caminhos) {
+        const QFileInfo fi(c);
+        if (!fi.isDir()) {
+            r << c;
+            continue;
+        }
+        QStringList nomes = QDir(c).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.PDF"), QStringLiteral("*.Pdf")},
+                                              QDir::Files | QDir::NoDotAndDotDot);
+        nomes.removeDuplicates();
+        std::sort(nomes.begin(), nomes.end(), [&](const QString &a, const QString &b) { return ordem.compare(a, b) < 0; });
+        for (const QString &n : nomes)
+            if (!n.startsWith(u'.')) r << QDir(c).filePath(n);
+    }
+    return r;
+}
+
+namespace {
+
+// The later declaration of a period: the higher sequence; the same sequence twice
+// keeps the first one met.
+void junta(Lote &l, const Registro &r)
+{
+    auto it = l.periodos.find(r.anomes());
+    if (it == l.periodos.end()) {
+        l.periodos.insert(r.anomes(), r);
+        return;
+    }
+    ++l.superados;
+    if (r.sequencia > it->sequencia) *it = r;
+}
+
+}
+
+Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCada)
+{
+    Lote l;
+    for (int i = 0; i < arquivos.size(); ++i) {
+        const QString &a = arquivos[i];
+        const QString nome = QDir::toNativeSeparators(a);
+        try {
+            const extratoPgdas::Leitura x = extratoPgdas::le(textoPdf::le(a));
+            if (x.extrato) {
+                ++l.lidos;
+                junta(l, doExtrato(*x.extrato, QFileInfo(a).fileName()));
+            } else {
+                l.recusados << Recusa{nome, x.erro};
+            }
+        } catch (const Erro &e) {
+            l.recusados << Recusa{nome, e.texto()};
+        }
+        if (aCada) aCada(i + 1);
+    }
+    return l;
+}
+
+Lote daLista(const QList<rbt12::LinhaLista> &linhas)
+{
+    Lote l;
+    for (const rbt12::LinhaLista &x : linhas) {
+        Registro r;
+        r.ano = QStringLiteral("%1").arg(x.ano, 4, 10, QLatin1Char('0'));
+        r.mes = QStringLiteral("%1").arg(x.mes, 2, 10, QLatin1Char('0'));
+        r.origem = ORIGEM_LISTA;
+        r.rbt12 = x.rbt12;
+        l.periodos.insert(r.anomes(), r);
+        ++l.lidos;
+    }
+    return l;
+}
+
+QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.left(4); }
+
+Plano planeja(int projeto, const Lote &lote, bool lista)
+{
+    exigeTabela();
+    Plano p;
+    p.projeto = projeto;
+    p.recusados = lote.recusados;
+    p.lidos = lote.lidos;
+    p.superados = lote.superados;
+    p.lista = lista;
+    const QMap<QString, Registro> gravados = doProjeto(projeto);
+    const QHash<QString, AliquotaGravada> aliquotas = aliquotasGravadas(projeto);
+    for (const Registro &r : lote.periodos) {
+        Acao a;
+        a.registro = r;
+        const auto g = gravados.constFind(r.anomes());
+        if (g == gravados.constEnd() || !g->ehExtrato()) a.tipo = Acao::Novo;
+        else if (r.ehExtrato() && r.declaracao == g->declaracao) a.tipo = Acao::Repete;
+        else if (!r.ehExtrato()) a.tipo = Acao::MantemExtrato;
+        else if (r.sequencia > g->sequencia) a.tipo = Acao::Substitui;
+        else a.tipo = Acao::MantemMaisRecente;
+        if (a.grava()) {
+            a.partilha = rbt12::Partilha::de(r.ano.toInt(), r.mes.toInt(), r.rbt12);
+            const AliquotaGravada atual = aliquotas.value(r.anomes());
+            a.temAliquota = atual.existe;
+            a.pisAtual = atual.pis;
+            a.cofinsAtual = atual.cofins;
+            a.aliquotaDifere = a.partilha && atual.existe
+                               && (atual.pis != a.partilha->pis() || atual.cofins != a.partilha->cofins());
+        }
+        p.acoes << a;
+    }
+    return p;
+}
+
+QStringList Plano::divergencias() const
+{
+    QStringList r;
+    for (const Acao &a : acoes)
+        if (a.aliquotaDifere)
+            r << QStringLiteral("%1: COFINS% %2 e PIS% %3 gravadas; pelo RBT12 %4: COFINS% %5 e PIS% %6")
+                     .arg(mesAno(a.registro.anomes()), formatos::geral(a.cofinsAtual), formatos::geral(a.pisAtual),
+                          numero(a.registro.rbt12), numero(a.partilha->cofins()), numero(a.partilha->pis()));
+    return r;
+}
+
+Resumo executa(const Plano &plano, bool substituir)
+{
+    exigeTabela();
+    Resumo s;
+    s.recusados = plano.recusados;
+    s.lidos = plano.lidos;
+    s.superados = plano.superados;
+    Transacao t;
+    Consulta apaga(QStringLiteral("delete from PGDAS where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
+    Consulta insere(QStringLiteral(
+        "insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
+        "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO) values (:PROJETO, :ANO, :MES, :ORIGEM, :RBT12, :RPA, "
+        ":MONOFASICA, :DECLARACAO, :SEQUENCIA, :RETIFICADORA, :DAS, :VENCIMENTO, :PAGO, :DATA_PAGAMENTO, :ARQUIVO)"));
+    Consulta novaAliquota(QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS) "
+                                         "values (:ANO, :MES, :PROJETO, :PIS, :COFINS)"));
+    Consulta trocaAliquota(QStringLiteral("update FATURAMENTO set PIS = :PIS, COFINS = :COFINS "
+                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
+    for (const Acao &a : plano.acoes) {
+        const Registro &r = a.registro;
+        switch (a.tipo) {
+        case Acao::Novo: ++s.novos; break;
+        case Acao::Substitui: ++s.substituidos; break;
+        case Acao::Repete: ++s.repetidos; break;
+        case Acao::MantemMaisRecente: ++s.mantidos; break;
+        case Acao::MantemExtrato: ++s.comExtrato; break;
+        }
+        if (!a.grava()) continue;
+        apaga.bind(QStringLiteral("PROJETO"), plano.projeto)
+            .bind(QStringLiteral("ANO"), r.ano)
+            .bind(QStringLiteral("MES"), r.mes)
+            .executa();
+        const bool e = r.ehExtrato();
+        auto valor = [&](Decimal d) { return e ? QVariant(d.textoPonto(2)) : QVariant(); };
+        auto textoOuNulo = [&](const QString &t) { return e ? QVariant(t) : QVariant(); };
+        insere.bind(QStringLiteral("PROJETO"), plano.projeto)
+            .bind(QStringLiteral("ANO"), r.ano)
+            .bind(QStringLiteral("MES"), r.mes)
+            .bind(QStringLiteral("ORIGEM"), r.origem)
+            .bind(QStringLiteral("RBT12"), r.rbt12.textoPonto(2))
+            .bind(QStringLiteral("RPA"), valor(r.rpa))
+            .bind(QStringLiteral("MONOFASICA"), valor(r.monofasica))
+            .bind(QStringLiteral("DECLARACAO"), textoOuNulo(r.declaracao))
+            .bind(QStringLiteral("SEQUENCIA"), e ? QVariant(r.sequencia) : QVariant())
+            .bind(QStringLiteral("RETIFICADORA"), textoOuNulo(r.retificadora ? QStringLiteral("S") : QStringLiteral("N")))
+            .bind(QStringLiteral("DAS"), textoOuNulo(r.das))
+            .bind(QStringLiteral("VENCIMENTO"), e ? dataBanco(r.vencimento) : QVariant())
+            .bind(QStringLiteral("PAGO"), textoOuNulo(r.pago ? QStringLiteral("S") : QStringLiteral("N")))
+            .bind(QStringLiteral("DATA_PAGAMENTO"), e ? dataBanco(r.dataPagamento) : QVariant())
+            .bind(QStringLiteral("ARQUIVO"), textoOuNulo(r.arquivo))
+            .executa();
+
+        if (!a.partilha) {
+            s.foraDasFaixas << mesAno(r.anomes());
+            continue;
+        }
+        Consulta &q = !a.temAliquota ? novaAliquota : trocaAliquota;
+        if (a.temAliquota && !a.aliquotaDifere) continue;
+        if (a.aliquotaDifere && !substituir) {
+            ++s.aliquotasMantidas;
+            continue;
+        }
+        q.bind(QStringLiteral("ANO"), r.ano)
+            .bind(QStringLiteral("MES"), r.mes)
+            .bind(QStringLiteral("PROJETO"), plano.projeto)
+            .bind(QStringLiteral("PIS"), a.partilha->pis().textoPonto(2))
+            .bind(QStringLiteral("COFINS"), a.partilha->cofins().textoPonto(2))
+            .executa();
+        ++(a.temAliquota ? s.aliquotasSubstituidas : s.aliquotasNovas);
+    }
+    t.confirma();
+    return s;
+}
+
+QString Resumo::texto(bool lista) const
+{
+    QStringList l;
+    if (lista) {
+        l << QStringLiteral("Lista de RBT12: %1 período(s) gravado(s).").arg(novos + substituidos + repetidos);
+        if (comExtrato)
+            l << QStringLiteral("Períodos com extrato importado (fica o RBT12 do extrato): %1.").arg(comExtrato);
+    } else {
+        l << QStringLiteral("Extratos lidos: %1 arquivo(s).").arg(lidos);
+        l << QStringLiteral("Períodos gravados: %1 (novos: %2; retificações que substituíram o extrato anterior: %3; "
+                            "já importados: %4).")
+                 .arg(novos + substituidos + repetidos)
+                 .arg(novos)
+                 .arg(substituidos)
+                 .arg(repetidos);
+        if (superados)
+            l << QStringLiteral("Declarações anteriores do mesmo período deixadas de lado: %1.").arg(superados);
+        if (mantidos)
+            l << QStringLiteral("Períodos mantidos (já havia uma retificação mais recente): %1.").arg(mantidos);
+    }
+    l << QStringLiteral("Alíquotas preenchidas: %1; substituídas: %2; mantidas por serem diferentes: %3.")
+             .arg(aliquotasNovas)
+             .arg(aliquotasSubstituidas)
+             .arg(aliquotasMantidas);
+    if (!foraDasFaixas.isEmpty())
+        l << QStringLiteral("RBT12 fora das faixas do Anexo I (sem alíquotas): %1.").arg(foraDasFaixas.join(QStringLiteral(", ")));
+    if (!recusados.isEmpty()) {
+        l << QStringLiteral("Arquivos recusados: %1.").arg(recusados.size());
+        for (const Recusa &r : recusados) l << QStringLiteral("%1: %2").arg(r.arquivo, r.motivo);
+    }
+    return l.join(u'\n');
+}
+
+}

@@ -1,0 +1,153 @@
+#pragma once
+// PGDAS-D extracts made for the tests: the text as the reference describes it
+// (reading order), and the same text written into a PDF with QPdfWriter.
+#include <QFont>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QStringList>
+
+namespace fixturesPgdas {
+
+// One parcel of an activity and its qualifier lines.
+struct Parcela {
+    QString valor;
+    QStringList qualificadores;
+};
+
+struct Atividade {
+    QStringList descricao{QStringLiteral("Revenda de mercadorias, exceto para o exterior - Com substituição tributária/tributação"),
+                          QStringLiteral("monofásica/antecipação com encerramento de tributação")};
+    QString receita = QStringLiteral("44.114,00");
+    // IRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total
+    QStringList tributos{QStringLiteral("166,88"), QStringLiteral("106,19"), QStringLiteral("9,87"), QStringLiteral("2,14"),
+                         QStringLiteral("1.274,35"), QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                         QStringLiteral("1.559,43")};
+    QList<Parcela> parcelas{
+        {QStringLiteral("1.126,00"), {QStringLiteral("Substituição tributária de: ICMS.")}},
+        {QStringLiteral("42.988,00"),
+         {QStringLiteral("Substituição tributária de: ICMS."), QStringLiteral("Tributação monofásica de: COFINS, PIS.")}}};
+};
+
+struct Extrato {
+    QString cnpj = QStringLiteral("49.046.940");
+    QString mes = QStringLiteral("08"), ano = QStringLiteral("2026");
+    int sequencia = 1;
+    bool retificadora = false;
+    QString apuradoEm = QStringLiteral("10/09/2026 09:58:12");
+    QStringList rpa{QStringLiteral("44.114,00"), QStringLiteral("0,00"), QStringLiteral("44.114,00")};
+    QStringList rbt12{QStringLiteral("528.600,95"), QStringLiteral("0,00"), QStringLiteral("528.600,95")};
+    QStringList rbt12p{QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")};
+    QStringList rba{QStringLiteral("300.000,00"), QStringLiteral("0,00"), QStringLiteral("300.000,00")};
+    // "(RBT12)" on the line after its label, as the reading order gives it
+    bool rotuloQuebrado = true;
+    bool rbt12pAntes = false;   // the proportional line printed before the RBT12 one
+    QList<Atividade> atividades{Atividade{}};
+    QStringList totais;          // nine values of the company's tables; the first activity's when empty
+    QString das = QStringLiteral("07202625312345678");
+    QString vencimento = QStringLiteral("21/09/2026");
+    QString pagamento;           // date of the recognised payment; empty: not recognised
+
+    QString declaracao() const
+    {
+        QString raiz = cnpj;
+        raiz.remove(u'.');
+        return raiz + ano + mes + QStringLiteral("%1").arg(sequencia, 3, 10, QLatin1Char('0'));
+    }
+
+    QStringList linhas() const
+    {
+        QStringList l;
+        l << QStringLiteral("Extrato do Simples Nacional") << QStringLiteral("Gerado em 12/09/2026 14:20:00")
+          << QStringLiteral("Apurado em %1").arg(apuradoEm)
+          << (retificadora ? QStringLiteral("Apuração Retificadora") : QStringLiteral("Apuração Original"))
+          << QStringLiteral("PGDAS-D 2018 Versão 2.2.40") << QStringLiteral("1) Informações do Contribuinte")
+          << QStringLiteral("CNPJ Básico: %1 Nome Empresarial: COMERCIO DE TESTE LTDA").arg(cnpj)
+          << QStringLiteral("Data de Abertura: 01/03/2015 Regime de Apuração: Competência")
+          << QStringLiteral("2) Informações da Apuração %1").arg(declaracao())
+          << QStringLiteral("Período de Apuração (PA): %1/%2").arg(mes, ano)
+          << QStringLiteral("2.1 Discriminativo de Receitas") << QStringLiteral("Mercado Interno Mercado Externo Total")
+          << QStringLiteral("Receita Bruta do PA (RPA) - Competência %1").arg(rpa.join(u' '));
+        auto rotulo = [&](const QString &texto, const QString &sigla, const QStringList &v) {
+            if (rotuloQuebrado) l << texto << QStringLiteral("(%1) %2").arg(sigla, v.join(u' '));
+            else l << QStringLiteral("%1 (%2) %3").arg(texto, sigla, v.join(u' '));
+        };
+        const QString doze = QStringLiteral("Receita bruta acumulada nos doze meses anteriores ao PA");
+        if (rbt12pAntes) rotulo(doze + QStringLiteral(" proporcionalizada"), QStringLiteral("RBT12p"), rbt12p);
+        rotulo(doze, QStringLiteral("RBT12"), rbt12);
+        if (!rbt12pAntes) rotulo(doze + QStringLiteral(" proporcionalizada"), QStringLiteral("RBT12p"), rbt12p);
+        rotulo(QStringLiteral("Receita bruta acumulada no ano-calendário corrente"), QStringLiteral("RBA"), rba);
+        rotulo(QStringLiteral("Receita bruta acumulada no ano-calendário anterior"), QStringLiteral("RBAA"),
+               {QStringLiteral("480.000,00"), QStringLiteral("0,00"), QStringLiteral("480.000,00")});
+        l << QStringLiteral("Limite de receita bruta proporcionalizado 4.800.000,00 4.800.000,00")
+          << QStringLiteral("2.2) Receitas Brutas Anteriores (R$)") << QStringLiteral("2.2.1) Mercado Interno")
+          << QStringLiteral("08/2025 40.000,00 09/2025 41.000,0010/2025 1.042.000,00")
+          << QStringLiteral("2.2.2) Mercado Externo") << QStringLiteral("08/2025 0,00 09/2025 0,00 10/2025 0,00")
+          << QStringLiteral("2.3) Folha de Salários Anteriores (R$)") << QStringLiteral("Não se aplica")
+          << QStringLiteral("2.4) Fator r") << QStringLiteral("Não se aplica")
+          << QStringLiteral("2.5) Valores Fixos (R$)") << QStringLiteral("Não se aplica")
+          << QStringLiteral("3) Informações dos Estabelecimentos")
+          << QStringLiteral("CNPJ Estabelecimento: %1/0001-00").arg(cnpj)
+          << QStringLiteral("Município: CAMPINAS UF: SP")
+          << QStringLiteral("Sublimite de receita: 3.600.000,00");
+        const QString cab = QStringLiteral("IRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total");
+        for (const Atividade &a : atividades) {
+            l << QStringLiteral("Valor do Débito por Tributo para a Atividade (R$):") << a.descricao
+              << QStringLiteral("Receita Bruta Informada: R$ %1").arg(a.receita) << cab << a.tributos.join(u' ');
+            for (int i = 0; i < a.parcelas.size(); ++i)
+                l << QStringLiteral("Parcela %1: R$ %2").arg(i + 1).arg(a.parcelas[i].valor) << a.parcelas[i].qualificadores;
+        }
+        const QStringList t = totais.isEmpty() ? atividades.value(0).tributos : totais;
+        const QStringList zeros(9, QStringLiteral("0,00"));
+        for (const QString &bloco : {QStringLiteral("Totais do Estabelecimento"), QStringLiteral("4) Total Geral da Empresa")}) {
+            l << bloco << QStringLiteral("Valor Informado dos Tributos (R$)") << cab << t.join(u' ')
+              << QStringLiteral("Exigibilidade Suspensa (R$)") << cab << zeros.join(u' ')
+              << QStringLiteral("Valor Devido dos Tributos (R$)") << cab << t.join(u' ');
+        }
+        l << QStringLiteral("5) Informações sobre DAS Pagos") << QStringLiteral("Não foram identificados DAS pagos");
+        if (!das.isEmpty()) {
+            l << QStringLiteral("6) Informações sobre DAS Gerado na apuração: %1").arg(declaracao())
+              << QStringLiteral("Número: %1 Data de Vencimento: %2").arg(das, vencimento)
+              << QStringLiteral("Tributo Principal Multa Juros Total")
+              << QStringLiteral("COFINS 9,87 0,00 0,00 9,87") << QStringLiteral("PIS 2,14 0,00 0,00 2,14")
+              << QStringLiteral("6.2) Informações da Arrecadação do DAS");
+            if (pagamento.isEmpty()) l << QStringLiteral("Não foi reconhecido pagamento até a presente data");
+            else l << QStringLiteral("Banco: 001 Data de Arrecadação: %1 Valor Total: 1.559,43").arg(pagamento);
+        }
+        return l;
+    }
+
+    QString texto() const { return linhas().join(u'\n') + u'\n'; }
+};
+
+// The lines drawn one under the other on A4 pages, as a text PDF.
+inline bool gravaPdf(const QString &caminho, const QStringList &linhas)
+{
+    QPdfWriter w(caminho);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setResolution(72);
+    w.setPageMargins(QMarginsF(30, 30, 30, 30));
+    QPainter p(&w);
+    if (!p.isActive()) return false;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(7.5);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(f);
+    const int altura = 11;
+    const int porPagina = (w.height() - 10) / altura;
+    int y = 0;
+    for (const QString &l : linhas) {
+        if (y >= porPagina) {
+            w.newPage();
+            y = 0;
+        }
+        p.drawText(0, (y + 1) * altura, l);
+        ++y;
+    }
+    return p.end();
+}
+
+inline bool gravaPdf(const QString &caminho, const Extrato &e) { return gravaPdf(caminho, e.linhas()); }
+
+}

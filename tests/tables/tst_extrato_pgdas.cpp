@@ -1,0 +1,273 @@
+#include "fixtures_pgdas.h"
+
+#include "base/erro.h"
+#include "base/formatos.h"
+#include "tables/extrato_pgdas.h"
+#include "tables/texto_pdf.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using fixturesPgdas::Atividade;
+using fixturesPgdas::Extrato;
+using fixturesPgdas::Parcela;
+
+Q_DECLARE_METATYPE(Extrato)
+
+namespace {
+
+QString valor(const Decimal &d) { return formatos::formata(QStringLiteral("#,##0.00"), d); }
+
+Parcela parcela(const QString &v, const QStringList &q) { return Parcela{v, q}; }
+
+const QString MONO = QStringLiteral("Tributação monofásica de: COFINS, PIS.");
+const QString ST = QStringLiteral("Substituição tributária de: ICMS.");
+
+}
+
+// The extract's text read into the figures the rates and the claim need.
+class TstExtratoPgdas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leOExtratoTodo()
+    {
+        Extrato x;
+        x.pagamento = QStringLiteral("18/09/2026");
+        const auto r = extratoPgdas::le(x.texto());
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        const extratoPgdas::Extrato &e = *r.extrato;
+        QCOMPARE(e.ano, 2026);
+        QCOMPARE(e.mes, 8);
+        QCOMPARE(e.anomes(), QStringLiteral("202608"));
+        QCOMPARE(e.declaracao, QStringLiteral("49046940202608001"));
+        QCOMPARE(e.sequencia, 1);
+        QVERIFY(!e.retificadora);
+        QCOMPARE(e.apuradoEm, QDateTime(QDate(2026, 9, 10), QTime(9, 58, 12)));
+        QCOMPARE(e.cnpjBasico, QStringLiteral("49.046.940"));
+        QCOMPARE(valor(e.rpa), QStringLiteral("44.114,00"));
+        QCOMPARE(valor(e.rbt12), QStringLiteral("528.600,95"));
+        QCOMPARE(valor(e.monofasica), QStringLiteral("42.988,00"));
+        QCOMPARE(e.das, QStringLiteral("07202625312345678"));
+        QCOMPARE(e.vencimento, QDate(2026, 9, 21));
+        QVERIFY(e.pagamentoReconhecido);
+        QCOMPARE(e.dataPagamento, QDate(2026, 9, 18));
+    }
+
+    void figuras_data()
+    {
+        QTest::addColumn<Extrato>("extrato");
+        QTest::addColumn<QString>("rbt12");
+        QTest::addColumn<QString>("rpa");
+        QTest::addColumn<QString>("monofasica");
+
+        Extrato base;
+        base.rbt12p = {QStringLiteral("111.111,11"), QStringLiteral("0,00"), QStringLiteral("111.111,11")};
+        base.rba = {QStringLiteral("222.222,22"), QStringLiteral("0,00"), QStringLiteral("222.222,22")};
+        QTest::newRow("RBT12 e não RBT12p nem RBA") << base << "528.600,95" << "44.114,00" << "42.988,00";
+        Extrato antes = base;
+        antes.rbt12pAntes = true;
+        QTest::newRow("RBT12p impresso antes") << antes << "528.600,95" << "44.114,00" << "42.988,00";
+        Extrato umaLinha = base;
+        umaLinha.rotuloQuebrado = false;
+        QTest::newRow("rótulo numa linha só") << umaLinha << "528.600,95" << "44.114,00" << "42.988,00";
+
+        Extrato milhao;
+        milhao.rbt12 = {QStringLiteral("1.234.567,89"), QStringLiteral("1.000.000,00"), QStringLiteral("2.234.567,89")};
+        milhao.rpa = {QStringLiteral("1.044.114,00"), QStringLiteral("0,00"), QStringLiteral("1.044.114,00")};
+        milhao.atividades[0].parcelas = {parcela(QStringLiteral("1.001.126,00"), {ST}), parcela(QStringLiteral("42.988,00"), {MONO})};
+        QTest::newRow("valores acima de 1.000.000,00") << milhao << "2.234.567,89" << "1.044.114,00" << "42.988,00";
+
+        Extrato semQualificador;
+        semQualificador.atividades[0].parcelas = {parcela(QStringLiteral("44.114,00"), {ST})};
+        QTest::newRow("parcela sem monofásico") << semQualificador << "528.600,95" << "44.114,00" << "0,00";
+
+        Extrato soCofins;
+        soCofins.atividades[0].parcelas = {parcela(QStringLiteral("1.126,00"), {}),
+                                           parcela(QStringLiteral("42.988,00"), {QStringLiteral("Tributação monofásica de: COFINS.")})};
+        QTest::newRow("qualificador só de COFINS") << soCofins << "528.600,95" << "44.114,00" << "0,00";
+
+        Extrato quebrado;
+        quebrado.atividades[0].parcelas = {
+            parcela(QStringLiteral("1.126,00"), {ST}),
+            parcela(QStringLiteral("42.988,00"), {QStringLiteral("Substituição tributária de: ICMS. Tributação"),
+                                                  QStringLiteral("monofásica de:   COFINS,"), QStringLiteral("PIS.")})};
+        QTest::newRow("qualificador quebrado em linhas") << quebrado << "528.600,95" << "44.114,00" << "42.988,00";
+
+        Extrato duas;
+        Atividade sem;
+        sem.descricao = {QStringLiteral("Revenda de mercadorias, exceto para o exterior - Sem substituição tributária/tributação"),
+                         QStringLiteral("monofásica/antecipação com encerramento de tributação")};
+        sem.receita = QStringLiteral("10.000,00");
+        sem.tributos = {QStringLiteral("37,84"), QStringLiteral("24,08"), QStringLiteral("87,63"), QStringLiteral("18,98"),
+                        QStringLiteral("288,87"), QStringLiteral("230,40"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                        QStringLiteral("687,80")};
+        sem.parcelas = {};
+        Atividade mono;
+        mono.parcelas = {parcela(QStringLiteral("34.114,00"), {MONO})};
+        mono.receita = QStringLiteral("34.114,00");
+        duas.atividades = {sem, mono};
+        QTest::newRow("atividade sem parcelas e outra monofásica") << duas << "528.600,95" << "44.114,00" << "34.114,00";
+
+        Extrato nenhuma;
+        nenhuma.atividades[0].parcelas = {};
+        QTest::newRow("sem parcelas") << nenhuma << "528.600,95" << "44.114,00" << "0,00";
+    }
+    void figuras()
+    {
+        QFETCH(Extrato, extrato);
+        const auto r = extratoPgdas::le(extrato.texto());
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QTEST(valor(r.extrato->rbt12), "rbt12");
+        QTEST(valor(r.extrato->rpa), "rpa");
+        QTEST(valor(r.extrato->monofasica), "monofasica");
+    }
+
+    // A layout-preserving text puts the values before the wrapped label.
+    void valoresAntesDoRotulo()
+    {
+        Extrato x;
+        QString t = x.texto();
+        t.replace(QStringLiteral("Receita bruta acumulada nos doze meses anteriores ao PA\n(RBT12) 528.600,95 0,00 528.600,95"),
+                  QStringLiteral("Receita bruta acumulada nos doze meses anteriores ao PA 528.600,95 0,00 528.600,95\n(RBT12)"));
+        const auto r = extratoPgdas::le(t);
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QCOMPARE(valor(r.extrato->rbt12), QStringLiteral("528.600,95"));
+    }
+
+    void retificacaoEPagamento_data()
+    {
+        QTest::addColumn<Extrato>("extrato");
+        QTest::addColumn<int>("sequencia");
+        QTest::addColumn<bool>("retificadora");
+        QTest::addColumn<bool>("pago");
+        QTest::addColumn<QDate>("data");
+        Extrato original;
+        QTest::newRow("original sem pagamento") << original << 1 << false << false << QDate();
+        Extrato ret;
+        ret.sequencia = 2;
+        ret.retificadora = true;
+        ret.pagamento = QStringLiteral("20/10/2026");
+        QTest::newRow("retificadora paga") << ret << 2 << true << true << QDate(2026, 10, 20);
+        Extrato semDas;
+        semDas.das.clear();
+        QTest::newRow("sem DAS gerado") << semDas << 1 << false << false << QDate();
+    }
+    void retificacaoEPagamento()
+    {
+        QFETCH(Extrato, extrato);
+        const auto r = extratoPgdas::le(extrato.texto());
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QTEST(r.extrato->sequencia, "sequencia");
+        QTEST(r.extrato->retificadora, "retificadora");
+        QTEST(r.extrato->pagamentoReconhecido, "pago");
+        QTEST(r.extrato->dataPagamento, "data");
+    }
+
+    void recusados_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("erro");
+
+        QTest::newRow("não é extrato") << QStringLiteral("Declaração do Simples Nacional\nPeríodo de Apuração (PA): 08/2026\n")
+                                       << "não é um extrato do PGDAS-D";
+        Extrato soma;
+        soma.atividades[0].tributos[8] = QStringLiteral("1.559,44");
+        QTest::newRow("tabela que não soma") << soma.texto() << "tabela de tributos que não soma";
+        Extrato totais;
+        totais.totais = {QStringLiteral("1,00"), QStringLiteral("1,00"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+                         QStringLiteral("1,00"), QStringLiteral("1,00"), QStringLiteral("1,00"), QStringLiteral("1,00"),
+                         QStringLiteral("9,00")};
+        QTest::newRow("total geral que não soma") << totais.texto() << "os tributos dão 8,00 e o Total é 9,00";
+        Extrato curta;
+        curta.atividades[0].tributos.removeLast();
+        QTest::newRow("tabela incompleta") << curta.texto() << "tabela de tributos incompleta";
+        Extrato rbt;
+        rbt.rbt12 = {QStringLiteral("528.600,95"), QStringLiteral("1,00"), QStringLiteral("528.600,95")};
+        QTest::newRow("RBT12 que não soma") << rbt.texto() << "não confere";
+        Extrato semPa;
+        QString t = semPa.texto();
+        t.replace(QStringLiteral("Período de Apuração (PA): 08/2026"), QString());
+        QTest::newRow("sem PA") << t << "período de apuração (PA) não encontrado";
+        Extrato outroMes;
+        t = outroMes.texto();
+        t.replace(QStringLiteral("(PA): 08/2026"), QStringLiteral("(PA): 07/2026"));
+        QTest::newRow("declaração de outro mês") << t << "não é do período 07/2026";
+        Extrato semRbt;
+        t = semRbt.texto();
+        t.replace(QStringLiteral("(RBT12)"), QStringLiteral("(RBTX)"));
+        QTest::newRow("sem RBT12") << t << "(RBT12) não encontrada";
+        Extrato demais;
+        demais.atividades[0].parcelas = {parcela(QStringLiteral("50.000,00"), {MONO})};
+        QTest::newRow("monofásica acima do RPA") << demais.texto() << "maior que a receita bruta do PA";
+        QTest::newRow("vazio") << QString() << "não é um extrato";
+    }
+    void recusados()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, erro);
+        const auto r = extratoPgdas::le(texto);
+        QVERIFY(!r.extrato);
+        QVERIFY2(r.erro.contains(erro), qPrintable(r.erro));
+    }
+
+    // Cut or scrambled texts never crash the reader and never give a half-read extract.
+    void textosCortados()
+    {
+        const QString t = Extrato().texto();
+        QRandomGenerator g(20);
+        for (int i = 0; i < 300; ++i) {
+            QString s = t.left(int(g.bounded(t.size() + 1)));
+            if (i % 2) {
+                for (int k = 0; k < 20; ++k) s[int(g.bounded(qMax<qsizetype>(1, s.size())))] = QChar(u' ' + g.bounded(95));
+            }
+            const auto r = extratoPgdas::le(s);
+            QVERIFY(r.extrato.has_value() != !r.erro.isEmpty());
+        }
+    }
+
+    // The same extract through a PDF: Poppler's reading order gives back the lines.
+    void peloPdf()
+    {
+        QTemporaryDir d;
+        Extrato x;
+        x.pagamento = QStringLiteral("18/09/2026");
+        x.atividades[0].parcelas[1].qualificadores = {ST, QStringLiteral("Tributação monofásica de: COFINS,"),
+                                                      QStringLiteral("PIS.")};
+        const QString pdf = d.filePath(QStringLiteral("PGDASD-EXTRATO-49046940202608001.pdf"));
+        QVERIFY(fixturesPgdas::gravaPdf(pdf, x));
+        const auto r = extratoPgdas::le(textoPdf::le(pdf));
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QCOMPARE(valor(r.extrato->rbt12), QStringLiteral("528.600,95"));
+        QCOMPARE(valor(r.extrato->monofasica), QStringLiteral("42.988,00"));
+        QCOMPARE(r.extrato->dataPagamento, QDate(2026, 9, 18));
+    }
+
+    void pdfIlegivel_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("erro");
+        QTest::newRow("texto") << QByteArray("isto não é um PDF") << "não é um arquivo PDF";
+        QTest::newRow("cortado") << QByteArray("%PDF-1.4\n1 0 obj\n<<") << "PDF danificado ou ilegível";
+    }
+    void pdfIlegivel()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, erro);
+        QTemporaryDir d;
+        QFile f(d.filePath(QStringLiteral("x.pdf")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        try {
+            textoPdf::le(f.fileName());
+            QFAIL("lido");
+        } catch (const Erro &e) {
+            QCOMPARE(e.texto(), erro);
+        }
+    }
+};
+
+QTEST_MAIN(TstExtratoPgdas)
+#include "tst_extrato_pgdas.moc"
