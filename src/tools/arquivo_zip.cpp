@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 #include <zlib.h>
 
@@ -83,7 +84,7 @@ Entrada gravaEntradaUnica(QFile &saida, const QString &zip, const QString &nome,
     return resultado;
 }
 
-Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino)
+Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino, const ConfereEntrada &confere)
 {
     QFile fonte(zip);
     QuaZip arquivo(&fonte);
@@ -97,20 +98,41 @@ Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *desti
     if (nomes.size() != 1 || nomes.first() != nome || !arquivo.goToFirstFile())
         throw Erro(QStringLiteral("O arquivo %1 não é um backup do QUIRANTO: ele deve conter somente o arquivo %2.")
                        .arg(nativo(zip), nome));
+    QuaZipFileInfo64 info;
+    if (!arquivo.getCurrentFileInfo(&info))
+        throw Erro(QStringLiteral("O arquivo %1 não é um arquivo ZIP válido.").arg(nativo(zip)));
+    if (info.isEncrypted())
+        throw Erro(QStringLiteral("O arquivo %1 está protegido por senha: %2 não pode ser lido.").arg(nativo(zip), nome));
 
     QuaZipFile origem(&arquivo);
     if (!origem.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível abrir %1 dentro de %2: %3")
                        .arg(nome, nativo(zip), motivoArquivo(fonte, origem.getZipError())));
+    auto danificado = [&] {
+        return Erro(QStringLiteral("O arquivo %1 está danificado: o conteúdo de %2 não confere com a verificação (CRC) do arquivo ZIP.")
+                        .arg(nativo(zip), nome));
+    };
+    // the first bytes are looked at before anything reaches the destination
+    const QByteArray inicio = origem.read(100);
+    if (origem.getZipError() != UNZ_OK) throw danificado();
+    if (confere) confere(qint64(info.uncompressedSize), inicio);
+
     Entrada resultado;
-    if (!copia(origem, destino, resultado))
-        throw Erro(QStringLiteral("Não foi possível extrair %1 de %2: %3").arg(nome, nativo(zip), destino->errorString()));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    auto escreve = [&](const QByteArray &bloco) {
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
+        resultado.tamanho += bloco.size();
+        return !destino || destino->write(bloco) == bloco.size();
+    };
+    for (QByteArray bloco = inicio; !bloco.isEmpty(); bloco = origem.read(BLOCO)) {
+        if (!escreve(bloco))
+            throw Erro(QStringLiteral("Não foi possível extrair %1 de %2: %3").arg(nome, nativo(zip), destino->errorString()));
+    }
+    resultado.crc = quint32(crc);
     const bool erroLeitura = origem.getZipError() != UNZ_OK;
     origem.close();
     // closing checks the data read against the CRC stored for the entry
-    if (erroLeitura || origem.getZipError() != UNZ_OK)
-        throw Erro(QStringLiteral("O arquivo %1 está danificado: o conteúdo de %2 não confere com a verificação (CRC) do arquivo ZIP.")
-                       .arg(nativo(zip), nome));
+    if (erroLeitura || origem.getZipError() != UNZ_OK) throw danificado();
     return resultado;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QFile;
 class QIODevice;
@@ -20,9 +22,14 @@ struct Entrada {
 // `exibido`.
 Entrada gravaEntradaUnica(QFile &saida, const QString &exibido, const QString &nome, const QString &origem);
 
-// Opens `zip`, requires exactly one entry called `nome` and reads it whole into
-// `destino` (may be null to only read it); the entry's CRC is checked against its
-// data, so a damaged archive is refused.
-Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino);
+// Looks at an entry before any of it is written: its size as the archive
+// declares it and its first bytes (up to 100). Throws Erro to refuse it.
+using ConfereEntrada = std::function<void(qint64 tamanhoDeclarado, const QByteArray &inicio)>;
+
+// Opens `zip`, requires exactly one entry called `nome`, not protected by a
+// password, and reads it whole into `destino` (may be null to only read it),
+// after `confere` (when given) accepted it; the entry's CRC is checked against
+// its data, so a damaged archive is refused.
+Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino, const ConfereEntrada &confere = {});
 
 }

@@ -25,12 +25,21 @@ QString caminhoArquivo(const QString &destino, const QDateTime &momento);
 // text of blanks is not empty: it names no folder.
 std::optional<QString> recusaDestino(const QString &destino);
 
-// Takes the connection down, writes the archive under a temporary name in the
-// destination, reads it back checking its CRC and size against the database
-// file, and only then gives it its final name (an older archive of that name is
-// replaced). The connection is brought back whatever happens; on any failure no
-// file is left under the final name and Erro is thrown. Returns the archive path.
+// Copies the database through the engine beside it (its last committed state:
+// a transaction a crashed process left in a hot journal rolled back, rows still
+// in a write-ahead log included), checks the copy's integrity, writes the
+// archive of that copy under a temporary name in the destination, reads it back
+// checking its CRC and size, and only then gives it its final name (an older
+// archive of that name is replaced). The shared connection is down while the
+// copy is made and back whatever happens; on any failure no file is left under
+// the final name nor beside the database, and Erro is thrown. Returns the
+// archive path.
 QString gravaBackup(Tdm &modulo, const QString &destino, const QDateTime &momento);
+
+// The same into `pasta`, never replacing an archive that is there: a name
+// already taken gets "_2", "_3"... before ".zip". The copy a restore keeps of
+// the database it replaces.
+QString gravaCopiaDeSeguranca(Tdm &modulo, const QString &pasta, const QDateTime &momento);
 
 // Keeps the connection down for a scope and brings it back on leaving it; religa()
 // does it earlier and reports a failure to reopen.

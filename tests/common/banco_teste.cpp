@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -89,3 +91,46 @@ SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs)
     s.mensagens = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     return s;
 }
+
+QString estadoBanco(const QString &caminho)
+{
+    QString r;
+    const QString nome = QStringLiteral("estado-banco");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(caminho);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            QStringList tabelas;
+            q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence' "
+                                  "order by name"));
+            while (q.next()) tabelas << q.value(0).toString();
+            for (const QString &t : tabelas) {
+                q.exec(QStringLiteral("select count(*) from ") + t);
+                r += t + u'=' + (q.next() ? q.value(0).toString() : QStringLiteral("?")) + u' ';
+            }
+            q.exec(QStringLiteral("select group_concat(NOME, ',') from PERITO"));
+            r += QStringLiteral("PERITOS=") + (q.next() ? q.value(0).toString() : QString());
+            q.finish();
+            db.close();
+        } else {
+            r = QStringLiteral("-");
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return r;
+}
+
+
+QString estadoBancoEm(const QByteArray &bytes, QByteArray *cabecalho)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("lido.db"));
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(caminho));
+    f.close();
+    if (cabecalho) *cabecalho = bytes.left(100);
+    return estadoBanco(caminho);
+}
+

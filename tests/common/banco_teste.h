@@ -45,6 +45,13 @@ T *filho(QObject *pai, const char *nome)
 // The version stamp the build writes into an executable.
 QByteArray seloVersao(int a, int b, int c, int d);
 
+// What a database file holds, as the program reads it: the row count of every
+// table and the professionals' names; "-" for a file the engine cannot open.
+QString estadoBanco(const QString &caminho);
+// The same of a database held as bytes (an archive's entry); its first 100
+// bytes, the header, go to `cabecalho` when asked.
+QString estadoBancoEm(const QByteArray &bytes, QByteArray *cabecalho = nullptr);
+
 QString amostras();           // folder of the real invoice samples
 QString modeloBanco();        // template database made from schema.sql
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <quazip.h>
@@ -38,6 +40,7 @@ QList<QPair<QString, QByteArray>> entradas(const QString &zip)
 }
 
 const QDateTime EXEMPLO(QDate(2024, 3, 5), QTime(14, 7, 9));
+
 
 }
 
@@ -140,9 +143,45 @@ private Q_SLOTS:
         const auto e = entradas(janela.arquivoGravado());
         QCOMPARE(e.size(), 1);
         QCOMPARE(e.first().first, QStringLiteral("dbquirantor.db"));
-        QCOMPARE(e.first().second, conteudo(banco->caminho()));
+        QVERIFY(e.first().second.startsWith(QByteArray("SQLite format 3\0", 16)));
+        QCOMPARE(estadoBancoEm(e.first().second), estadoBanco(banco->caminho()));
+        QVERIFY(estadoBanco(banco->caminho()).contains(QStringLiteral("PERITOS=ANA")));
         conexaoUsavel();
         QCOMPARE(banco->escalar(QStringLiteral("select NOME from PERITO")).toString(), QStringLiteral("ANA"));
+        // the engine's copy of the database went away with the backup
+        QCOMPARE(QDir(banco->pasta() + QStringLiteral("/db")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("dbquirantor.db")});
+    }
+
+    // Another program writing in write-ahead-log mode keeps its last committed
+    // rows in the log until a checkpoint: the backup holds them all the same, in
+    // a database of rollback-journal mode.
+    void linhasAindaNoLogEntramNoBackup()
+    {
+        const QString nome = QStringLiteral("escritor-wal");
+        {
+            QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+            w.setDatabaseName(banco->caminho());
+            QVERIFY(w.open());
+            QSqlQuery q(w);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+            QVERIFY(q.exec(QStringLiteral("insert into PERITO (NOME) values ('NO LOG')")));
+            q.finish();
+            QVERIFY(QFileInfo(banco->caminho() + QStringLiteral("-wal")).size() > 0);
+
+            QTemporaryDir dir;
+            const QString zip = backup::gravaBackup(*dm, dir.path(), EXEMPLO);
+            const auto e = entradas(zip);
+            QCOMPARE(e.size(), 1);
+            QByteArray cabecalho;
+            QVERIFY(estadoBancoEm(e.first().second, &cabecalho).contains(QStringLiteral("PERITOS=NO LOG")));
+            QCOMPARE(int(cabecalho[18]), 1);
+            QCOMPARE(int(cabecalho[19]), 1);
+            w.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        conexaoUsavel();
     }
 
     // Same second, same name: the second archive replaces the first and holds
@@ -155,7 +194,8 @@ private Q_SLOTS:
         const QString segundo = backup::gravaBackup(*dm, dir.path(), EXEMPLO);
         QCOMPARE(segundo, primeiro);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
-        QCOMPARE(entradas(segundo).value(0).second, conteudo(banco->caminho()));
+        QCOMPARE(estadoBancoEm(entradas(segundo).value(0).second), estadoBanco(banco->caminho()));
+        QVERIFY(estadoBanco(banco->caminho()).contains(QStringLiteral("PERITOS=DEPOIS")));
         conexaoUsavel();
     }
 

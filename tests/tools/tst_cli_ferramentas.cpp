@@ -70,7 +70,7 @@ private Q_SLOTS:
         const QRegularExpression nome(QRegularExpression::escape(destino.path())
                                       + QStringLiteral("/bkp_quiranto_\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.zip"));
         QVERIFY2(nome.match(s.linhas[0]).hasMatch(), qPrintable(s.linhas[0]));
-        QCOMPARE(entradaUnica(s.linhas[0]), conteudo(m_banco));
+        QCOMPARE(estadoBancoEm(entradaUnica(s.linhas[0])), estadoBanco(m_banco));
     }
 
     void backupRecusado_data()
@@ -100,6 +100,7 @@ private Q_SLOTS:
         QTemporaryDir destino;
         const QString zip = roda({"backup", destino.path()}).linhas.value(0);
         const QByteArray original = conteudo(m_banco);
+        const QString estadoOriginal = estadoBanco(m_banco);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("muda"));
             db.setDatabaseName(m_banco);
@@ -116,11 +117,30 @@ private Q_SLOTS:
         const Saida s = roda({"restaurar", zip, "--sim"});
         QCOMPARE(s.mensagens, QStringList());
         QCOMPARE(s.status, 0);
-        QCOMPARE(conteudo(m_banco), original);
+        QCOMPARE(estadoBanco(m_banco), estadoOriginal);
         // the database it replaced is kept in the db folder
         QCOMPARE(s.linhas.size(), 1);
         QVERIFY(s.linhas[0].startsWith(m_programa.path() + QStringLiteral("/db/bkp_quiranto_")));
-        QVERIFY(entradaUnica(s.linhas[0]) != original);
+        QVERIFY(estadoBancoEm(entradaUnica(s.linhas[0])).contains(QStringLiteral("PERITOS=NOVO")));
+    }
+
+    // The message of a missing database tells the user to restore a backup in
+    // its place: the db folder is made when it is gone too.
+    void restaurarSemAPastaDb()
+    {
+        QTemporaryDir destino;
+        const QString zip = roda({"backup", destino.path()}).linhas.value(0);
+        const QString estadoOriginal = estadoBanco(m_banco);
+        QVERIFY(QDir(m_programa.path() + QStringLiteral("/db")).removeRecursively());
+        QVERIFY(roda({"mono", "listar"}).mensagens.join(u' ').contains(QStringLiteral("restaure um backup")));
+
+        const Saida s = roda({"restaurar", zip, "--sim"});
+        QCOMPARE(s.mensagens, QStringList());
+        QCOMPARE(s.status, 0);
+        QCOMPARE(s.linhas, QStringList());
+        QCOMPARE(estadoBanco(m_banco), estadoOriginal);
+        QCOMPARE(QDir(m_programa.path() + QStringLiteral("/db")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("dbquirantor.db")});
     }
 
     void restaurarRecusado()

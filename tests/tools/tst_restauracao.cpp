@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "zip_cru.h"
 #include "zip_teste.h"
 
 #include "base/relogio.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(z.goToFirstFile());
         QuaZipFile f(&z);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), antes);
+        QCOMPARE(estadoBancoEm(f.readAll()), estadoBancoEm(antes));
         // nothing half-done is left beside the database
         QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"), QStringLiteral("dbquirantor.db")}));
@@ -156,6 +158,11 @@ private Q_SLOTS:
         QTest::newRow("ZIP danificado") << "crc" << "danificado";
         QTest::newRow("não é ZIP") << "naoZip" << "não é um arquivo ZIP válido";
         QTest::newRow("arquivo inexistente") << "inexistente" << "não existe";
+        QTest::newRow("tabelas certas, colunas erradas") << "colunas" << "faltam as colunas FATURAMENTO.PIS, MONO.NCM.";
+        // the header is read before the rest: a damaged tail is never reached
+        QTest::newRow("cabeçalho conferido antes do resto") << "cauda" << "não é um banco de dados SQLite";
+        QTest::newRow("maior que o espaço livre") << "enorme" << "não cabe em";
+        QTest::newRow("protegido por senha") << "senha" << "está protegido por senha";
     }
     // Every refusal says why, asks nothing, and leaves the database as it was.
     void arquivoRecusado()
@@ -195,6 +202,31 @@ private Q_SLOTS:
             QFile f(zip);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(bytes);
+        } else if (caso == QLatin1String("colunas")) {
+            const QString outro = fora.filePath(caso + QStringLiteral(".db"));
+            QFile::remove(outro);
+            QVERIFY(QFile::copy(modeloBanco(), outro));
+            QFile::setPermissions(outro, QFile::ReadOwner | QFile::WriteOwner);
+            altera(outro, {QStringLiteral("alter table FATURAMENTO rename column PIS to PIS_MES"),
+                           QStringLiteral("alter table MONO rename column NCM to CODIGO")});
+            zipCom(zip, {{entrada, conteudo(outro)}});
+        } else if (caso == QLatin1String("cauda")) {
+            // a megabyte that is no database, its stored CRC wrong
+            EntradaCrua e{entrada.toUtf8(), QByteArray(1 << 20, 'x')};
+            QFile f(zip);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray bytes = zipCru({e});
+            bytes[14] = char(bytes[14] ^ 0x01);
+            const int central = int(bytes.indexOf(QByteArray("PK\1\2", 4)));
+            bytes[central + 16] = char(bytes[central + 16] ^ 0x01);
+            f.write(bytes);
+        } else if (caso == QLatin1String("enorme") || caso == QLatin1String("senha")) {
+            EntradaCrua e{entrada.toUtf8(), bom};
+            if (caso == QLatin1String("enorme")) e.tamanhoDeclarado = quint64(1) << 50;   // a petabyte
+            else e.flags = 0x0001;
+            QFile f(zip);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(zipCru({e}));
         } else if (caso == QLatin1String("naoZip")) {
             QFile f(zip);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -213,6 +245,102 @@ private Q_SLOTS:
         QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbquirantor.db")});
         QCOMPARE(projetosFechados, 0);
         QCOMPARE(perito(), QStringLiteral("ATUAL"));
+    }
+
+    // The engine may list a hundred problems, several in one row: the message
+    // gives the first three and counts the rest.
+    void danificadoMostraTresProblemas()
+    {
+        const QString caminho = fora.filePath(QStringLiteral("muitos.db"));
+        QFile::remove(caminho);
+        QVERIFY(QFile::copy(modeloBanco(), caminho));
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+        altera(caminho, {QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                                        "insert into PERITO (NOME) select printf('%0100d', i) from n")});
+        QByteArray ruim = conteudo(caminho);
+        // the cell offsets of the table's pages point out of them: one row, many lines
+        for (int pagina = 4096 * 8; pagina + 4096 <= ruim.size(); pagina += 4096)
+            for (int i = 12; i < 40; ++i) ruim[pagina + i] = char(0xff);
+        const QString zip = zipCom(fora.filePath(QStringLiteral("muitos.zip")), {{QStringLiteral("dbquirantor.db"), ruim}});
+
+        QVERIFY(!restaura(zip));
+        const QString texto = banco->gravador.ultimoTexto();
+        QVERIFY2(texto.contains(QStringLiteral("danificado")), qPrintable(texto));
+        const QString problemas = texto.section(QStringLiteral("danificado: "), 1);
+        QVERIFY2(problemas.count(QStringLiteral("; ")) == 2, qPrintable(texto));
+        QVERIFY2(problemas.contains(QRegularExpression(QStringLiteral("\\(e mais \\d+ problema\\(s\\)\\)$"))), qPrintable(texto));
+        QVERIFY(!problemas.contains(u'\n'));
+        QVERIFY(!texto.contains(QStringLiteral("*** in database")));
+    }
+
+    // The copy a restore keeps of the database it replaces is never replaced by
+    // the copy of a second restore in the same second.
+    void doisRestaurosNoMesmoSegundo()
+    {
+        const QString a = zipCom(fora.filePath(QStringLiteral("a.zip")),
+                                 {{QStringLiteral("dbquirantor.db"), bancoCom(fora.path(), QStringLiteral("A"))}});
+        const QString b = zipCom(fora.filePath(QStringLiteral("b.zip")),
+                                 {{QStringLiteral("dbquirantor.db"), bancoCom(fora.path(), QStringLiteral("B"))}});
+        const relogio::Fixo fixo(MOMENTO);
+        banco->gravador.respostas.enqueue(Resposta::Sim);
+        QVERIFY(restaura(a));
+        banco->gravador.respostas.enqueue(Resposta::Sim);
+        QVERIFY(restaura(b));
+        QCOMPARE(perito(), QStringLiteral("B"));
+        const QString primeira = pastaDb() + QStringLiteral("/bkp_quiranto_05_03_2024_14_07_09.zip");
+        const QString segunda = pastaDb() + QStringLiteral("/bkp_quiranto_05_03_2024_14_07_09_2.zip");
+        QVERIFY(banco->gravador.ultimoTexto().contains(QDir::toNativeSeparators(segunda)));
+        QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"),
+                              QStringLiteral("bkp_quiranto_05_03_2024_14_07_09_2.zip"), QStringLiteral("dbquirantor.db")}));
+        for (const auto &[zip, quem] : {std::pair{primeira, QStringLiteral("ATUAL")}, std::pair{segunda, QStringLiteral("A")}}) {
+            QuaZip z(zip);
+            QVERIFY(z.open(QuaZip::mdUnzip));
+            QVERIFY(z.goToFirstFile());
+            QuaZipFile f(&z);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(estadoBancoEm(f.readAll()).endsWith(QStringLiteral("PERITOS=") + quem), qPrintable(zip));
+        }
+    }
+
+    // A database saved in write-ahead-log mode is restored in rollback-journal
+    // mode, with no "-wal" or "-shm" file left anywhere.
+    void bancoEmModoWal()
+    {
+        const QString caminho = fora.filePath(QStringLiteral("wal.db"));
+        QFile::remove(caminho);
+        QVERIFY(QFile::copy(modeloBanco(), caminho));
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+        altera(caminho, {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("insert into PERITO (NOME) values ('WAL')")});
+        const QByteArray bytes = conteudo(caminho);
+        QCOMPARE(int(bytes[18]), 2);
+        const QString zip = zipCom(fora.filePath(QStringLiteral("wal.zip")), {{QStringLiteral("dbquirantor.db"), bytes}});
+        banco->gravador.respostas.enqueue(Resposta::Sim);
+        const relogio::Fixo fixo(MOMENTO);
+
+        QVERIFY(restaura(zip));
+        QCOMPARE(perito(), QStringLiteral("WAL"));
+        QCOMPARE(banco->escalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        banco->modulo().fecha();
+        const QByteArray restaurado = conteudo(banco->caminho());
+        QCOMPARE(int(restaurado[18]), 1);
+        QCOMPARE(int(restaurado[19]), 1);
+        QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"), QStringLiteral("dbquirantor.db")}));
+    }
+
+    // A restore into a program whose db folder is gone makes it.
+    void semAPastaDb()
+    {
+        const QString zip = zipCom(fora.filePath(QStringLiteral("bom.zip")),
+                                   {{QStringLiteral("dbquirantor.db"), bancoCom(fora.path(), QStringLiteral("DO BACKUP"))}});
+        banco->modulo().fecha();
+        QVERIFY(QDir(pastaDb()).removeRecursively());
+        banco->gravador.respostas.enqueue(Resposta::Sim);
+        QVERIFY(restaura(zip));
+        QCOMPARE(perito(), QStringLiteral("DO BACKUP"));
+        // with no database there was nothing to keep a copy of
+        QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbquirantor.db")});
     }
 
     // From the main window's menu the current project is closed with its tabs.
