@@ -1,6 +1,7 @@
 #include "import/entradas_zip.h"
 
 #include "base/plataforma.h"
+#include "import/diretorio_zip.h"
 #include "import/subpastas.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
 
 namespace {
 
@@ -18,16 +17,6 @@ const QString FILTRO_ZIP = QStringLiteral("*.zip");
 const QLatin1String EXTENSAO_ZIP(".zip");
 // Open archives kept for reuse; more would only hold file descriptors.
 constexpr size_t MAX_LIVRES = 16;
-
-// An invoice entry: an "*.xml" file, not hidden, not a resource fork kept by macOS.
-bool entradaXml(const QString &nome)
-{
-    if (!nome.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) return false;
-    if (nome.startsWith(QLatin1String("__MACOSX/"))) return false;
-    for (const QStringView parte : QStringView(nome).split(u'/'))
-        if (parte.startsWith(u'.')) return false;
-    return true;
-}
 
 QString danificada(const QString &entrada) { return QStringLiteral("conteúdo de %1 danificado").arg(entrada); }
 
@@ -128,19 +117,12 @@ bool acrescentaEntradas(const QString &caminho, const QString &prefixo, QStringL
     LeituraPosicional arquivo(caminho);
     QuaZip zip(&arquivo);
     if (!zip.open(QuaZip::mdUnzip)) return false;
-    const int total = zip.getEntriesCount();
-    if (total < 0 || zip.getZipError() != UNZ_OK) return false;
+    std::vector<diretorioZip::Entrada> entradas;
+    if (!diretorioZip::le(zip, entradas)) return false;
     QStringList nomes;
-    if (total > 0) {
-        for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
-            QuaZipFileInfo64 info;
-            if (!zip.getCurrentFileInfo(&info)) return false;
-            if (entradaXml(info.name)) nomes << info.name;
-        }
-        if (zip.getZipError() != UNZ_OK) return false;
-    }
+    nomes.reserve(qsizetype(entradas.size()));
+    for (const diretorioZip::Entrada &e : entradas) nomes << e.nome;
     nomes.sort(Qt::CaseSensitive);
-    nomes.removeDuplicates();
     for (const QString &n : std::as_const(nomes)) saida << prefixo + n;
     return true;
 }
@@ -170,6 +152,8 @@ struct LeitorPasta::Aberto {
     QString caminho;
     LeituraPosicional arquivo;
     QuaZip zip;
+    // the invoice entries by listed name, read from the directory once
+    QHash<QString, diretorioZip::Entrada> entradas;
     std::vector<char> buffer;   // the entry read last
 };
 
@@ -216,7 +200,14 @@ std::unique_ptr<LeitorPasta::Aberto> LeitorPasta::empresta(const QString &zip)
         }
     }
     auto a = std::make_unique<Aberto>(zip);
-    if (!a->zip.open(QuaZip::mdUnzip)) throw ErroZip(zip, {});
+    std::vector<diretorioZip::Entrada> entradas;
+    if (!a->zip.open(QuaZip::mdUnzip) || !diretorioZip::le(a->zip, entradas)) throw ErroZip(zip, {});
+    a->entradas.reserve(qsizetype(entradas.size()));
+    for (diretorioZip::Entrada &e : entradas) {
+        const QString nome = e.nome;
+        // two refused names alike: the first one tells
+        if (!a->entradas.contains(nome)) a->entradas.insert(nome, std::move(e));
+    }
     return a;
 }
 
@@ -236,28 +227,40 @@ DocumentoXml::Leitura LeitorPasta::carrega(DocumentoXml &doc, const QString &arq
     if (fim == arquivo.size()) throw ErroZip(zip, QStringLiteral("não foi possível listar o conteúdo"));
 
     const QString entrada = arquivo.mid(fim + 1);
-    if (!a->zip.setCurrentFile(entrada, QuaZip::csSensitive)) {
-        if (a->zip.getZipError() != UNZ_OK) throw ErroZip(zip, {});
+    const auto it = a->entradas.constFind(entrada);
+    if (it == a->entradas.constEnd())
         throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: não está no arquivo ZIP").arg(caminho(arquivo)));
-    }
-    QuaZipFile f(&a->zip);
-    if (!f.open(QIODevice::ReadOnly))
+    const diretorioZip::Entrada &e = it.value();
+    if (!e.recusa.isEmpty()) throw ErroZip(zip, e.recusa);
+    if (e.cifrada) throw ErroZip(zip, QStringLiteral("%1 está protegido por senha").arg(entrada));
+    if (e.tamanho > diretorioZip::LIMITE_ENTRADA)
+        throw ErroZip(zip, QStringLiteral("%1 tem %2 MB; uma nota fiscal não passa de %3 MB")
+                               .arg(entrada, QString::number((e.tamanho + (1 << 20) - 1) >> 20),
+                                    QString::number(diretorioZip::LIMITE_ENTRADA >> 20)));
+    unzFile uf = a->zip.getUnzFile();
+    if (unzGoToFilePos64(uf, &e.posicao) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK)
         throw ErroZip(zip, QStringLiteral("não foi possível abrir %1").arg(entrada));
+    // The declared size is the whole of what the archive reader gives: one
+    // byte more tells a directory that lies.
     std::vector<char> &b = a->buffer;
-    // The stored size only sizes the first read: the data decides.
-    const size_t previsto = size_t(std::clamp<qint64>(f.usize(), 0, qint64(1) << 26)) + 1;
+    const size_t previsto = size_t(e.tamanho) + 1;
     if (b.size() < previsto) b.resize(previsto);
     size_t lidos = 0;
     for (;;) {
-        if (lidos == b.size()) b.resize(b.size() * 2);
-        const qint64 n = f.read(b.data() + lidos, qint64(b.size() - lidos));
-        if (n < 0) throw ErroZip(zip, danificada(entrada));
+        const int n = unzReadCurrentFile(uf, b.data() + lidos, unsigned(std::min<size_t>(previsto - lidos, 1u << 30)));
+        if (n < 0) {
+            unzCloseCurrentFile(uf);
+            throw ErroZip(zip, danificada(entrada));
+        }
         if (n == 0) break;
         lidos += size_t(n);
+        if (lidos == previsto) {
+            unzCloseCurrentFile(uf);
+            throw ErroZip(zip, danificada(entrada));
+        }
     }
     // Closing checks what was read against the entry's CRC.
-    f.close();
-    if (f.getZipError() != UNZ_OK) throw ErroZip(zip, danificada(entrada));
+    if (unzCloseCurrentFile(uf) != UNZ_OK) throw ErroZip(zip, danificada(entrada));
     const DocumentoXml::Leitura r = doc.carregaMemoria(b, lidos, caminho(arquivo));
     devolve(std::move(a));
     return r;

@@ -26,9 +26,14 @@ public:
 
 // The "*.xml" entries (any letter case; folders inside the archive included) of
 // the "*.zip" files of `pasta`, and of its subfolders when `subpastas`, sorted
-// by name. Hidden entries and the "__MACOSX" folder stay out, as hidden files do.
-// An archive that cannot be listed is given by its own name, so that the load
-// stops there and names it; a zero-byte one is left out, as an empty invoice is.
+// by name. Names are decoded as the archive says (UTF-8 flag, else code page
+// 437), with "\" as a separator and "./" parts dropped; entries that share a
+// name are each listed, told apart by their place in the archive (see
+// diretorio_zip.h). Hidden entries and the "__MACOSX" folder stay out, as hidden
+// files do; an entry whose path leaves the archive is listed so that reading it
+// stops the load with a message naming it. An archive that cannot be listed is
+// given by its own name, so that the load stops there and names it; a
+// zero-byte one is left out, as an empty invoice is.
 QStringList listaEntradasZip(const QString &pasta, bool subpastas);
 
 // Reads the listed files of a folder: plain files from the disk, archive entries
@@ -45,7 +50,9 @@ public:
     // Full path of a listed name, as messages give it.
     QString caminho(const QString &arquivo) const { return m_pasta + u'/' + arquivo; }
     // Reads `arquivo` into `doc`. Throws Erro as DocumentoXml does, ErroZip when
-    // the archive holding it cannot be read.
+    // the archive holding it cannot be read or the entry may not be: a path out
+    // of the archive, a password, more than diretorioZip::LIMITE_ENTRADA bytes
+    // (refused before any of it is read).
     DocumentoXml::Leitura carrega(DocumentoXml &doc, const QString &arquivo);
 
 private:
