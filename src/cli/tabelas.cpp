@@ -40,14 +40,23 @@ void linha(const QStringList &campos)
     std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
 }
 
-// A field of a TSV line: tabs and line breaks written as \t, \n and \r.
-QString campoTsv(QString t)
+// A field of a TSV line: tabs and line breaks written as \t, \n and \r, any
+// other control character (a NUL an older version stored) as \xHH.
+QString campoTsv(const QString &t)
 {
-    t.replace(u'\\', QStringLiteral("\\\\"));
-    t.replace(u'\t', QStringLiteral("\\t"));
-    t.replace(u'\n', QStringLiteral("\\n"));
-    t.replace(u'\r', QStringLiteral("\\r"));
-    return t;
+    QString r;
+    r.reserve(t.size());
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'\\') r += QStringLiteral("\\\\");
+        else if (u == u'\t') r += QStringLiteral("\\t");
+        else if (u == u'\n') r += QStringLiteral("\\n");
+        else if (u == u'\r') r += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            r += QStringLiteral("\\x") + QStringLiteral("%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+        else r += c;
+    }
+    return r;
 }
 
 // A number in Brazilian form (1.234,56) or plain (1234.56).

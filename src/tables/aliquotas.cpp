@@ -40,10 +40,45 @@ QList<Linha> lista(int projeto)
     return l;
 }
 
-Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, Decimal pis, Decimal cofins)
+namespace {
+
+bool soDigitos(const QString &t)
 {
-    if (texto::vazio(mes)) return Resultado::SemMes;
-    if (texto::vazio(ano)) return Resultado::SemAno;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return !t.isEmpty();
+}
+
+}
+
+std::optional<QString> mesCompetencia(const QString &mes)
+{
+    const QString t = texto::apara(mes);
+    if (!soDigitos(t) || t.size() > 2) return std::nullopt;
+    const int n = t.toInt();
+    if (n < 1 || n > 12) return std::nullopt;
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> anoCompetencia(const QString &ano)
+{
+    const QString t = texto::apara(ano);
+    if (!soDigitos(t) || t.size() != 4 || t.startsWith(u'0')) return std::nullopt;
+    return t;
+}
+
+Resultado salva(int projeto, qint64 id, const QString &mesDigitado, const QString &anoDigitado, Decimal pis,
+                Decimal cofins)
+{
+    if (texto::vazio(mesDigitado)) return Resultado::SemMes;
+    if (texto::vazio(anoDigitado)) return Resultado::SemAno;
+    // "5" and "05" are one month: the reports look it up as "05"
+    const std::optional<QString> mesValido = mesCompetencia(mesDigitado);
+    if (!mesValido) return Resultado::MesInvalido;
+    const std::optional<QString> anoValido = anoCompetencia(anoDigitado);
+    if (!anoValido) return Resultado::AnoInvalido;
+    const QString &mes = *mesValido;
+    const QString &ano = *anoValido;
     Consulta existe(QStringLiteral("select ID from FATURAMENTO where  (ANO =:ANO) and (MES =:MES) and "
                                    " (PROJETO =:PROJETO) and (ID <> :OLD_ID)"));
     existe.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
@@ -78,6 +113,8 @@ QString mensagem(Resultado r)
     switch (r) {
     case Resultado::SemMes: return QStringLiteral("Informe o mês de competência!");
     case Resultado::SemAno: return QStringLiteral("Informe o ano de competência!");
+    case Resultado::MesInvalido: return QStringLiteral("Mês de competência inválido: informe de 01 a 12!");
+    case Resultado::AnoInvalido: return QStringLiteral("Ano de competência inválido: informe o ano com quatro dígitos (AAAA)!");
     case Resultado::PeriodoExiste: return QStringLiteral("Este período já existe para este projeto. REVEJA!");
     case Resultado::NadaAlterado: return textosTabelas::SELECIONADO_NAO_EXISTE;
     case Resultado::Salvo: break;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Table FATURAMENTO: one row of PIS and COFINS percentages per competence month
 // of a project.
@@ -27,11 +28,19 @@ struct Linha {
 QList<Linha> lista(int projeto);
 
 // NadaAlterado: the row `id` no longer exists, nothing was written.
-enum class Resultado { Salvo, SemMes, SemAno, PeriodoExiste, NadaAlterado };
+enum class Resultado { Salvo, SemMes, SemAno, MesInvalido, AnoInvalido, PeriodoExiste, NadaAlterado };
+
+// The month as the reports look it up, "01" to "12", from a month typed with or
+// without its leading zero (blanks around it are dropped); nothing for any
+// other text.
+std::optional<QString> mesCompetencia(const QString &mes);
+// The year as four digits (blanks around it dropped); nothing for any other text.
+std::optional<QString> anoCompetencia(const QString &ano);
 
 // Checks and saves a month: an insert when `id` is 0, else an update of that row.
-// The month and year are stored as typed; a period held by another row of the
-// project is refused, the row being saved does not count against itself.
+// The month is stored as MM and the year as AAAA, so the reports find them; a
+// period held by another row of the project is refused, the row being saved
+// does not count against itself.
 Resultado salva(int projeto, qint64 id, const QString &mes, const QString &ano, Decimal pis, Decimal cofins);
 // False when no row had that id.
 bool exclui(qint64 id);

@@ -39,6 +39,17 @@ void fimRegistro(int, void *contexto)
     c->inicio = 0;
 }
 
+// Bytes up to and including the end of the first line: "\r\n", "\n" or a lone
+// "\r", as old Mac files end their lines.
+qsizetype fimDaLinha(const char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n') return i + 1;
+        if (p[i] == '\r') return i + 1 < n && p[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return n;
+}
+
 bool soQuebra(const char *p, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
@@ -51,6 +62,37 @@ constexpr char16_t CP1252[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// The first control character of a field, or -1. Codes and dates may hold
+// none; in the group and the exclusion mark a tab and the line breaks of a
+// quoted field pass, as in any text.
+int controle(const QString &t, bool quebrasPermitidas)
+{
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (quebrasPermitidas && (u == u'\t' || u == u'\n' || u == u'\r')) continue;
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return u;
+    }
+    return -1;
+}
+
+QString nomeControle(int c)
+{
+    switch (c) {
+    case '\t': return QStringLiteral("tabulação");
+    case '\n':
+    case '\r': return QStringLiteral("quebra de linha");
+    default: return QStringLiteral("0x") + QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper();
+    }
+}
+
+// Text files saved as UTF-16 (a byte-order mark, or a NUL beside each ASCII
+// letter at the start): their bytes are no text this reader knows.
+bool utf16(const QByteArray &b)
+{
+    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF")) return true;
+    return b.size() >= 2 && ((b[0] == 0) != (b[1] == 0));
+}
 
 // The date of a dd/mm/yyyy text; invalid for any other text.
 QDate data(const QString &t)
@@ -90,8 +132,7 @@ QList<RegistroCsv> leCsv(const QByteArray &utf8, char separador)
         // one physical line at a time, so every record knows where it began
         while (pos < total) {
             ++linha;
-            const char *fim = static_cast<const char *>(memchr(dados + pos, '\n', size_t(total - pos)));
-            const qsizetype n = fim ? (fim - (dados + pos)) + 1 : total - pos;
+            const qsizetype n = fimDaLinha(dados + pos, total - pos);
             if (c.inicio == 0 && !soQuebra(dados + pos, n)) c.inicio = linha;
             if (csv_parse(&p, dados + pos, size_t(n), fimCampo, fimRegistro, &c) != size_t(n)) {
                 throw ErroArquivo(QStringLiteral("linha %1: aspas fora do padrão (um campo com aspas deve "
@@ -134,6 +175,9 @@ QList<LinhaArquivoMono> leConteudoMono(const QByteArray &bytes, const QString &n
     auto erro = [&](const QString &problema) {
         return ErroArquivo(QStringLiteral("Arquivo ") + nomeArquivo + QStringLiteral(", ") + problema);
     };
+    if (utf16(bytes))
+        throw erro(QStringLiteral("codificação UTF-16 não suportada: salve o arquivo como CSV em UTF-8 ou em "
+                                  "Windows-1252 (ANSI)."));
     QList<RegistroCsv> registros;
     try {
         registros = leCsv(paraUtf8(bytes), ';');
@@ -159,6 +203,14 @@ QList<LinhaArquivoMono> leConteudoMono(const QByteArray &bytes, const QString &n
         if (r.campos.size() < 6) {
             throw erro(prefixo + QStringLiteral("%1 campo(s); são necessários 6 "
                                                 "(NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO).").arg(r.campos.size()));
+        }
+        static const char *const NOMES[6] = {"NCM", "GRUPO", "INICIO", "TERMINO", "EX", "EXCLUSO"};
+        for (int c = 0; c < 6; ++c) {
+            // a NUL or an escape in a code is stored and then never matches
+            const int x = controle(r.campos[c], c == 1 || c == 5);
+            if (x >= 0)
+                throw erro(prefixo + QStringLiteral("caractere de controle (%1) no campo %2.")
+                                         .arg(nomeControle(x), QLatin1String(NOMES[c])));
         }
         LinhaArquivoMono l;
         l.linha = r.linha;

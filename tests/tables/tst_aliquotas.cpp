@@ -112,8 +112,25 @@ private Q_SLOTS:
         const QStringList antes = {"01/2021 0.52 2.41", "02/2021 0.5 2.3"};
         QTest::newRow("novo mês") << "03" << "2021" << "Registro salvo com sucesso.|Quirantor 1.0|64"
                                   << antes + QStringList{"03/2021 0.19 0.86"};
-        QTest::newRow("mês como digitado") << "1" << "2021" << "Registro salvo com sucesso.|Quirantor 1.0|64"
-                                           << antes + QStringList{"1/2021 0.19 0.86"};
+        // the reports look a month up as MM: a single digit gets its zero
+        QTest::newRow("mês de um dígito") << "3" << "2021" << "Registro salvo com sucesso.|Quirantor 1.0|64"
+                                          << antes + QStringList{"03/2021 0.19 0.86"};
+        QTest::newRow("mês e ano com brancos") << " 3 " << " 2021 " << "Registro salvo com sucesso.|Quirantor 1.0|64"
+                                               << antes + QStringList{"03/2021 0.19 0.86"};
+        QTest::newRow("1 é o 01 que já existe") << "1" << "2021"
+                                                << "Este período já existe para este projeto. REVEJA!|Quirantor 0.1|64" << antes;
+        const QString mesInvalido = "Mês de competência inválido: informe de 01 a 12!|Quirantor 0.1|64";
+        const QString anoInvalido = "Ano de competência inválido: informe o ano com quatro dígitos (AAAA)!|Quirantor 0.1|64";
+        QTest::newRow("mês 13") << "13" << "2021" << mesInvalido << antes;
+        QTest::newRow("mês 00") << "00" << "2021" << mesInvalido << antes;
+        QTest::newRow("mês 0") << "0" << "2021" << mesInvalido << antes;
+        QTest::newRow("mês com letras") << "ab" << "2021" << mesInvalido << antes;
+        QTest::newRow("mês de três dígitos") << "001" << "2021" << mesInvalido << antes;
+        QTest::newRow("mês negativo") << "-1" << "2021" << mesInvalido << antes;
+        QTest::newRow("ano de dois dígitos") << "03" << "19" << anoInvalido << antes;
+        QTest::newRow("ano de cinco dígitos") << "03" << "20210" << anoInvalido << antes;
+        QTest::newRow("ano com letra") << "03" << "20a1" << anoInvalido << antes;
+        QTest::newRow("ano com zero à frente") << "03" << "0202" << anoInvalido << antes;
         QTest::newRow("mês de outro projeto") << "03" << "2021" << "Registro salvo com sucesso.|Quirantor 1.0|64"
                                               << antes + QStringList{"03/2021 0.19 0.86"};
         QTest::newRow("período existente") << "01" << "2021" << "Este período já existe para este projeto. REVEJA!|Quirantor 0.1|64"

@@ -55,6 +55,28 @@ private Q_SLOTS:
                                             " 3303\tPerfumes\t01/05/2008\t31/12/2020\t01\tS\tN"}));
     }
 
+    // Control characters an older version stored come out escaped, one row a
+    // line; a file holding one is refused with its line and changes nothing.
+    void monoCaracteresDeControle()
+    {
+        sql(QStringLiteral("insert into MONO (NCM,GRUPO,INICIO,TERMINO,EX,EXCLUSO,DIGITADO) values "
+                           "('3004' || char(0) || '9099', 'g' || char(27) || '[0m' || char(127), '01/05/2008', '', '', 'N', 'N')"));
+        QCOMPARE(roda({"mono", "listar"}).linhas,
+                 QStringList{"3004\\x009099\tg\\x1B[0m\\x7F\t01/05/2008\t\t\tN\tN"});
+
+        QTemporaryDir d;
+        const QString csv = d.path() + QStringLiteral("/t.csv");
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\n2710;g;01/05/2008;;;N\n3004") + QByteArray(1, '\0')
+                + "9099;g;01/05/2008;;;N\n");
+        f.close();
+        const Saida s = roda({"mono", "importar", csv});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens, QStringList{"erroArquivo t.csv, linha 3: caractere de controle (0x00) no campo NCM."});
+        QCOMPARE(roda({"mono", "listar"}).linhas.size(), 1);
+    }
+
     void monoArquivoRuim()
     {
         QTemporaryDir d;
@@ -117,6 +139,20 @@ private Q_SLOTS:
         QCOMPARE(s.status, 1);
         QCOMPARE(s.mensagens, QStringList{"Projeto 9 não encontrado."});
         QCOMPARE(roda(base + QStringList{"--mes", "02", "--pis", "0,525"}).status, 2);
+        // the window's checks of month and year, with its messages
+        s = roda(base + QStringList{"--mes", "5", "--pis", "1"});
+        QCOMPARE(s.status, 0);
+        for (const QString &mes : {"13", "00", "ab", "5x"}) {
+            s = roda(base + QStringList{"--mes", mes, "--pis", "1"});
+            QCOMPARE(s.status, 1);
+            QCOMPARE(s.mensagens, QStringList{"Mês de competência inválido: informe de 01 a 12!"});
+        }
+        s = roda({"aliquota", "--projeto", "7", "--ano", "19", "--mes", "06"});
+        QCOMPARE(s.status, 1);
+        QCOMPARE(s.mensagens, QStringList{"Ano de competência inválido: informe o ano com quatro dígitos (AAAA)!"});
+        s = roda(base + QStringList{"--mes", "05", "--pis", "1"});
+        QCOMPARE(s.mensagens, QStringList{"Este período já existe para este projeto. REVEJA!"});
+        sql(QStringLiteral("delete from FATURAMENTO where PROJETO = 7 and MES = '05'"));
 
         s = roda({"aliquota", "--projeto", "7"});
         QCOMPARE(s.status, 0);

@@ -134,6 +134,65 @@ private Q_SLOTS:
                                           << "Arquivo t.csv, linha 4: aspas fora do padrão (um campo com aspas deve "
                                              "começar e terminar com elas, e aspas internas são dobradas).";
     }
+    // A control character in a field is refused with its line: stored, a NUL in
+    // an NCM would never match an item again.
+    void caractereDeControle_data()
+    {
+        QTest::addColumn<QByteArray>("dados");
+        QTest::addColumn<QString>("mensagem");
+        const QByteArray ok = "3004;g;01/05/2008;;;N\n";
+        const QByteArray nul(1, '\0');
+        QTest::newRow("NUL no NCM") << TITULO + ok + "3004" + nul + "9099;g;01/05/2008;;;N\n"
+                                    << "Arquivo t.csv, linha 3: caractere de controle (0x00) no campo NCM.";
+        QTest::newRow("NUL no fim do NCM") << TITULO + "30049099" + nul + ";g;01/05/2008;;;N\n"
+                                           << "Arquivo t.csv, linha 2: caractere de controle (0x00) no campo NCM.";
+        QTest::newRow("escape no grupo") << TITULO + ok + ok + "3004;g\x1b[31m;01/05/2008;;;N\n"
+                                         << "Arquivo t.csv, linha 4: caractere de controle (0x1B) no campo GRUPO.";
+        QTest::newRow("tabulação no NCM") << TITULO + "3004\t;g;01/05/2008;;;N\n"
+                                          << "Arquivo t.csv, linha 2: caractere de controle (tabulação) no campo NCM.";
+        QTest::newRow("quebra de linha no EX") << TITULO + "3004;g;01/05/2008;;\"0\n1\";N\n"
+                                               << "Arquivo t.csv, linha 2: caractere de controle (quebra de linha) no campo EX.";
+        QTest::newRow("tabulação no término") << TITULO + "3004;g;01/05/2008;\t;;N\n"
+                                              << "Arquivo t.csv, linha 2: caractere de controle (tabulação) no campo TERMINO.";
+        QTest::newRow("DEL no EX") << TITULO + "3004;g;01/05/2008;;01\x7f;N\n"
+                                   << "Arquivo t.csv, linha 2: caractere de controle (0x7F) no campo EX.";
+        QTest::newRow("controle C1 de Windows-1252") << TITULO + "3004;g\x81;01/05/2008;;;N\n"
+                                                     << "Arquivo t.csv, linha 2: caractere de controle (0x81) no campo GRUPO.";
+        QTest::newRow("NUL na marca") << TITULO + "3004;g;01/05/2008;;;S" + nul + "\n"
+                                      << "Arquivo t.csv, linha 2: caractere de controle (0x00) no campo EXCLUSO.";
+        // line ends of old Mac files count lines too
+        QTest::newRow("linhas só com CR") << QByteArray(TITULO).replace("\r\n", "\r") + "3004;g;01/05/2008;;;N\r"
+                                                 + "3005;g;1/5/2008;;;N\r"
+                                          << "Arquivo t.csv, linha 3: INICIO \"1/5/2008\" não é uma data dd/mm/aaaa.";
+        QTest::newRow("UTF-16 com marca") << QByteArray("\xFF\xFEN\0C\0M\0;\0", 10)
+                                          << "Arquivo t.csv, codificação UTF-16 não suportada: salve o arquivo como CSV "
+                                             "em UTF-8 ou em Windows-1252 (ANSI).";
+        QTest::newRow("UTF-16 sem marca") << QByteArray("N\0C\0M\0;\0", 8)
+                                          << "Arquivo t.csv, codificação UTF-16 não suportada: salve o arquivo como CSV "
+                                             "em UTF-8 ou em Windows-1252 (ANSI).";
+    }
+    void caractereDeControle()
+    {
+        QFETCH(QByteArray, dados);
+        QFETCH(QString, mensagem);
+        try {
+            leConteudoMono(dados, QStringLiteral("t.csv"));
+            QFAIL("no error");
+        } catch (const ErroArquivo &e) {
+            QCOMPARE(e.texto(), mensagem);
+        }
+    }
+
+    // Lines ended by CR alone are numbered as any others.
+    void linhasSoComCr()
+    {
+        const auto l = leConteudoMono(QByteArray(TITULO).replace("\r\n", "\r") + "1;g;01/05/2008;;;N\r\r2;g;01/05/2008;;;S\r",
+                                      QStringLiteral("t.csv"));
+        QCOMPARE(resumo(l), (QStringList{"1|g|01/05/2008|||N", "2|g|01/05/2008|||S"}));
+        QCOMPARE(l[0].linha, 2);
+        QCOMPARE(l[1].linha, 4);
+    }
+
     void arquivoRuim()
     {
         QFETCH(QByteArray, dados);

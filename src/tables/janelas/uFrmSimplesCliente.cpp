@@ -268,10 +268,12 @@ void TFrmSimplesCliente::btnSalvarClick()
                                                     m_ano->currentText(), *pis, *cofins);
     switch (r) {
     case aliquotas::Resultado::SemMes:
+    case aliquotas::Resultado::MesInvalido:
         caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, estilo::Informacao);
         m_mes->setFocus();
         return;
     case aliquotas::Resultado::SemAno:
+    case aliquotas::Resultado::AnoInvalido:
     case aliquotas::Resultado::PeriodoExiste:
         caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, estilo::Informacao);
         m_ano->setFocus();
