@@ -5,6 +5,7 @@
 #include "reports/relatorio.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -144,6 +145,21 @@ QList<QList<int>> linhasDaBanda(const Banda &b)
     return linhas;
 }
 
+// A spreadsheet cell holds at most 32,767 characters: a longer text is cut,
+// with a note that says so, instead of failing the whole file.
+QString cabeNaCelula(const QString &s)
+{
+    constexpr qsizetype LIMITE = 32767;
+    if (s.size() <= LIMITE) return s;
+    const QString nota = QStringLiteral(" [texto cortado: a célula da planilha aceita até 32.767 caracteres; o original "
+                                        "tem %1]")
+                             .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(s.size()));
+    qsizetype n = LIMITE - nota.size();
+    // never half of a character outside the basic plane
+    if (s[n - 1].isHighSurrogate()) --n;
+    return s.left(n) + nota;
+}
+
 class Planilha {
 public:
     explicit Planilha(const QString &arquivo, const QString &pastaTemp)
@@ -174,7 +190,7 @@ public:
     void texto(int col, const QString &s, bool negrito = false)
     {
         if (s.isEmpty()) return;
-        confere(xlsx().texto(m_folha, m_linha, lxw_col_t(col), s.toUtf8().constData(),
+        confere(xlsx().texto(m_folha, m_linha, lxw_col_t(col), cabeNaCelula(s).toUtf8().constData(),
                                        negrito ? m_negrito : nullptr));
     }
     void valor(int col, const Valor &v, const Controle &c)
@@ -196,7 +212,8 @@ private:
     {
         if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
             throw Erro(QStringLiteral("O relatório tem mais linhas do que cabem numa planilha."));
-        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(xlsx().erro(e)));
+        if (e != LXW_NO_ERROR)
+            throw Erro(QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(xlsx().erro(e))));
     }
 
     QByteArray m_tmp;

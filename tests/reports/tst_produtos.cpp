@@ -87,6 +87,27 @@ private Q_SLOTS:
         QVERIFY(t.contains(QStringLiteral("TOTAL PRODUTOS: 0")));
     }
 
+    // A text longer than a spreadsheet cell holds is cut with a note, and the
+    // rest of the file is written.
+    void textoMaiorQueACelula()
+    {
+        const QString longa = QString(39990, u'D') + QStringLiteral("FIM DO TEXTO");
+        apoio::item(*banco, proj, "NFE", "202301", longa, "1.00");
+        apoio::item(*banco, proj, "NFE", "202301", QStringLiteral("CURTA"), "2.00");
+        const auto doc = produtos::prepara(proj);
+        QTemporaryDir dir;
+        salvaExcel(*doc, dir.filePath(QStringLiteral("p.xlsx")));
+        const auto cs = apoio::celulas(dir.filePath(QStringLiteral("p.xlsx")));
+        QString cortada;
+        for (const auto &c : cs)
+            if (c.valor.startsWith(QStringLiteral("DDDD"))) cortada = c.valor;
+        QCOMPARE(cortada.size(), 32767);
+        QVERIFY(cortada.endsWith(QStringLiteral(" [texto cortado: a célula da planilha aceita até 32.767 caracteres; o "
+                                                "original tem 40.002]")));
+        QVERIFY(!cortada.contains(QStringLiteral("FIM DO TEXTO")));
+        QVERIFY(!apoio::onde(cs, QStringLiteral("CURTA")).isEmpty());
+    }
+
     // Long listings: the PDF holds every page and the spreadsheet every row
     // as a number, and the group summaries stay with their last line.
     void listagemLonga()
