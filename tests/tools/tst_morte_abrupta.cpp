@@ -267,6 +267,10 @@ private Q_SLOTS:
                                    "from (select 1 union all select 2 union all select 3 union all select 4 union all select 5)");
         executa(m_banco, sqls);
         const QByteArray banco = conteudo(m_banco);
+        // the archive holds the engine's copy, not the file's bytes: compare what it holds
+        const QString todas = QStringLiteral("select ID, PERICIA, TIPO, DESCRICAO from QUIRANTO order by ID");
+        const Estado original = le(m_banco, todas);
+        const QString copia = m_dir.path() + QStringLiteral("/copia.db");
         const QString destino = m_dir.path() + QStringLiteral("/destino");
         QVERIFY(QDir().mkpath(destino));
         const QStringList args = {QStringLiteral("backup"), destino};
@@ -288,7 +292,13 @@ private Q_SLOTS:
                 } catch (const Erro &e) {
                     QFAIL(qPrintable(QStringLiteral("%1 depois de matar em %2 ms: %3").arg(z).arg(r.ms).arg(e.texto())));
                 }
-                QVERIFY(lido.data() == banco);
+                QFile::remove(copia);
+                QFile f(copia);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(lido.data()) == lido.data().size());
+                f.close();
+                const Estado e = le(copia, todas);
+                QCOMPARE(e.integridade, QStringLiteral("ok"));
+                QVERIFY(e.resumo == original.resumo);
             }
             desfechos[QStringLiteral("%1 %2").arg(fim == Fim::Morto ? "morto" : "terminou",
                                                   zips.isEmpty() ? "sem arquivo" : "arquivo completo")]++;
@@ -303,7 +313,6 @@ private Q_SLOTS:
         const QString pastaDb = m_dir.path() + QStringLiteral("/db");
         executa(m_banco, {QStringLiteral("insert into PERICIA (ID, TITULO) values (3, 'ATUAL')")});
         const QString consulta = QStringLiteral("select ID, TITULO from PERICIA order by ID");
-        const QByteArray atual = conteudo(m_banco);
         // the backup to restore: the same database with another project
         const QString antigo = m_dir.path() + QStringLiteral("/antigo.db");
         copia(m_banco, antigo);
@@ -339,7 +348,15 @@ private Q_SLOTS:
                 } catch (const Erro &er) {
                     QFAIL(qPrintable(QStringLiteral("%1 depois de matar em %2 ms: %3").arg(z).arg(r.ms).arg(er.texto())));
                 }
-                QVERIFY(lido.data() == atual);
+                // the safety archive holds the engine's copy of the replaced database
+                const QString copiaGuardada = m_dir.path() + QStringLiteral("/guardada.db");
+                QFile::remove(copiaGuardada);
+                QFile f(copiaGuardada);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(lido.data()) == lido.data().size());
+                f.close();
+                const Estado g = le(copiaGuardada, consulta);
+                QCOMPARE(g.integridade, QStringLiteral("ok"));
+                QVERIFY(g.resumo == velho.resumo);
             }
             desfechos[QStringLiteral("%1 %2").arg(fim == Fim::Morto ? "morto" : "terminou",
                                                   e.resumo == velho.resumo ? "antigo" : "restaurado")]++;
