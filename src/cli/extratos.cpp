@@ -1,5 +1,7 @@
 #include "cli/extratos.h"
 
+#include "cli/ambiente.h"
+
 #include "app/u_dm.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
@@ -17,6 +19,8 @@ const char *uso()
 }
 
 namespace {
+
+using cli::Ambiente;
 
 const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
@@ -56,36 +60,6 @@ QString situacao(pgdas::Acao::Tipo t)
     return {};
 }
 
-// The program's database and the console dialogs for the subcommand.
-class Ambiente {
-public:
-    Ambiente() : m_instalados(&console)
-    {
-        m_anterior = dm;
-        dm = &m_modulo;
-    }
-    ~Ambiente() { dm = m_anterior; }
-    bool bancoResponde()
-    {
-        try {
-            Consulta(QStringLiteral("select count(*) from sqlite_master")).executa();
-            return true;
-        } catch (const ErroBanco &e) {
-            const QString caminho = QDir::toNativeSeparators(m_modulo.caminhoBanco());
-            console.simples(e.texto().contains(caminho)
-                                ? e.texto()
-                                : QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(caminho, e.texto()),
-                            QString());
-            return false;
-        }
-    }
-    DialogosConsole console;
-
-private:
-    DialogosInstalados m_instalados;
-    Tdm m_modulo;
-    Tdm *m_anterior = nullptr;
-};
 
 }
 
