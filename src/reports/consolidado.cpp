@@ -100,13 +100,11 @@ QStringList notasSelic(const Apuracao &a)
     return r;
 }
 
-Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
+// The page header both claim layouts open with: title, page number, project,
+// professional and period (the period's width differs between them).
+void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const resultado::TextosPerito &perito,
+                    int larguraPeriodo)
 {
-    Layout l;
-    l.titulo = TITULO;
-
-    Banda &cab = l.cabecalhoPagina;
-    cab.altura = 116;
     cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
     numeroDaPagina(cab, 1);
     cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
@@ -115,7 +113,17 @@ Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito
     cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
     cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
     cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
-    cab.controles << rotulo(121, 60, 200, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
+    cab.controles << rotulo(121, 60, larguraPeriodo, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
+}
+
+Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
+{
+    Layout l;
+    l.titulo = TITULO;
+
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 116;
+    cabecalhoComum(cab, a, projeto, perito, 200);
     cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
     cab.controles << rotulo(496, 60, 222, 14, mesAno(a.selicAte), f8(true));
     cab.controles << linha(7, 78, 699);
@@ -199,15 +207,7 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
 
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 102;
-    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    numeroDaPagina(cab, 1);
-    cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
-    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
-    cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());
-    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
-    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
-    cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
-    cab.controles << rotulo(121, 60, 300, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
+    cabecalhoComum(cab, a, projeto, perito, 300);
     cab.controles << linha(7, 78, 699);
     Banda &det = l.detalhe;
     det.altura = 20;
