@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex, op); });
         const double tCarga = segundosDesde(t1);
         const auto t2 = std::chrono::steady_clock::now();
-        if (!soCarga) executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex); });
+        if (!soCarga) executaAcao([&] { importaItens(aceitos.carga(), regra, cfops, itens, ex); });
         const double tImporta = segundosDesde(t2);
         const long long gravados = bytesGravados() - gravadosAntes;
         // Outside the timed steps: the size of each listed plain file.

@@ -102,7 +102,7 @@ bool importaEPrevia(const Opcoes &o, ModeloItens &itens)
     const RegraModelo &regra = o.descricao.regra;
     carrega(o, aceitos);
     // A complete NFC-e import only confirms success: nothing to print.
-    executaAcao([&] { importaItens(o.pasta, regra, aceitos.linhas(), itens); });
+    executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
 
     if (itens.quantidade() == 0) {
         o.descricao.previaVazia.mostra();
@@ -182,7 +182,7 @@ int comandoImportar(const QStringList &args)
         ModeloArquivos aceitos;
         ModeloItens itens;
         carrega(o, aceitos);
-        executaAcao([&] { importaItens(o.pasta, o.descricao.regra, aceitos.linhas(), cfops, itens); });
+        executaAcao([&] { importaItens(aceitos.carga(), o.descricao.regra, cfops, itens); });
         imprimeItens(itens.linhas());
     });
 }

@@ -256,6 +256,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     }
     aceitos.limpa();
     const QStringList arquivos = listaArquivosXml(pasta, op);
+    aceitos.inicia(pasta, op, int(arquivos.size()));
     const int maximo = int(arquivos.size()) - 1;
     int posicao = 0;
     if (ex.progresso) ex.progresso(posicao, maximo);
@@ -302,10 +303,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     std::vector<ArquivoAceito> marcados = aceitos.linhas();
     QString contagem = marcaSituacoes(marcados, documentos, canceladas);
     const QString conferencia = regra.cupom ? confereCupons(marcados, conferencias) : QString();
-    if (!contagem.isEmpty() || !conferencia.isEmpty()) {
-        aceitos.limpa();
-        aceitos.acrescenta(marcados);
-    }
+    if (!contagem.isEmpty() || !conferencia.isEmpty()) aceitos.substitui(marcados);
     if (!conferencia.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + conferencia;
 
     if (!falha.isEmpty()) mensagemSimples(falha);
@@ -326,21 +324,20 @@ ConjuntoCfop leCfopsVenda()
     return conjunto;
 }
 
-bool importaItens(const QString &pasta, const RegraModelo &regra,
-                  const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens, const Execucao &ex)
+bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens &itens, const Execucao &ex)
 {
-    if (aceitos.empty()) {
+    if (carga.aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
                       estilo::Informacao);
         return false;
     }
-    return importaItens(pasta, regra, aceitos, leCfopsVenda(), itens, ex);
+    return importaItens(carga, regra, leCfopsVenda(), itens, ex);
 }
 
-bool importaItens(const QString &pasta, const RegraModelo &regra,
-                  const std::vector<ArquivoAceito> &listados, const ConjuntoCfop &cfops,
+bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex)
 {
+    const std::vector<ArquivoAceito> &listados = carga.aceitos;
     // Cancelled, denied, test and duplicate documents are no sales.
     std::vector<ArquivoAceito> validos;
     const bool excluiAlgum = std::any_of(listados.begin(), listados.end(),
@@ -376,7 +373,7 @@ bool importaItens(const QString &pasta, const RegraModelo &regra,
 
     bool modeloDiferente = false;
     QString erro;
-    LeitorPasta leitor(pasta);
+    LeitorPasta leitor(carga.pasta);
     processaEmOrdem<ItensArquivo>(
         int(aceitos.size()),
         [&](int i) { return importaArquivo(leitor, aceitos[size_t(i)].arquivo, regra, modelo, cfops); },

@@ -46,37 +46,28 @@ struct Execucao {
 
 using ConjuntoCfop = std::unordered_set<std::string>;
 
-// How far a load looks: subfolders (files listed by their path relative to the
-// chosen folder) and the "*.xml" entries of ZIP archives, listed as
-// "<arquivo.zip>/<entrada>" and read in memory. Both off by default: the plain
-// load lists the folder's own files only.
-struct OpcoesPasta {
-    bool subpastas = false;
-    bool zip = false;
-};
-
 // The files of a folder matching "*.xml" in any letter case, by name.
 
 QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op = {});
 
-// Load: empties `aceitos` and lists the files of `pasta` whose last ide is of the
-// rule's model. Stops at the first file that cannot be examined.
+// Load: starts `aceitos` over as a load of `pasta` with `op` and lists the files
+// whose last ide is of the rule's model. Stops at the first file that cannot be
+// examined. An empty folder name leaves `aceitos` as it was.
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
                   const Execucao &ex = {}, const OpcoesPasta &op = {});
 
 // The sales CFOP codes as stored, read with one statement.
 ConjuntoCfop leCfopsVenda();
 
-// Import: appends to `itens` one row per sales product line of the accepted files
-// of `pasta`, in file then document order. Rows appended before a failure stay.
-// True when the loop went through every accepted file; false when there was
-// nothing to import or a file changed model (both already told to the user).
-bool importaItens(const QString &pasta, const RegraModelo &regra,
-                  const std::vector<ArquivoAceito> &aceitos, const ConjuntoCfop &cfops,
+// Import: appends to `itens` one row per sales product line of the files the
+// load accepted, read from the load's folder, in file then document order. Rows
+// appended before a failure stay. True when the loop went through every accepted
+// file; false when there was nothing to import or a file changed model (both
+// already told to the user).
+bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex = {});
 // The same, reading the sales CFOPs from the database once.
-bool importaItens(const QString &pasta, const RegraModelo &regra,
-                  const std::vector<ArquivoAceito> &aceitos, ModeloItens &itens,
+bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens &itens,
                   const Execucao &ex = {});
 
 // Item value helpers, exposed for tests.

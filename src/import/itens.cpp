@@ -90,18 +90,18 @@ ModeloArquivos::ModeloArquivos(QObject *parent) : QAbstractTableModel(parent) {}
 
 int ModeloArquivos::rowCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : int(m_linhas.size());
+    return pai.isValid() ? 0 : int(m_carga.aceitos.size());
 }
 
 int ModeloArquivos::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : 3; }
 
 QVariant ModeloArquivos::data(const QModelIndex &indice, int papel) const
 {
-    if (!indice.isValid() || size_t(indice.row()) >= m_linhas.size()) return {};
+    if (!indice.isValid() || size_t(indice.row()) >= m_carga.aceitos.size()) return {};
     // The name is elided in the list: its tip gives it whole.
     const bool dica = papel == Qt::ToolTipRole && indice.column() == 0;
     if (papel != Qt::DisplayRole && papel != Qt::EditRole && !dica) return {};
-    const ArquivoAceito &a = m_linhas[size_t(indice.row())];
+    const ArquivoAceito &a = m_carga.aceitos[size_t(indice.row())];
     switch (indice.column()) {
     case 0: return a.arquivo;
     case 1: return a.situacao;
@@ -123,20 +123,35 @@ QVariant ModeloArquivos::headerData(int secao, Qt::Orientation o, int papel) con
     return QAbstractTableModel::headerData(secao, o, papel);
 }
 
+void ModeloArquivos::inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados)
+{
+    beginResetModel();
+    m_carga = CargaPasta{pasta, opcoes, listados, {}};
+    endResetModel();
+}
+
 void ModeloArquivos::acrescenta(std::vector<ArquivoAceito> &novas)
 {
     if (novas.empty()) return;
-    const int inicio = int(m_linhas.size());
+    std::vector<ArquivoAceito> &linhas = m_carga.aceitos;
+    const int inicio = int(linhas.size());
     beginInsertRows({}, inicio, inicio + int(novas.size()) - 1);
-    m_linhas.insert(m_linhas.end(), std::make_move_iterator(novas.begin()),
-                    std::make_move_iterator(novas.end()));
+    linhas.insert(linhas.end(), std::make_move_iterator(novas.begin()), std::make_move_iterator(novas.end()));
     endInsertRows();
     novas.clear();
+}
+
+void ModeloArquivos::substitui(std::vector<ArquivoAceito> &novas)
+{
+    beginResetModel();
+    m_carga.aceitos.swap(novas);
+    std::vector<ArquivoAceito>().swap(novas);
+    endResetModel();
 }
 
 void ModeloArquivos::limpa()
 {
     beginResetModel();
-    std::vector<ArquivoAceito>().swap(m_linhas);
+    m_carga = CargaPasta{};
     endResetModel();
 }

@@ -22,6 +22,25 @@ struct ArquivoAceito {
     QString competencia;   // yyyy/mm
 };
 
+// How far a load looks: subfolders (files listed by their path relative to the
+// chosen folder) and the "*.xml" entries of ZIP archives, listed as
+// "<arquivo.zip>/<entrada>" and read in memory. Both off by default: the plain
+// load lists the folder's own files only.
+struct OpcoesPasta {
+    bool subpastas = false;
+    bool zip = false;
+};
+
+// What a load read: its folder and options, how many files it listed and the
+// ones it accepted. The import works on this, never on a folder box the user
+// may have edited since.
+struct CargaPasta {
+    QString pasta;
+    OpcoesPasta opcoes;
+    int listados = 0;   // files of the model or not, accepted or not
+    std::vector<ArquivoAceito> aceitos;
+};
+
 // Item list: a table model over a contiguous vector, so hundreds of thousands of
 // rows cost one allocation per text, not one widget per row. Colours are added by
 // the window's subclass.
@@ -55,7 +74,7 @@ private:
     std::vector<LinhaItem> m_linhas;
 };
 
-// Accepted-file list of a loaded folder.
+// Accepted-file list of a loaded folder, holding the load it shows.
 class ModeloArquivos : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -66,11 +85,16 @@ public:
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
 
-    const std::vector<ArquivoAceito> &linhas() const { return m_linhas; }
-    int quantidade() const { return int(m_linhas.size()); }
+    const CargaPasta &carga() const { return m_carga; }
+    const std::vector<ArquivoAceito> &linhas() const { return m_carga.aceitos; }
+    int quantidade() const { return int(m_carga.aceitos.size()); }
+    // Starts a new load of `pasta`: no file accepted yet.
+    void inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados);
     void acrescenta(std::vector<ArquivoAceito> &novas);
+    // Puts `novas` in place of the accepted files and leaves `novas` empty.
+    void substitui(std::vector<ArquivoAceito> &novas);
     void limpa();
 
 private:
-    std::vector<ArquivoAceito> m_linhas;
+    CargaPasta m_carga;
 };

@@ -214,7 +214,7 @@ private Q_SLOTS:
             ModeloArquivos aceitos;
             ModeloItens itens;
             carregaPasta(d.path(), regraNfe(), aceitos);
-            importaItens(d.path(), regraNfe(), aceitos.linhas(), itens);
+            importaItens(aceitos.carga(), regraNfe(), itens);
             const ResultadoPrevia r = calculaPrevia(itens, TabelaMono(carregarNCM()), 7);
             for (const LinhaItem &l : itens.linhas()) {
                 QStringList c;

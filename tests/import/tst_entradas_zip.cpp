@@ -41,7 +41,7 @@ Resultado carregaEImporta(BancoTeste &b, const QString &pasta)
     ModeloArquivos aceitos;
     executaAcao([&] { carregaPasta(pasta, regraNfe(), aceitos, {}, op); });
     ModeloItens itens;
-    if (aceitos.quantidade() > 0) executaAcao([&] { importaItens(pasta, regraNfe(), aceitos.linhas(), itens); });
+    if (aceitos.quantidade() > 0) executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
     for (const auto &l : itens.linhas()) {
         r.codigos << l[CODIGO];
         r.chaves << l[CHAVE];

@@ -32,7 +32,7 @@ class TstImportacaoCfe : public QObject {
         ModeloItens itens;
         executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op); });
         for (const ArquivoAceito &a : aceitos.linhas()) r.aceitos << a.arquivo + u'|' + a.situacao + u'|' + a.competencia;
-        executaAcao([&] { importaItens(pasta, regra, aceitos.linhas(), itens); });
+        executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
         for (const LinhaItem &l : itens.linhas()) r.linhas << QStringList(l.col.begin(), l.col.end()).join(u'|');
         r.mensagens = b.gravador.textos();
         return r;

@@ -68,9 +68,9 @@ bool carrega(const QString &pasta, ModeloArquivos &aceitos)
     return executaAcao([&] { carregaPasta(pasta, regraNfe(), aceitos); });
 }
 
-bool importa(const QString &pasta, const ModeloArquivos &aceitos, ModeloItens &itens)
+bool importa(const ModeloArquivos &aceitos, ModeloItens &itens)
 {
-    return executaAcao([&] { importaItens(pasta, regraNfe(), aceitos.linhas(), itens); });
+    return executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
 }
 
 }
@@ -111,7 +111,7 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(d.path(), aceitos));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(b.gravador.textos(), QStringList());
         // ICMSTot's amounts (999.99 ...) must not leak into the item.
         QCOMPARE(colunas(itens, VALOR), QStringList{esperado});
@@ -121,7 +121,7 @@ private Q_SLOTS:
         ModeloArquivos aceitos65;
         ModeloItens itens65;
         QVERIFY(executaAcao([&] { carregaPasta(d65.path(), regraNfce(), aceitos65); }));
-        QVERIFY(executaAcao([&] { importaItens(d65.path(), regraNfce(), aceitos65.linhas(), itens65); }));
+        QVERIFY(executaAcao([&] { importaItens(aceitos65.carga(), regraNfce(), itens65); }));
         QCOMPARE(colunas(itens65, VALOR), QStringList{esperadoNfce});
         QCOMPARE(b.gravador.textos(), QStringList());
     }
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(aceitos.linhas()[0].situacao, QStringLiteral("ok"));
         // No time-zone shift: still December 2020.
         QCOMPARE(aceitos.linhas()[0].competencia, QStringLiteral("2020/12"));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(itens.quantidade(), 1);
         const LinhaItem &l = itens.linha(0);
         const QStringList esperado{"ABC-1", "óLEO DIESEL S10 & çA", "27101921", "7,10", "0", "202012",
@@ -197,7 +197,7 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(d.path(), aceitos));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "C"}));
 
         // The table decides: what the user added or removed counts at the next import.
@@ -205,7 +205,7 @@ private Q_SLOTS:
         b.executa("insert into CFOP (CFOP) values ('5949')");
         b.executa("insert into CFOP (CFOP) values (NULL)");
         itens.limpa();
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B"}));
         QCOMPARE(b.gravador.textos(), QStringList());
     }
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(carrega(d.path(), aceitos));
         QCOMPARE(nomesAceitos(aceitos), (QStringList{"b55.XML", "d55.Xml"}));
         QCOMPARE(b.gravador.textos(), QStringList());
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"Y", "Z"}));
         QCOMPARE(colunas(itens, CHAVE), (QStringList{"b55.XML", "d55.Xml"}));
     }
@@ -316,7 +316,7 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(d.path(), aceitos));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(b.gravador.textos(), QStringList());
         QCOMPARE(colunas(itens, DESCRICAO), QStringList{descricao});
     }
@@ -353,6 +353,34 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros[0].texto, QStringLiteral("Não existe arquivos modelo 55"));
     }
 
+    // The load keeps what it read: folder, options and the number of files it
+    // listed, of the model or not.
+    void cargaGuardaPastaEOpcoes()
+    {
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102")));
+        grava(d.path(), "b.xml", nota(ide("65"), prod("5102")));
+        grava(d.path(), "c.XML", nfe(prod("5102")));
+        ModeloArquivos aceitos;
+        const OpcoesPasta op{true, false};
+        QVERIFY(executaAcao([&] { carregaPasta(d.path(), regraNfe(), aceitos, {}, op); }));
+        const CargaPasta &c = aceitos.carga();
+        QCOMPARE(c.pasta, d.path());
+        QVERIFY(c.opcoes.subpastas);
+        QVERIFY(!c.opcoes.zip);
+        QCOMPARE(c.listados, 3);
+        QCOMPARE(int(c.aceitos.size()), 2);
+
+        // A load with no folder leaves the last one in place.
+        QVERIFY(carrega(QString(), aceitos));
+        QCOMPARE(aceitos.carga().pasta, d.path());
+        QCOMPARE(aceitos.carga().listados, 3);
+        aceitos.limpa();
+        QCOMPARE(aceitos.carga().pasta, QString());
+        QCOMPARE(aceitos.carga().listados, 0);
+    }
+
     void pastaNaoInformada()
     {
         BancoTeste b;
@@ -381,7 +409,7 @@ private Q_SLOTS:
         QTemporaryDir d;
         ModeloArquivos aceitos;
         ModeloItens itens;
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(b.gravador.registros.size(), 1);
         const auto &r = b.gravador.registros[0];
         QCOMPARE(r.origem, Origem::Caixa);
@@ -399,8 +427,8 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(d.path(), aceitos));
-        QVERIFY(importa(d.path(), aceitos, itens));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B", "C", "A", "B", "C"}));
         QCOMPARE(b.gravador.textos(), QStringList());
     }
@@ -417,7 +445,7 @@ private Q_SLOTS:
         QVERIFY(carrega(d.path(), aceitos));
         QCOMPARE(aceitos.quantidade(), 3);
         grava(d.path(), "b.xml", nota(ide("65"), prod("5102", "<vProd>2</vProd>", "y", "B")));
-        QVERIFY(importa(d.path(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), QStringList{"A"});
         QCOMPARE(b.gravador.registros.size(), 1);
         QCOMPARE(b.gravador.registros[0].origem, Origem::Simples);
@@ -462,7 +490,7 @@ private Q_SLOTS:
             avisos << n;
         };
         bool resultado = !completo;
-        QVERIFY(executaAcao([&] { resultado = importaItens(d.path(), regraNfe(), aceitos.linhas(), lista, ex); }));
+        QVERIFY(executaAcao([&] { resultado = importaItens(aceitos.carga(), regraNfe(), lista, ex); }));
         QCOMPARE(resultado, completo);
         QCOMPARE(lista.quantidade(), itens);
         if (itens > 0) QCOMPARE(avisos.last(), itens);
@@ -512,7 +540,7 @@ private Q_SLOTS:
         QVERIFY(carrega(d.path(), aceitos));
         QCOMPARE(aceitos.quantidade(), 3);
         grava(d.path(), "b.xml", conteudo);
-        QVERIFY(!importa(d.path(), aceitos, itens));
+        QVERIFY(!importa(aceitos, itens));
         QCOMPARE(b.gravador.registros.size(), 1);
         QCOMPARE(b.gravador.registros[0].origem, Origem::Erro);
         QVERIFY2(b.gravador.registros[0].texto.contains(trecho), qPrintable(b.gravador.registros[0].texto));
@@ -538,7 +566,7 @@ private Q_SLOTS:
         QVERIFY(carrega(d.path(), aceitos));
         QCOMPARE(aceitos.quantidade(), n);
         grava(d.path(), "f0613.xml", nfe(prod("5102", "<vProd>x</vProd>")));
-        QVERIFY(!importa(d.path(), aceitos, itens));
+        QVERIFY(!importa(aceitos, itens));
         QCOMPARE(itens.quantidade(), 613 * 2);
         for (int i = 0; i < 613; ++i) {
             QCOMPARE(itens.linha(2 * i)[CODIGO], QString::number(i));
@@ -563,7 +591,7 @@ private Q_SLOTS:
         b.gravador.limpa();
         for (const auto &a : aceitos.linhas()) QVERIFY2(!a.arquivo.startsWith("nfce", Qt::CaseInsensitive), qPrintable(a.arquivo));
         QVERIFY(aceitos.quantidade() >= 5);
-        QVERIFY(importa(amostras(), aceitos, itens));
+        QVERIFY(importa(aceitos, itens));
         QCOMPARE(b.gravador.textos(), QStringList());
         QVERIFY(itens.quantidade() > 0);
         for (const auto &l : itens.linhas()) {

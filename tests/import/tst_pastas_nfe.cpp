@@ -57,7 +57,7 @@ void montaComZip(const QString &raiz)
 void carregaEImporta(const QString &pasta, const OpcoesPasta &op, ModeloArquivos &aceitos, ModeloItens &itens)
 {
     QVERIFY(executaAcao([&] { carregaPasta(pasta, regraNfe(), aceitos, {}, op); }));
-    QVERIFY(executaAcao([&] { importaItens(pasta, regraNfe(), aceitos.linhas(), itens); }));
+    QVERIFY(executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); }));
 }
 
 QStringList chaves(const ModeloItens &itens)
@@ -196,7 +196,7 @@ private Q_SLOTS:
             ModeloArquivos aceitos;
             ModeloItens itens;
             QVERIFY(executaAcao([&] { carregaPasta(d.path(), regraNfe(), aceitos, ex, op); }));
-            QVERIFY(executaAcao([&] { importaItens(d.path(), regraNfe(), aceitos.linhas(), ConjuntoCfop{"5102"}, itens, ex); }));
+            QVERIFY(executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), ConjuntoCfop{"5102"}, itens, ex); }));
             QCOMPARE(chaves(itens), lista);
         }
     }
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(aceitos.quantidade(), 4);
         estraga();
         ModeloItens itens;
-        QVERIFY(!executaAcao([&] { importaItens(d.path(), regraNfe(), aceitos.linhas(), itens); }));
+        QVERIFY(!executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); }));
         QCOMPARE(chaves(itens), QStringList{"a.xml"});
         QCOMPARE(b.gravador.textos().size(), 1);
         QVERIFY2(b.gravador.textos()[0].contains(mensagem), qPrintable(b.gravador.textos()[0]));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(aceitos.quantidade(), 3);
         poe("<nfeProc><NFe>");
         ModeloItens itens;
-        QVERIFY(!executaAcao([&] { importaItens(d.path(), regraNfe(), aceitos.linhas(), itens); }));
+        QVERIFY(!executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); }));
         QCOMPARE(chaves(itens), QStringList{"a.xml"});
         QCOMPARE(b.gravador.textos().size(), 1);
         QVERIFY2(b.gravador.textos()[0].contains("XML inválido em " + caminho), qPrintable(b.gravador.textos()[0]));
@@ -372,9 +372,9 @@ private Q_SLOTS:
             ModeloArquivos soltos, zipados;
             ModeloItens deSoltos, deZip;
             QVERIFY(executaAcao([&] { carregaPasta(amostras(), regra, soltos); }));
-            QVERIFY(executaAcao([&] { importaItens(amostras(), regra, soltos.linhas(), deSoltos); }));
+            QVERIFY(executaAcao([&] { importaItens(soltos.carga(), regra, deSoltos); }));
             QVERIFY(executaAcao([&] { carregaPasta(d.path(), regra, zipados, {}, OpcoesPasta{false, true}); }));
-            QVERIFY(executaAcao([&] { importaItens(d.path(), regra, zipados.linhas(), deZip); }));
+            QVERIFY(executaAcao([&] { importaItens(zipados.carga(), regra, deZip); }));
             QCOMPARE(zipados.quantidade(), soltos.quantidade());
             QCOMPARE(deZip.quantidade(), deSoltos.quantidade());
             for (int i = 0; i < deZip.quantidade(); ++i) {

@@ -102,7 +102,7 @@ private Q_SLOTS:
         ModeloItens itens;
         QVERIFY(executaAcao([&] { carregaPasta(d.path(), regraNfe(), aceitos); }));
         QCOMPARE(situacoes(aceitos), esperado);
-        executaAcao([&] { importaItens(d.path(), regraNfe(), aceitos.linhas(), itens); });
+        executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
         QStringList codigos;
         for (const auto &l : itens.linhas()) codigos << l[CODIGO];
         QCOMPARE(codigos, importados);

@@ -114,6 +114,33 @@ private Q_SLOTS:
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where PERICIA = %1 and TIPO = 'CFE'").arg(p)).toInt(), 0);
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where PERICIA = %1 and TIPO = 'NFE'").arg(p)).toInt(), 1);
     }
+
+    // The coupon import reads the folder that was loaded, not the folder box
+    // edited since: another folder holding a coupon of the same file name
+    // counts only after the next load.
+    void importaDaPastaCarregada()
+    {
+        BancoTeste b;
+        QTemporaryDir carregada, outra;
+        fixtures::grava(carregada.path(), "a.xml", cupom(venda("7.00", "30049099", "da carregada"), "7.00"));
+        fixtures::grava(outra.path(), "a.xml", cupom(venda("8.00", "30049099", "da outra"), "8.00"));
+        TFrmCFE j;
+        auto *pasta = controle<QLineEdit>(&j, "DirectoryEdit1");
+        auto *lista = controle<QTableView>(&j, "ListView1");
+        pasta->setText(carregada.path());
+        clica(&j, "SpeedButton1");
+        pasta->setText(outra.path());
+        clica(&j, "SpeedButton3");
+        QCOMPARE(celulas(lista, 1), QStringList{"DA CARREGADA"});
+        QCOMPARE(celulas(lista, 3), QStringList{"7,00"});
+
+        clica(&j, "SpeedButton5");
+        clica(&j, "SpeedButton1");
+        clica(&j, "SpeedButton3");
+        QCOMPARE(celulas(lista, 1), QStringList{"DA OUTRA"});
+        QCOMPARE(celulas(lista, 3), QStringList{"8,00"});
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
 };
 
 QTEST_MAIN(TstUCfe)

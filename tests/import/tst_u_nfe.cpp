@@ -167,6 +167,36 @@ private Q_SLOTS:
         QVERIFY(controle<QPushButton>(&j, "SpeedButton3")->isEnabled());
     }
 
+    // The import reads the folder that was loaded: a folder box edited after
+    // CARREGAR XML, pointing at another folder with files of the same names,
+    // changes nothing until the next load.
+    void importaDaPastaCarregada()
+    {
+        BancoTeste b;
+        QTemporaryDir carregada, outra;
+        grava(carregada.path(), "a.xml", nfe(prod("5102", "<vProd>1.00</vProd>", "da carregada", "C1")));
+        grava(outra.path(), "a.xml", nfe(prod("5102", "<vProd>2.00</vProd>", "da outra", "O1")));
+        TFrmNFE j;
+        auto *pasta = controle<QLineEdit>(&j, "DirectoryEdit1");
+        pasta->setText(carregada.path());
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
+        QCOMPARE(j.arquivos().quantidade(), 1);
+
+        pasta->setText(outra.path());
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
+        QCOMPARE(j.itens().quantidade(), 1);
+        QCOMPARE(j.itens().linha(0)[CODIGO], QStringLiteral("C1"));
+        QCOMPARE(j.itens().linha(0)[VALOR], QStringLiteral("1,00"));
+
+        // Loading again takes the folder box as it now is.
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton5"), Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
+        QCOMPARE(j.itens().quantidade(), 1);
+        QCOMPARE(j.itens().linha(0)[CODIGO], QStringLiteral("O1"));
+        QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
     // The two import windows differ only by their description.
     void janelaDaDescricao_data()
     {

@@ -274,15 +274,7 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QP
 void TFrmNFE::SpeedButton1Click()
 {
     executaLonga([this](const Execucao &ex) {
-        // The NFC-e import's progress counts the files this load listed: listing
-        // again would reopen every archive before the import could start.
-        m_listadosCarga = 0;
-        Execucao daCarga = ex;
-        daCarga.progresso = [this, barra = ex.progresso](int posicao, int maximo) {
-            m_listadosCarga = maximo + 1;
-            barra(posicao, maximo);
-        };
-        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, daCarga,
+        carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex,
                      {m_subpastas->isChecked(), m_zip->isChecked()});
     });
 }
@@ -294,13 +286,14 @@ void TFrmNFE::SpeedButton3Click()
         daImportacao.progresso = nullptr;   // the load's bar keeps its last position
         const bool comProgresso = !m_descricao.importacaoConcluida.isEmpty();
         if (comProgresso) {
-            // Imported items over the files of the folder, accepted or not.
-            m_pBAR->setRange(0, m_listadosCarga);
+            // Imported items over the files the load listed, accepted or not:
+            // listing again would reopen every archive before the import starts.
+            m_pBAR->setRange(0, m_arquivos->carga().listados);
             m_pBAR->setValue(0);
             daImportacao.progressoItens = [this](int itens) { m_pBAR->setValue(qMin(itens, m_pBAR->maximum())); };
         }
-        const bool completa = importaItens(m_pasta->text(), m_descricao.regra, m_arquivos->linhas(),
-                                           *m_itens, daImportacao);
+        // The folder and files of the last load, whatever the folder box says now.
+        const bool completa = importaItens(m_arquivos->carga(), m_descricao.regra, *m_itens, daImportacao);
         if (completa && comProgresso) mensagemSimples(m_descricao.importacaoConcluida);
     });
 }

@@ -69,7 +69,6 @@ private:
     QToolButton *m_escolhe = nullptr;
     QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"
     QCheckBox *m_zip = nullptr;         // "LER ARQUIVOS ZIP"
-    int m_listadosCarga = 0;            // files listed by the last load, accepted or not
     QPushButton *m_carregar = nullptr;
     QPushButton *m_importar = nullptr;
     QProgressBar *m_pba = nullptr;
