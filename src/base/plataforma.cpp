@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
@@ -153,18 +154,18 @@ QString nomeExecutavel(const QString &nome) { return nome; }
 // functions inside QuaZip, which expect Qt devices. Deep binding makes the
 // library look in its own dependencies first; the sanitizer runtime aborts on
 // it, so that build loads the library into a link-map namespace of its own.
-Biblioteca::Biblioteca(const QString &nome, int versao)
+Biblioteca::Biblioteca(const QString &nome, int versao) : m_biblioteca(std::make_unique<QLibrary>())
 {
 #if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
     const QByteArray arquivo = "lib" + nome.toUtf8() + ".so." + QByteArray::number(versao);
     m_modulo = dlmopen(LM_ID_NEWLM, arquivo.constData(), RTLD_NOW | RTLD_LOCAL);
 #else
-    m_biblioteca.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::DeepBindHint);
-    m_biblioteca.setFileNameAndVersion(nome, versao);
+    m_biblioteca->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::DeepBindHint);
+    m_biblioteca->setFileNameAndVersion(nome, versao);
     // the unversioned name of a development install as a last resort
-    if (!m_biblioteca.load()) {
-        m_biblioteca.setFileName(nome);
-        m_biblioteca.load();
+    if (!m_biblioteca->load()) {
+        m_biblioteca->setFileName(nome);
+        m_biblioteca->load();
     }
 #endif
 }
@@ -174,8 +175,11 @@ QFunctionPointer Biblioteca::simbolo(const char *nome)
 #if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
     return m_modulo ? reinterpret_cast<QFunctionPointer>(dlsym(m_modulo, nome)) : nullptr;
 #else
-    return m_biblioteca.isLoaded() ? m_biblioteca.resolve(nome) : nullptr;
+    return m_biblioteca->isLoaded() ? m_biblioteca->resolve(nome) : nullptr;
 #endif
 }
+
+// Destroying the QLibrary leaves the library loaded: what was resolved stays valid.
+Biblioteca::~Biblioteca() = default;
 
 }

@@ -1,8 +1,52 @@
 #pragma once
-#include <QLibrary>
 #include <QString>
+#include <memory>
 
 class QFile;
+class QLibrary;
+
+// 128-bit integers: the compiler's own where it has them (GCC, Clang), the
+// portable ones of base/inteiro128.h elsewhere (MSVC). moc cannot parse the
+// standard headers those need, and has no use for either.
+#if defined(__SIZEOF_INT128__) || defined(Q_MOC_RUN)
+namespace plataforma {
+using Inteiro128 = __int128;
+using Natural128 = unsigned __int128;
+// The wrapped result in `*r`; true when the exact one does not fit.
+template <class T>
+constexpr bool somaTransborda(T a, T b, T *r)
+{
+    return __builtin_add_overflow(a, b, r);
+}
+template <class T>
+constexpr bool subtraiTransborda(T a, T b, T *r)
+{
+    return __builtin_sub_overflow(a, b, r);
+}
+template <class T>
+constexpr bool multiplicaTransborda(T a, T b, T *r)
+{
+    return __builtin_mul_overflow(a, b, r);
+}
+}
+#else
+#include "base/inteiro128.h"
+namespace plataforma {
+using Inteiro128 = inteiro128::ComSinal;
+using Natural128 = inteiro128::SemSinal;
+using inteiro128::multiplicaTransborda;
+using inteiro128::somaTransborda;
+using inteiro128::subtraiTransborda;
+}
+#endif
+
+// SSE2 is always there on x86-64; GCC and Clang say so with __SSE2__, MSVC with
+// the architecture alone.
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define QUIRANTO_SSE2 1
+#else
+#define QUIRANTO_SSE2 0
+#endif
 
 // What differs between POSIX systems and Windows, behind one door: this file
 // and its .cpp are the only ones that include a system header or test the
@@ -51,10 +95,13 @@ public:
     // `nome` without prefix or suffix ("xlsxwriter"), `versao` the major
     // version of the Unix file name (ignored on Windows).
     Biblioteca(const QString &nome, int versao);
+    ~Biblioteca();
+    Biblioteca(const Biblioteca &) = delete;
+    Biblioteca &operator=(const Biblioteca &) = delete;
     QFunctionPointer simbolo(const char *nome);
 
 private:
-    QLibrary m_biblioteca;
+    std::unique_ptr<QLibrary> m_biblioteca;
     void *m_modulo = nullptr;   // loaded apart from QLibrary (see the .cpp)
 };
 

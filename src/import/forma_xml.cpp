@@ -1,12 +1,14 @@
 #include "import/forma_xml.h"
 
+#include "base/plataforma.h"
 #include "import/declaracao_xml.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
-#ifdef __SSE2__
+#if QUIRANTO_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -255,7 +257,7 @@ Falha verificaBytes(const char *dados, size_t n, Codificacao cod, const char *de
     const char *fimCdata = dados;   // past the last "]]>" known to close a CDATA section
     const char *palavra = dados;    // past the last byte from 0x80 up whose word was judged
     for (;;) {
-#ifdef __SSE2__
+#if QUIRANTO_SSE2
         // Sixteen bytes at a time past plain printable ASCII, the usual case.
         const __m128i espaco = _mm_set1_epi8(0x20);
         const __m128i tab = _mm_set1_epi8('\t');
@@ -276,7 +278,7 @@ Falha verificaBytes(const char *dados, size_t n, Codificacao cod, const char *de
                 p += 16;
                 continue;
             }
-            p += __builtin_ctz(unsigned(m));
+            p += std::countr_zero(unsigned(m));
             break;
         }
 #endif

@@ -4,6 +4,8 @@
 #include "base/plataforma.h"
 #include "import/forma_xml.h"
 
+#include <QDir>
+
 namespace {
 
 // Entities and CDATA are decoded and line ends normalised as any DOM reader
@@ -13,7 +15,8 @@ constexpr unsigned OPCOES = pugi::parse_cdata | pugi::parse_escapes | pugi::pars
 
 [[noreturn]] void falhaLeitura(const QString &caminho, const QString &motivo)
 {
-    throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + caminho + QStringLiteral(": ") + motivo);
+    throw Erro(QStringLiteral("Não foi possível ler o arquivo ") + QDir::toNativeSeparators(caminho) + QStringLiteral(": ")
+               + motivo);
 }
 
 [[noreturn]] void invalido(const QString &origem, const formaXml::Falha &f)

@@ -326,7 +326,7 @@ void exportaCsv(const std::vector<LinhaVerificacao> &linhas, const QString &cami
 {
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(csvVerificacao(linhas)) < 0 || !f.commit())
-        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(caminho), f.errorString()));
 }
 
 namespace {
@@ -356,7 +356,7 @@ ResultadoMovimento moveParaDescartados(const QString &pasta, const std::vector<L
     for (const LinhaVerificacao &l : linhas) {
         if (!problemaDescartavel(l.tipo)) continue;
         if (!pastaPronta && !(pastaPronta = origem.mkpath(PASTA_DESCARTADOS) && QFileInfo(destino).isDir())) {
-            throw Erro(QStringLiteral("Não foi possível criar a pasta %1. Nenhum arquivo foi movido.").arg(destino));
+            throw Erro(QStringLiteral("Não foi possível criar a pasta %1. Nenhum arquivo foi movido.").arg(QDir::toNativeSeparators(destino)));
         }
         QFile f(origem.filePath(l.arquivo));
         if (!f.exists()) {

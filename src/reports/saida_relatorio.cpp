@@ -4,6 +4,7 @@
 #include "base/plataforma.h"
 #include "reports/relatorio.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QPageSize>
@@ -22,7 +23,7 @@ namespace {
 
 [[noreturn]] void falhaGravacao(const QString &caminho, const QString &motivo)
 {
-    throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo));
+    throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(caminho), motivo));
 }
 
 void abre(QSaveFile &arquivo)

@@ -32,7 +32,9 @@ void ArquivoTemporario::substitui(const QString &final)
 {
     m_arquivo.close();
     std::error_code erro;
-    std::filesystem::rename(QFile::encodeName(caminho()).toStdString(), QFile::encodeName(final).toStdString(), erro);
+    // UTF-16 names: on Windows a name in the local code page would lose what it cannot spell
+    std::filesystem::rename(std::filesystem::path(caminho().toStdU16String()),
+                            std::filesystem::path(final.toStdU16String()), erro);
     if (erro)
         throw Erro(QStringLiteral("Não foi possível gravar %1: %2")
                        .arg(QDir::toNativeSeparators(final), QString::fromLocal8Bit(erro.message())));
