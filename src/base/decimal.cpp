@@ -9,7 +9,7 @@
 
 namespace {
 using Bruto = Decimal::Bruto;
-using Natural = unsigned __int128;
+using Natural = plataforma::Natural128;
 
 constexpr Bruto ESCALA = 1000000000;
 // The range is kept symmetric, so a negation never overflows.
@@ -45,8 +45,8 @@ bool divide(Largo n, Natural d, Natural &q, Natural &r)
     Natural resto = n.alto;
     q = 0;
     for (int i = 127; i >= 0; --i) {
-        const bool transborda = resto >> 127;
-        resto = (resto << 1) | ((n.baixo >> i) & 1);
+        const bool transborda = bool(resto >> 127);
+        resto = (resto << 1) | ((n.baixo >> i) & Natural(1));
         q <<= 1;
         if (transborda || resto >= d) {
             resto -= d;
@@ -62,7 +62,7 @@ bool divide(Largo n, Natural d, Natural &q, Natural &r)
 bool produtoDividido(Natural a, Natural b, Natural d, Natural &q)
 {
     Natural p, r;
-    if (!__builtin_mul_overflow(a, b, &p)) {
+    if (!plataforma::multiplicaTransborda(a, b, &p)) {
         q = p / d;
         r = p % d;
     } else if (!divide(multiplica(a, b), d, q, r)) {
@@ -155,8 +155,8 @@ std::optional<Decimal> Decimal::le(std::string_view t, char sep)
         if (c >= '0' && c <= '9') {
             digitos = true;
             if (!viuSep) {
-                if (__builtin_mul_overflow(inteiro, Bruto(10), &inteiro)
-                    || __builtin_add_overflow(inteiro, Bruto(c - '0'), &inteiro))
+                if (plataforma::multiplicaTransborda(inteiro, Bruto(10), &inteiro)
+                    || plataforma::somaTransborda(inteiro, Bruto(c - '0'), &inteiro))
                     return std::nullopt;
             } else if (casas < CASAS) {
                 fracao = fracao * 10 + (c - '0');
@@ -175,8 +175,8 @@ std::optional<Decimal> Decimal::le(std::string_view t, char sep)
     if (!digitos) return std::nullopt;
     if (casas > CASAS) casas = CASAS;
     Bruto v;
-    if (__builtin_mul_overflow(inteiro, ESCALA, &v)
-        || __builtin_add_overflow(v, fracao * pot10(CASAS - casas) + (sobra ? 1 : 0), &v))
+    if (plataforma::multiplicaTransborda(inteiro, ESCALA, &v)
+        || plataforma::somaTransborda(v, fracao * pot10(CASAS - casas) + (sobra ? 1 : 0), &v))
         return std::nullopt;
     return deBruto(negativo ? -v : v);
 }
@@ -199,7 +199,7 @@ Decimal Decimal::arredondado(int casas) const
     if (casas >= CASAS) return *this;
     const Bruto passo = pot10(CASAS - casas);
     Bruto r;
-    if (__builtin_mul_overflow(divideArredondando(m_v, passo), passo, &r) || r < -MAXIMO)
+    if (plataforma::multiplicaTransborda(divideArredondando(m_v, passo), passo, &r) || r < -MAXIMO)
         throw ErroCalculo(QStringLiteral("Valor grande demais para o cálculo: %1").arg(textoExato(*this)));
     return deBruto(r);
 }
@@ -249,14 +249,14 @@ double Decimal::paraDouble() const
 Decimal Decimal::operator+(Decimal o) const
 {
     Bruto r;
-    if (__builtin_add_overflow(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "+", o);
+    if (plataforma::somaTransborda(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "+", o);
     return deBruto(r);
 }
 
 Decimal Decimal::operator-(Decimal o) const
 {
     Bruto r;
-    if (__builtin_sub_overflow(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "-", o);
+    if (plataforma::subtraiTransborda(m_v, o.m_v, &r) || r < -MAXIMO) estouro(*this, "-", o);
     return deBruto(r);
 }
 

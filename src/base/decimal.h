@@ -1,4 +1,6 @@
 #pragma once
+#include "base/plataforma.h"
+
 #include <QString>
 #include <compare>
 #include <optional>
@@ -13,7 +15,7 @@
 class Decimal {
 public:
     static constexpr int CASAS = 9;
-    using Bruto = __int128;
+    using Bruto = plataforma::Inteiro128;
 
     constexpr Decimal() = default;
     static Decimal deInteiro(long long v);

@@ -7,8 +7,9 @@ class QLibrary;
 
 // 128-bit integers: the compiler's own where it has them (GCC, Clang), the
 // portable ones of base/inteiro128.h elsewhere (MSVC). moc cannot parse the
-// standard headers those need, and has no use for either.
-#if defined(__SIZEOF_INT128__) || defined(Q_MOC_RUN)
+// standard headers those need, and has no use for either. QUIRANTO_SEM_INT128
+// takes the portable ones here too, so the tests run Decimal on them.
+#if (defined(__SIZEOF_INT128__) && !defined(QUIRANTO_SEM_INT128)) || defined(Q_MOC_RUN)
 namespace plataforma {
 using Inteiro128 = __int128;
 using Natural128 = unsigned __int128;
