@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <limits>
 
 namespace cliExtratos {
 
@@ -21,21 +22,11 @@ const char *uso()
 namespace {
 
 using cli::Ambiente;
+using cli::linha;
 
 const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
-int usoErrado()
-{
-    std::fputs("uso:", stderr);
-    std::fputs(uso() + 4, stderr);
-    return 2;
-}
-
-void linha(const QStringList &campos)
-{
-    const QByteArray b = campos.join(u'\t').toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-}
+int usoErrado() { return cli::uso(uso()); }
 
 QString valor(Decimal d) { return formatos::formata(QStringLiteral("#,##0.00"), d); }
 
@@ -65,25 +56,16 @@ QString situacao(pgdas::Acao::Tipo t)
 
 int extrato(const QStringList &args)
 {
-    const QString acao = args.value(0);
-    if (acao != QLatin1String("importar") && acao != QLatin1String("listar")) return usoErrado();
-    int projeto = 0;
-    bool substituir = false;
-    QStringList caminhos;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--projeto") && projeto == 0 && i + 1 < args.size()) {
-            bool ok = false;
-            projeto = args[++i].toInt(&ok);
-            if (!ok || projeto <= 0) return usoErrado();
-        } else if (args[i] == QLatin1String("--substituir") && acao == QLatin1String("importar") && !substituir) {
-            substituir = true;
-        } else if (acao == QLatin1String("importar") && !args[i].startsWith(QLatin1String("--"))) {
-            caminhos << args[i];
-        } else {
-            return usoErrado();
-        }
-    }
-    if (projeto == 0 || (acao == QLatin1String("importar") && caminhos.isEmpty())) return usoErrado();
+    cli::Opcoes opcoes({"projeto"}, {"substituir"}, std::numeric_limits<int>::max());
+    if (!opcoes.le(args)) return usoErrado();
+    QStringList caminhos = opcoes.posicionais();
+    const QString acao = caminhos.isEmpty() ? QString() : caminhos.takeFirst();
+    const bool importar = acao == QLatin1String("importar");
+    if (!importar && acao != QLatin1String("listar")) return usoErrado();
+    const int projeto = opcoes.positivo(QStringLiteral("projeto"));
+    const bool substituir = opcoes.tem(QStringLiteral("substituir"));
+    if (projeto == 0 || (importar && caminhos.isEmpty()) || (!importar && (substituir || !caminhos.isEmpty())))
+        return usoErrado();
 
     Ambiente amb;
     if (!amb.bancoResponde()) return 2;
@@ -121,7 +103,7 @@ int extrato(const QStringList &args)
     });
     std::fflush(stdout);
     if (!ok) return 2;
-    return amb.console.mostradas > 0 ? 1 : 0;
+    return amb.status();
 }
 
 }

@@ -1,11 +1,12 @@
 #include "cli/importacao.h"
 
+#include "cli/ambiente.h"
+
 #include "app/u_dm.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
 #include "base/dialogos.h"
 
-#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -29,36 +30,29 @@ struct Forma {
 // [--projeto N] [--modelo 55|65|59] [--subpastas] [--zip] [PASTA]; false on a usage error.
 bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
 {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if ((a == QLatin1String("--projeto") && forma.querProjeto) || a == QLatin1String("--modelo")) {
-            if (++i >= args.size()) return false;
-            if (a == QLatin1String("--projeto")) {
-                bool ok = false;
-                o.projeto = args[i].toInt(&ok);
-                if (!ok) return false;
-                o.temProjeto = true;
-            } else if (args[i] == QLatin1String("55")) {
-                o.descricao = descricaoNfe();
-            } else if (args[i] == QLatin1String("65")) {
-                o.descricao = descricaoNfce();
-            } else if (args[i] == QLatin1String("59")) {
-                o.descricao = descricaoCfe();
-            } else {
-                return false;
-            }
-        } else if (a == QLatin1String("--subpastas") && forma.querPasta) {
-            o.opcoesPasta.subpastas = true;
-        } else if (a == QLatin1String("--zip") && forma.querPasta) {
-            o.opcoesPasta.zip = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return false;
-        } else if (forma.querPasta && !o.temPasta) {
-            o.pasta = a;
-            o.temPasta = true;
-        } else {
-            return false;
-        }
+    cli::Opcoes opcoes = forma.querPasta
+                             ? cli::Opcoes({"projeto", "modelo"}, {"subpastas", "zip"}, 1)
+                             : cli::Opcoes({"projeto", "modelo"});
+    if (!opcoes.le(args)) return false;
+    if (opcoes.tem(QStringLiteral("projeto"))) {
+        if (!forma.querProjeto) return false;
+        bool ok = false;
+        o.projeto = opcoes.valor(QStringLiteral("projeto")).toInt(&ok);
+        if (!ok) return false;
+        o.temProjeto = true;
+    }
+    if (opcoes.tem(QStringLiteral("modelo"))) {
+        const QString modelo = opcoes.valor(QStringLiteral("modelo"));
+        if (modelo == QLatin1String("55")) o.descricao = descricaoNfe();
+        else if (modelo == QLatin1String("65")) o.descricao = descricaoNfce();
+        else if (modelo == QLatin1String("59")) o.descricao = descricaoCfe();
+        else return false;
+    }
+    if (forma.querPasta) {
+        o.opcoesPasta.subpastas = opcoes.tem(QStringLiteral("subpastas"));
+        o.opcoesPasta.zip = opcoes.tem(QStringLiteral("zip"));
+        o.temPasta = !opcoes.posicionais().isEmpty();
+        o.pasta = opcoes.posicionais().value(0);
     }
     return o.temProjeto == forma.querProjeto && o.temPasta == forma.querPasta;
 }
@@ -68,7 +62,7 @@ void escreve(const QByteArray &b) { std::fwrite(b.constData(), 1, size_t(b.size(
 // The database is checked before anything is read: a missing or unreadable
 // database is a failure (2), a missing project a refusal (1). Without a project
 // the sales CFOPs, which the import needs, are what is read first.
-int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, DialogosConsole &console)
+int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
 {
     try {
         if (!o.temProjeto) {
@@ -78,12 +72,7 @@ int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, DialogosConsole &console)
             return 1;
         }
     } catch (const ErroBanco &e) {
-        // The engine's own text ("file is not a database") names no file.
-        const QString caminho = QDir::toNativeSeparators(dm->caminhoBanco());
-        console.simples(e.texto().contains(caminho)
-                            ? e.texto()
-                            : QStringLiteral("Não foi possível ler o banco de dados %1: %2").arg(caminho, e.texto()),
-                        QString());
+        amb.falhaBanco(e);
         return 2;
     }
     return 0;
@@ -131,33 +120,25 @@ int executa(const QStringList &args, Forma forma, F &&corpo)
 {
     Opcoes o;
     if (!leOpcoes(args, forma, o)) return usoComandosImportacao();
-    DialogosConsole console;
-    DialogosInstalados instalados(&console);
-    Tdm modulo;
-    Tdm *anterior = dm;
-    dm = &modulo;
-    struct Restaura {
-        Tdm *anterior;
-        ~Restaura() { dm = anterior; }
-    } restaura{anterior};
+    cli::Ambiente amb;
     ConjuntoCfop cfops;
-    const int conferido = confereBanco(o, cfops, console);
+    const int conferido = confereBanco(o, cfops, amb);
     if (conferido != 0) return conferido;
     corpo(o, cfops);
-    return console.mostradas > 0 ? 1 : 0;
+    return amb.status();
 }
 
 }
 
-int usoComandosImportacao()
+const char *usoImportacao()
 {
-    std::fputs("uso: quiranto-cli importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
-               "     quiranto-cli itens --projeto N [--modelo 55|65|59]\n",
-               stderr);
-    return 2;
+    return "     quiranto-cli importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+           "     quiranto-cli previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+           "     quiranto-cli salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+           "     quiranto-cli itens --projeto N [--modelo 55|65|59]\n";
 }
+
+int usoComandosImportacao() { return cli::uso(usoImportacao()); }
 
 void imprimeItens(const std::vector<LinhaItem> &linhas)
 {

@@ -21,6 +21,8 @@ int comandoPrevia(const QStringList &args);
 int comandoSalvar(const QStringList &args);
 int comandoItens(const QStringList &args);
 int usoComandosImportacao();
+// Their usage lines, each indented by five spaces.
+const char *usoImportacao();
 
 // Item rows as eight tab-separated columns on stdout.
 void imprimeItens(const std::vector<LinhaItem> &linhas);

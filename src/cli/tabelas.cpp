@@ -12,7 +12,6 @@
 #include "tables/selic.h"
 
 #include <QDir>
-#include <QHash>
 #include <cstdio>
 
 namespace cliTabelas {
@@ -21,7 +20,7 @@ const char *uso()
 {
     return "     quiranto-cli mono importar ARQUIVO.csv [--banco BANCO.db]\n"
            "     quiranto-cli mono listar\n"
-           "     quiranto-cli selic importar ARQUIVO.csv\n"
+           "     quiranto-cli selic importar ARQUIVO.csv [--banco BANCO.db]\n"
            "     quiranto-cli selic listar\n"
            "     quiranto-cli calculadora --anexo 2018|2012 RBT12\n"
            "     quiranto-cli aliquota --projeto N [--ano AAAA --mes MM --pis P --cofins C]\n";
@@ -30,19 +29,9 @@ const char *uso()
 namespace {
 
 using cli::Ambiente;
+using cli::linha;
 
-int usoErrado()
-{
-    std::fputs("uso:", stderr);
-    std::fputs(uso() + 4, stderr);   // the first line without its indent
-    return 2;
-}
-
-void linha(const QStringList &campos)
-{
-    const QByteArray b = campos.join(u'\t').toUtf8() + '\n';
-    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-}
+int usoErrado() { return cli::uso(uso()); }
 
 // A field of a TSV line: tabs and line breaks written as \t, \n and \r, any
 // other control character (a NUL an older version stored) as \xHH.
@@ -71,21 +60,16 @@ std::optional<Decimal> leValor(const QString &t)
 }
 
 
-// --name value pairs; false on anything else.
-bool opcoes(const QStringList &args, const QStringList &nomes, QHash<QString, QString> &valores)
-{
-    for (int i = 0; i < args.size(); i += 2) {
-        if (!nomes.contains(args[i]) || i + 1 >= args.size() || valores.contains(args[i])) return false;
-        valores.insert(args[i], args[i + 1]);
-    }
-    return true;
-}
-
 }
 
 int mono(const QStringList &args)
 {
-    if (args.size() == 1 && args[0] == QLatin1String("listar")) {
+    // --banco: another database than the one beside the executable (the build
+    // seeds its template database this way)
+    cli::Opcoes opcoes({"banco"}, {}, 2);
+    if (!opcoes.le(args)) return usoErrado();
+    const QStringList pos = opcoes.posicionais();
+    if (pos == QStringList{QStringLiteral("listar")} && !opcoes.tem(QStringLiteral("banco"))) {
         Ambiente amb;
         if (!amb.bancoResponde()) return 2;
         executaAcao([] {
@@ -96,15 +80,12 @@ int mono(const QStringList &args)
         std::fflush(stdout);
         return amb.status();
     }
-    // --banco: another database than the one beside the executable (the build
-    // seeds its template database this way)
-    const bool outroBanco = args.size() == 4 && args[2] == QLatin1String("--banco");
-    if ((args.size() == 2 || outroBanco) && args[0] == QLatin1String("importar")) {
-        Ambiente amb(outroBanco ? args[3] : Tdm::caminhoPadrao());
+    if (pos.size() == 2 && pos[0] == QLatin1String("importar")) {
+        Ambiente amb(opcoes.tem(QStringLiteral("banco")) ? opcoes.valor(QStringLiteral("banco")) : Tdm::caminhoPadrao());
         if (!amb.bancoResponde()) return 2;
         executaAcao([&] {
             try {
-                const int n = mono::importaArquivo(args[1]);
+                const int n = mono::importaArquivo(pos[1]);
                 std::printf("%d\n", n);
             } catch (const Erro &e) {
                 mensagemSimples(QStringLiteral("erro") + e.texto());
@@ -118,10 +99,14 @@ int mono(const QStringList &args)
 
 int selic(const QStringList &args)
 {
-    const bool listar = args.size() == 1 && args[0] == QLatin1String("listar");
-    const bool importar = args.size() == 2 && args[0] == QLatin1String("importar");
+    // --banco as for mono: the build seeds its template database this way
+    cli::Opcoes opcoes({"banco"}, {}, 2);
+    if (!opcoes.le(args)) return usoErrado();
+    const QStringList pos = opcoes.posicionais();
+    const bool listar = pos == QStringList{QStringLiteral("listar")} && !opcoes.tem(QStringLiteral("banco"));
+    const bool importar = pos.size() == 2 && pos[0] == QLatin1String("importar");
     if (!listar && !importar) return usoErrado();
-    Ambiente amb;
+    Ambiente amb(opcoes.tem(QStringLiteral("banco")) ? opcoes.valor(QStringLiteral("banco")) : Tdm::caminhoPadrao());
     if (!amb.bancoResponde()) return 2;
     executaAcao([&] {
         // a database made before the table gets the window's explanation
@@ -135,7 +120,7 @@ int selic(const QStringList &args)
         }
         QList<LinhaSelic> linhas;
         try {
-            linhas = leArquivoSelic(args[1]);
+            linhas = leArquivoSelic(pos[1]);
         } catch (const Erro &e) {
             caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION, estilo::Erro);
             return;
@@ -148,11 +133,13 @@ int selic(const QStringList &args)
 
 int calculadora(const QStringList &args)
 {
-    if (args.size() != 3 || args[0] != QLatin1String("--anexo")) return usoErrado();
-    const QString anexo = args[1];
+    cli::Opcoes opcoes({"anexo"}, {}, 1);
+    if (!opcoes.le(args) || opcoes.posicionais().size() != 1) return usoErrado();
+    const QString anexo = opcoes.valor(QStringLiteral("anexo"));
     if (anexo != QLatin1String("2018") && anexo != QLatin1String("2012")) return usoErrado();
-    const auto valor = leValor(args[2]);
+    const auto valor = leValor(opcoes.posicionais().first());
     if (!valor) return usoErrado();
+    // the calculator reads no database: only the console dialogs
     DialogosConsole console;
     DialogosInstalados instalados(&console);
     const double rbt12 = valor->paraDouble();
@@ -182,15 +169,13 @@ int calculadora(const QStringList &args)
 
 int aliquota(const QStringList &args)
 {
-    QHash<QString, QString> v;
-    const QStringList nomes = {QStringLiteral("--projeto"), QStringLiteral("--ano"), QStringLiteral("--mes"),
-                               QStringLiteral("--pis"), QStringLiteral("--cofins")};
-    if (!opcoes(args, nomes, v) || !v.contains(QStringLiteral("--projeto"))) return usoErrado();
-    bool ok = false;
-    const int projeto = v.value(QStringLiteral("--projeto")).toInt(&ok);
-    if (!ok || projeto <= 0) return usoErrado();
+    cli::Opcoes v({"projeto", "ano", "mes", "pis", "cofins"});
+    if (!v.le(args)) return usoErrado();
+    const int projeto = v.positivo(QStringLiteral("projeto"));
+    if (projeto == 0) return usoErrado();
 
-    if (v.size() == 1) {
+    if (!v.tem(QStringLiteral("ano")) && !v.tem(QStringLiteral("mes")) && !v.tem(QStringLiteral("pis"))
+        && !v.tem(QStringLiteral("cofins"))) {
         Ambiente amb;
         if (!amb.bancoResponde()) return 2;
         executaAcao([&] {
@@ -203,9 +188,9 @@ int aliquota(const QStringList &args)
 
     // an empty percentage edit is 0; the edits take two decimals
     Decimal pis, cofins;
-    for (const auto &[nome, destino] : {std::pair{QStringLiteral("--pis"), &pis}, std::pair{QStringLiteral("--cofins"), &cofins}}) {
-        if (!v.contains(nome)) continue;
-        const auto d = leValor(v.value(nome));
+    for (const auto &[nome, destino] : {std::pair{QStringLiteral("pis"), &pis}, std::pair{QStringLiteral("cofins"), &cofins}}) {
+        if (!v.tem(nome)) continue;
+        const auto d = leValor(v.valor(nome));
         if (!d || *d != d->arredondado(2)) return usoErrado();
         *destino = *d;
     }
@@ -219,8 +204,8 @@ int aliquota(const QStringList &args)
             return;
         }
         q.fecha();
-        const aliquotas::Resultado r = aliquotas::salva(projeto, 0, v.value(QStringLiteral("--mes")),
-                                                         v.value(QStringLiteral("--ano")), pis, cofins);
+        const aliquotas::Resultado r = aliquotas::salva(projeto, 0, v.valor(QStringLiteral("mes")),
+                                                         v.valor(QStringLiteral("ano")), pis, cofins);
         if (r != aliquotas::Resultado::Salvo)
             caixaMensagem(aliquotas::mensagem(r), QStringLiteral("Quirantor 0.1"), estilo::Informacao);
     });

@@ -13,7 +13,7 @@
 // ZIP". Item rows go to stdout (eight tab-separated columns), every message the
 // window would show to stderr, one line each. Exit status: 0 no message, 1 some
 // message, 2 usage error, a missing or unreadable database or an unexpected failure.
-#include "app/u_dm.h"
+#include "cli/ambiente.h"
 #include "cli/importacao.h"
 #include "cli/relatorios.h"
 #include "base/dialogos.h"
@@ -32,13 +32,9 @@ namespace {
 
 int uso()
 {
-    usoComandosImportacao();
-    std::fputs("     quiranto-cli backup PASTA\n"
-               "     quiranto-cli restaurar ARQUIVO.zip --sim\n", stderr);
-    std::fputs(cliTabelas::uso(), stderr);
-    std::fputs(cliExtratos::uso(), stderr);
-    std::fputs(cliRelatorios::uso(), stderr);
-    return 2;
+    return cli::uso(QByteArray(usoImportacao()) + "     quiranto-cli backup PASTA\n"
+                    + "     quiranto-cli restaurar ARQUIVO.zip --sim\n" + cliTabelas::uso() + cliExtratos::uso()
+                    + cliRelatorios::uso());
 }
 
 // The report subcommands paint pages: they need fonts, not a display.
@@ -53,13 +49,8 @@ int relatorio(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
     try {
         const QStringList args = QCoreApplication::arguments().mid(1);
-        Tdm modulo;
-        dm = &modulo;
-        const int r = cliRelatorios::executa(args.first(), args.mid(1));
-        dm = nullptr;
-        return r;
+        return cliRelatorios::executa(args.first(), args.mid(1));
     } catch (const std::exception &e) {
-        dm = nullptr;
         std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());
         return 2;
     }

@@ -108,6 +108,15 @@ private Q_SLOTS:
         QTest::newRow("zero") << QStringList{"--anexo", "2018", "0,00"} << 1 << "" << "Valor inválido";
         QTest::newRow("anexo desconhecido") << QStringList{"--anexo", "2009", "1000"} << 2 << "" << "";
         QTest::newRow("não é número") << QStringList{"--anexo", "2018", "mil"} << 2 << "" << "";
+        // a negative amount is a value, not an option
+        QTest::newRow("negativo") << QStringList{"--anexo", "2018", "-1,00"} << 1 << ""
+                                  << "Valor fora das faixas do Anexo I.";
+        QTest::newRow("valor antes da opção") << QStringList{"500.000,00", "--anexo", "2018"} << 0 << "3\t6,73\t0,19\t0,86" << "";
+        QTest::newRow("opção=valor") << QStringList{"--anexo=2018", "500.000,00"} << 0 << "3\t6,73\t0,19\t0,86" << "";
+        QTest::newRow("opção repetida") << QStringList{"--anexo", "2018", "--anexo", "2012", "1000"} << 2 << "" << "";
+        QTest::newRow("opção desconhecida") << QStringList{"--anexo", "2018", "--rbt", "1000"} << 2 << "" << "";
+        QTest::newRow("sem valor da opção") << QStringList{"1000", "--anexo"} << 2 << "" << "";
+        QTest::newRow("dois valores") << QStringList{"--anexo", "2018", "1000", "2000"} << 2 << "" << "";
     }
     void calculadora()
     {

@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include <algorithm>
 
 #include "tools/backup.h"
 
@@ -92,6 +93,32 @@ private Q_SLOTS:
         QCOMPARE(s.status, status);
         QCOMPARE(s.mensagens, mensagens);
         QCOMPARE(s.linhas, QStringList());
+    }
+
+    // Without a known subcommand the whole usage comes out, every subcommand a
+    // line behind one "uso:".
+    void usoCompleto_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nada") << QStringList();
+        QTest::newRow("desconhecido") << QStringList{"apagar"};
+    }
+    void usoCompleto()
+    {
+        QFETCH(QStringList, args);
+        const Saida s = roda(args);
+        QCOMPARE(s.status, 2);
+        QCOMPARE(s.linhas, QStringList());
+        QVERIFY(!s.mensagens.isEmpty());
+        QCOMPARE(s.mensagens.filter(QStringLiteral("uso:")).size(), 1);
+        QVERIFY(s.mensagens.first().startsWith(QStringLiteral("uso: quiranto-cli importar ")));
+        for (const char *comando : {"previa", "salvar", "itens", "backup", "restaurar", "mono", "selic", "calculadora",
+                                    "aliquota", "extrato", "resultado", "produtos", "consolidado"}) {
+            const QString inicio = QStringLiteral("     quiranto-cli ") + QLatin1String(comando) + u' ';
+            QVERIFY2(std::any_of(s.mensagens.begin(), s.mensagens.end(),
+                                 [&](const QString &l) { return l.startsWith(inicio); }),
+                     comando);
+        }
     }
 
     // A backup made by the command restores over a changed database.
