@@ -275,7 +275,7 @@ private Q_SLOTS:
         // the script shipped for such databases adds the table and keeps the rows
         banco->modulo().fecha();
         QProcess p;
-        p.setStandardInputFile(QStringLiteral(QUIRANTO_SOURCE_DIR "/db/pgdas.sql"));
+        p.setStandardInputFile(QStringLiteral(QUIRANTO_BIN_DIR "/db/pgdas.sql"));
         p.start(QStringLiteral(QUIRANTO_SQLITE3), {banco->caminho()});
         QVERIFY(p.waitForFinished());
         QCOMPARE(p.exitCode(), 0);
