@@ -129,12 +129,16 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     auto *colar = botao("btnColarRbt12", QStringLiteral("COLAR RBT12"));
     botoes->addWidget(novo);
     botoes->addWidget(salvar);
-    botoes->addSpacing(16);
-    botoes->addWidget(extratos);
-    botoes->addWidget(colar);
-    botoes->addStretch();
     botoes->addWidget(excluir);
+    botoes->addStretch();
     corpo->addLayout(botoes);
+    // the imports of RBT12 on a row of their own, so their captions show whole
+    // in the main window's default size
+    auto *importacoes = new QHBoxLayout;
+    importacoes->addWidget(extratos);
+    importacoes->addWidget(colar);
+    importacoes->addStretch();
+    corpo->addLayout(importacoes);
 
     // progress of an import of extracts, shown only while one runs
     auto *progresso = new QHBoxLayout;
@@ -167,11 +171,11 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     m_lista->verticalHeader()->setDefaultSectionSize(22);
     for (int c : {COFINS, PIS, TOTAL, RBT12})
         m_lista->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int larguras[] = {70, 80, 110, 110, 110, 0, 140, 120};
+    // every column in view at the main window's default size
+    const int larguras[] = {50, 60, 85, 85, 85, 0, 130, 120};
     for (int c = 0; c < 8; ++c)
         if (c != ID) m_lista->setColumnWidth(c, larguras[c]);
     m_lista->horizontalHeader()->setStretchLastSection(false);
-    m_lista->setMinimumWidth(760);
     corpo->addWidget(m_lista, 1);
 
     for (const QString &nota : {QStringLiteral("*Obs: Cálculos para empresas que estão enquadradas no ANEXO I DO SIMPLES NACIONAL"),
@@ -199,10 +203,10 @@ TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
     setTabOrder(m_pis, calc);
     setTabOrder(calc, novo);
     setTabOrder(novo, salvar);
-    setTabOrder(salvar, extratos);
+    setTabOrder(salvar, excluir);
+    setTabOrder(excluir, extratos);
     setTabOrder(extratos, colar);
-    setTabOrder(colar, excluir);
-    setTabOrder(excluir, m_lista);
+    setTabOrder(colar, m_lista);
 }
 
 void TFrmSimplesCliente::aoMostrar()
