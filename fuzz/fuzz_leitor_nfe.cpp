@@ -1,0 +1,40 @@
+// One invoice file through the window's load and import (NF-e and NFC-e rules)
+// and through the folder check of "Correção XML": every failure must reach the
+// user as a message, none may crash.
+#include "apoio_fuzz.h"
+#include "base/erro.h"
+#include "import/importacao_nfe.h"
+#include "import/verificacao_xml.h"
+
+#include <QDir>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    apoioFuzz::inicia(argc, argv);
+    QDir().mkpath(apoioFuzz::pasta() + QStringLiteral("/nota"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
+{
+    if (tamanho > (1u << 22)) return 0;
+    const QString pasta = apoioFuzz::pasta() + QStringLiteral("/nota");
+    apoioFuzz::grava(QStringLiteral("nota/a.xml"), dados, tamanho);
+    Execucao ex;
+    ex.threads = 1;
+    const ConjuntoCfop cfops{"5102", "6102", "5405", "5403", "6403", "5116", "5101", "6101", "6108"};
+    for (const RegraModelo &regra : {regraNfe(), regraNfce()}) {
+        ModeloArquivos aceitos;
+        ModeloItens itens;
+        try {
+            carregaPasta(pasta, regra, aceitos, ex);
+            importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex);
+        } catch (const Erro &) {
+        }
+    }
+    try {
+        verificaPasta(pasta, ex);
+    } catch (const Erro &) {
+    }
+    return 0;
+}

@@ -1,0 +1,143 @@
+// Writes the seed corpora of the fuzz targets into DESTINO/<target>/: the shared
+// invoice samples, invoices made by the tests' fixtures, the default monophasic
+// table and small archives and databases made here. Nothing of it is kept in
+// the repository.
+//   quiranto_sementes DESTINO
+#include "fixtures_situacao.h"
+#include "tools/arquivo_zip.h"
+#include "tools/backup.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+using namespace fixtures;
+
+namespace {
+
+QString g_destino;
+
+void semente(const QString &alvo, const QByteArray &dados)
+{
+    const QString pasta = g_destino + u'/' + alvo;
+    QDir().mkpath(pasta);
+    QFile f(pasta + u'/' + QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha1).toHex()));
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size()) qFatal("cannot write %s", qPrintable(f.fileName()));
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(caminho));
+    return f.readAll();
+}
+
+QByteArray zip(const QList<QPair<QString, QByteArray>> &entradas, bool comprime = true)
+{
+    QTemporaryDir d;
+    const QString caminho = d.path() + QStringLiteral("/a.zip");
+    {
+        QuaZip z(caminho);
+        if (!z.open(QuaZip::mdCreate)) qFatal("zip");
+        for (const auto &[nome, dados] : entradas) {
+            QuaZipFile f(&z);
+            if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome), nullptr, 0, comprime ? Z_DEFLATED : 0)) qFatal("zip entry");
+            f.write(dados);
+            f.close();
+        }
+        z.close();
+    }
+    return le(caminho);
+}
+
+QList<QByteArray> notas()
+{
+    QList<QByteArray> r;
+    QDirIterator it(QStringLiteral(QUIRANTO_SAMPLES_DIR), {QStringLiteral("*.xml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) r << le(it.next());
+    if (r.isEmpty()) std::fprintf(stderr, "no samples in %s: fixtures only\n", QUIRANTO_SAMPLES_DIR);
+    const QString p = prod(QStringLiteral("5102"), QStringLiteral("<vProd>100.00</vProd><vDesc>10.00</vDesc>"
+                                                                  "<vFrete>5.50</vFrete><vOutro>0.45</vOutro>"));
+    r << nfe(p) << nota(ide(QStringLiteral("65")), p + prod(QStringLiteral("5949")))
+      << nfe(prod(QStringLiteral("5102"), QStringLiteral("<vProd>1</vProd>"), QStringLiteral("a &amp; b <![CDATA[<c>]]> &#233;")))
+      << nfe(p).replace("<det nItem=\"1\">", "<!-- comentário --><det nItem='1' x = \"y\">")
+      << documento(K1, QStringLiteral("P1")) << documento(K2, QStringLiteral("P2"), QStringLiteral("101"))
+      << documento(K9, QStringLiteral("P9"), QString()) << evento(K1, QStringLiteral("110111"))
+      << cancelamentoAntigo(K2) << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+                                              "<a b=\"\xE7\">\xE3<?p x?></a>\n");
+    return r;
+}
+
+QByteArray bancoPequeno()
+{
+    QTemporaryDir d;
+    const QString caminho = d.path() + QStringLiteral("/b.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sementes"));
+        db.setDatabaseName(caminho);
+        if (!db.open()) qFatal("sqlite: %s", qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA page_size = 512"));
+        // one statement at a time; the schema has no ';' inside its statements
+        const QString schema = QString::fromUtf8(le(QStringLiteral(QUIRANTO_SOURCE_DIR "/db/schema.sql")));
+        for (const QString &s : schema.split(u';'))
+            if (!s.trimmed().isEmpty() && !q.exec(s)) qFatal("schema: %s", qPrintable(q.lastError().text()));
+        q.exec(QStringLiteral("insert into PERICIA (TITULO) values ('X')"));
+        q.exec(QStringLiteral("insert into MONO (NCM, GRUPO, INICIO, EXCLUSO, DIGITADO) values ('2710', 'G', '01/01/2012', 'N', 'N')"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sementes"));
+    return le(caminho);
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("uso: quiranto_sementes DESTINO\n", stderr);
+        return 2;
+    }
+    g_destino = QString::fromLocal8Bit(argv[1]);
+
+    const QList<QByteArray> xml = notas();
+    for (const QByteArray &n : xml) {
+        semente(QStringLiteral("fuzz_forma_xml"), n);
+        semente(QStringLiteral("fuzz_leitor_nfe"), n);
+    }
+
+    QByteArray tabela = le(QStringLiteral(QUIRANTO_SOURCE_DIR "/tabs/tab_monofasico.csv"));
+    semente(QStringLiteral("fuzz_csv_mono"), tabela.left(tabela.indexOf('\n', 2000) + 1));
+    semente(QStringLiteral("fuzz_csv_mono"), "NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\r\n\"2710;1\";\"G \"\"x\"\"\n2\";01/01/2012;31/12/2020;01; S \r\n\r\n");
+    semente(QStringLiteral("fuzz_csv_mono"), "\xEF\xBB\xBFNCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\n3004;MEDICAMENTOS \xC3\xA7;01/01/2012;;;N\n");
+    semente(QStringLiteral("fuzz_csv_mono"), "NCM;GRUPO;INICIO;TERMINO;EX;EXCLUSO\n3303;PERFUMES \xE7\xE3o;1/1/2012;;;\tS\x01\n");
+
+    QList<QPair<QString, QByteArray>> entradas;
+    for (int i = 0; i < xml.size() && entradas.size() < 3; ++i)
+        if (xml[i].size() < 4000) entradas.append({QStringLiteral("2020/nota%1.xml").arg(i), xml[i]});
+    entradas.append({QStringLiteral("__MACOSX/._nota.xml"), "x"});
+    entradas.append({QStringLiteral(".oculta.xml"), "<a/>"});
+    entradas.append({QStringLiteral("leia.txt"), "texto"});
+    semente(QStringLiteral("fuzz_entradas_zip"), zip(entradas));
+    semente(QStringLiteral("fuzz_entradas_zip"), zip(entradas, false));
+    semente(QStringLiteral("fuzz_entradas_zip"), zip({{QStringLiteral("a.XML"), nfe(prod(QStringLiteral("5102")))}}));
+
+    const QByteArray banco = bancoPequeno();
+    semente(QStringLiteral("fuzz_backup"), banco);
+    semente(QStringLiteral("fuzz_backup"), zip({{backup::ENTRADA, banco}}));
+    semente(QStringLiteral("fuzz_backup"), zip({{backup::ENTRADA, banco}}, false));
+    semente(QStringLiteral("fuzz_backup"), zip({{backup::ENTRADA, banco}, {QStringLiteral("outro"), "x"}}));
+    return 0;
+}
