@@ -2,7 +2,11 @@
 // invoice samples, invoices made by the tests' fixtures, the default monophasic
 // table and small archives and databases made here. Nothing of it is kept in
 // the repository.
-//   quiranto_sementes DESTINO
+//   quiranto_sementes DESTINO [AMOSTRAS]
+// AMOSTRAS (or the QUIRANTO_SAMPLES_DIR variable) replaces the samples folder
+// the build was configured with.
+#include "fixtures_cfe.h"
+#include "fixtures_pgdas.h"
 #include "fixtures_situacao.h"
 #include "tools/arquivo_zip.h"
 #include "tools/backup.h"
@@ -12,20 +16,19 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+#include <sqlite3.h>
 
 using namespace fixtures;
 
 namespace {
 
 QString g_destino;
+QString g_amostras;
 
 void semente(const QString &alvo, const QByteArray &dados)
 {
@@ -63,10 +66,9 @@ QByteArray zip(const QList<QPair<QString, QByteArray>> &entradas, bool comprime 
 QList<QByteArray> notas()
 {
     QList<QByteArray> r;
-    QDirIterator it(QStringLiteral(QUIRANTO_SAMPLES_DIR), {QStringLiteral("*.xml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(g_amostras, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) r << le(it.next());
-    if (r.isEmpty()) std::fprintf(stderr, "no samples in %s: fixtures only\n", QUIRANTO_SAMPLES_DIR);
+    if (r.isEmpty()) std::fprintf(stderr, "no samples in %s: fixtures only\n", qPrintable(g_amostras));
     const QString p = prod(QStringLiteral("5102"), QStringLiteral("<vProd>100.00</vProd><vDesc>10.00</vDesc>"
                                                                   "<vFrete>5.50</vFrete><vOutro>0.45</vOutro>"));
     r << nfe(p) << nota(ide(QStringLiteral("65")), p + prod(QStringLiteral("5949")))
@@ -82,23 +84,56 @@ QList<QByteArray> notas()
 QByteArray bancoPequeno()
 {
     QTemporaryDir d;
-    const QString caminho = d.path() + QStringLiteral("/b.db");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sementes"));
-        db.setDatabaseName(caminho);
-        if (!db.open()) qFatal("sqlite: %s", qPrintable(db.lastError().text()));
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA page_size = 512"));
-        // one statement at a time; the schema has no ';' inside its statements
-        const QString schema = QString::fromUtf8(le(QStringLiteral(QUIRANTO_SOURCE_DIR "/db/schema.sql")));
-        for (const QString &s : schema.split(u';'))
-            if (!s.trimmed().isEmpty() && !q.exec(s)) qFatal("schema: %s", qPrintable(q.lastError().text()));
-        q.exec(QStringLiteral("insert into PERICIA (TITULO) values ('X')"));
-        q.exec(QStringLiteral("insert into MONO (NCM, GRUPO, INICIO, EXCLUSO, DIGITADO) values ('2710', 'G', '01/01/2012', 'N', 'N')"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sementes"));
-    return le(caminho);
+    const QByteArray caminho = QFile::encodeName(d.path() + QStringLiteral("/b.db"));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(caminho.constData(), &db) != SQLITE_OK) qFatal("sqlite: %s", sqlite3_errmsg(db));
+    // small pages keep the seed small; the engine runs the whole script, comments included
+    const QByteArray script = "PRAGMA page_size = 512;\n" + le(QStringLiteral(QUIRANTO_SOURCE_DIR "/db/schema.sql"))
+                              + "\ninsert into PERICIA (TITULO) values ('X');"
+                                "insert into MONO (NCM, GRUPO, INICIO, EXCLUSO, DIGITADO)"
+                                " values ('2710', 'G', '01/01/2012', 'N', 'N');";
+    char *erro = nullptr;
+    if (sqlite3_exec(db, script.constData(), nullptr, nullptr, &erro) != SQLITE_OK) qFatal("schema: %s", erro);
+    sqlite3_close(db);
+    return le(QString::fromLocal8Bit(caminho));
+}
+
+QList<QByteArray> cupons()
+{
+    using namespace fixturesCfe;
+    const QString desconto = item(QStringLiteral("5405"), QStringLiteral("<vProd>10.00</vProd><indRegra>A</indRegra>"
+                                                                         "<vDesc>1.00</vDesc><vOutro>0.50</vOutro>"
+                                                                         "<vItem>9.50</vItem><vRatDesc>0.25</vRatDesc>"),
+                                  QString());
+    return {cupom(venda(QStringLiteral("3.00")) + venda(QStringLiteral("2.00"), QStringLiteral("21069030")),
+                  QStringLiteral("5.00")),
+            cupom(venda(QStringLiteral("3.00")) + desconto, QStringLiteral("12.00"), CHAVE_B),
+            cupom(item(QStringLiteral("5949"), QStringLiteral("<vProd>1</vProd><vItem>1</vItem>")), QStringLiteral("1.00"),
+                  CHAVE_A, QStringLiteral("20200229"), QStringLiteral("000001"), QStringLiteral("2")),
+            cancelamento(CHAVE_A)};
+}
+
+QList<QByteArray> extratos()
+{
+    using namespace fixturesPgdas;
+    QList<QByteArray> r;
+    Extrato e;
+    r << e.texto().toUtf8();
+    e.retificadora = true;
+    e.sequencia = 2;
+    e.rotuloQuebrado = false;
+    e.rbt12pAntes = true;
+    e.pagamento = QStringLiteral("20/09/2026");
+    Atividade servico;
+    servico.descricao = QStringList{QStringLiteral("Prestação de serviços, exceto para o exterior")};
+    servico.parcelas = {{QStringLiteral("1.000,00"), {}}};
+    e.atividades << servico;
+    r << e.texto().toUtf8();
+    e = Extrato{};
+    e.das.clear();
+    e.atividades = {};
+    r << e.texto().toUtf8();
+    return r;
 }
 
 }
@@ -106,17 +141,25 @@ QByteArray bancoPequeno()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("uso: quiranto_sementes DESTINO\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("uso: quiranto_sementes DESTINO [AMOSTRAS]\n", stderr);
         return 2;
     }
     g_destino = QString::fromLocal8Bit(argv[1]);
+    g_amostras = argc == 3 ? QString::fromLocal8Bit(argv[2]) : qEnvironmentVariable("QUIRANTO_SAMPLES_DIR");
+    if (g_amostras.isEmpty()) g_amostras = QStringLiteral(QUIRANTO_SAMPLES_DIR);
 
     const QList<QByteArray> xml = notas();
     for (const QByteArray &n : xml) {
         semente(QStringLiteral("fuzz_forma_xml"), n);
         semente(QStringLiteral("fuzz_leitor_nfe"), n);
     }
+
+    for (const QByteArray &c : cupons()) {
+        semente(QStringLiteral("fuzz_cupom_sat"), c);
+        semente(QStringLiteral("fuzz_forma_xml"), c);
+    }
+    for (const QByteArray &t : extratos()) semente(QStringLiteral("fuzz_extrato_pgdas"), t);
 
     QByteArray tabela = le(QStringLiteral(QUIRANTO_SOURCE_DIR "/tabs/tab_monofasico.csv"));
     semente(QStringLiteral("fuzz_csv_mono"), tabela.left(tabela.indexOf('\n', 2000) + 1));
