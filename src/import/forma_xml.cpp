@@ -363,6 +363,28 @@ inline bool ehDeclaracao(const char *p, const char *fim)
     return comeca(p, fim, "<?xml", 5) && p + 5 < fim && (branco(p[5]) || p[5] == '?');
 }
 
+// True when [p, q) ends with the tag that closes the document element: an end
+// tag, or an empty-element tag, whose own '>' (outside quoted values) is the
+// last byte. A stray '>' after that tag ends the text too, but is text.
+bool fechaRaiz(const char *p, const char *q)
+{
+    if (q[-1] != '>') return false;
+    const char *lt = procuraAtras(p, q, "<", 1);
+    if (!lt) return false;
+    char aspa = 0;
+    const char *c = lt + 1;
+    for (; c < q; ++c) {
+        if (aspa) {
+            if (*c == aspa) aspa = 0;
+        } else if (*c == '"' || *c == '\'') {
+            aspa = *c;
+        } else if (*c == '>') {
+            break;
+        }
+    }
+    return c == q - 1 && (lt[1] == '/' || c[-1] == '/');
+}
+
 // Before the document element only blanks, the declaration, processing
 // instructions, comments and a DOCTYPE; after it only blanks, comments and
 // processing instructions. The parser drops text there without a word.
@@ -404,7 +426,7 @@ Falha verificaEntorno(const char *inicio, const char *p, const char *fim)
             break;
         }
     }
-    if (q > p && q[-1] != '>') return {"texto fora do elemento raiz", size_t(q - 1 - inicio)};
+    if (q > p && !fechaRaiz(p, q)) return {"texto fora do elemento raiz", size_t(q - 1 - inicio)};
     return {};
 }
 

@@ -169,6 +169,14 @@ private Q_SLOTS:
         QTest::newRow("< em valor de atributo") << QByteArray(boa).replace("nItem=\"1\"", "nItem=\"<1\"");
         QTest::newRow("CDATA antes da raiz") << "<![CDATA[x]]>" + boa;
         QTest::newRow("CDATA depois da raiz") << boa + "<![CDATA[x]]>";
+        // a '>' after the document element's last tag is text (found by fuzz_forma_xml)
+        QTest::newRow("> depois da raiz") << boa + ">";
+        QTest::newRow("> depois da raiz vazia") << QByteArray("<a/>>");
+        QTest::newRow("/> depois da raiz vazia") << QByteArray("<a/>/>");
+        QTest::newRow("> depois de comentário final") << boa + "<!-- c -->>";
+        QTest::newRow("> depois da raiz e de branco") << boa + "\n >\n";
+        QTest::newRow("raiz vazia com > entre aspas") << QByteArray("<a b=\">\" c='>'/>");
+        QTest::newRow("marca de fim com branco") << QByteArray("<a></a \n>");
         QTest::newRow("declaração no meio") << com("<?xml version=\"1.0\"?>");
         QTest::newRow("instrução XML em maiúsculas") << com("<?XmL x?>");
         QTest::newRow("instrução xml-stylesheet") << com("<?xml-stylesheet href=\"a\"?>");
