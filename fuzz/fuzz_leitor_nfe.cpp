@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         ModeloItens itens;
         try {
             carregaPasta(pasta, regra, aceitos, ex);
-            importaItens(pasta, regra, aceitos.linhas(), cfops, itens, ex);
+            importaItens(aceitos.carga(), regra, cfops, itens, ex);
         } catch (const Erro &) {
         }
     }
