@@ -55,6 +55,9 @@ protected:
     {
         qint64 p = pos(), feito = 0;
         while (feito < maximo) {
+            // Past the end the archive reader may ask again and again (a directory
+            // whose lengths overrun the file): told so without asking the system.
+            if (p >= m_arquivo.tamanho()) break;
             if (maximo - feito >= qint64(BLOCO)) {
                 const qint64 n = le(dados + feito, maximo - feito, p);
                 if (n < 0) return feito > 0 ? feito : -1;

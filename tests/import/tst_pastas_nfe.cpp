@@ -210,6 +210,9 @@ private Q_SLOTS:
         QTest::newRow("não é zip") << "lixo" << QString();
         QTest::newRow("cortado") << "cortado" << QString();
         QTest::newRow("entrada danificada") << "entrada" << " (conteúdo de n.xml danificado)";
+        // lengths of name and extra field past the end of the file: once read
+        // with a system call per byte asked past the end (found by fuzz_entradas_zip)
+        QTest::newRow("diretório passa do fim") << "diretorio" << QString();
     }
     void zipDanificado()
     {
@@ -227,6 +230,12 @@ private Q_SLOTS:
         auto estraga = [&] {
             if (dano == "lixo") grava(d.path(), "b.zip", "PK\3\4 isto não é um arquivo zip");
             else if (dano == "cortado") grava(d.path(), "b.zip", bom.left(bom.size() / 2));
+            else if (dano == "diretorio") {
+                QByteArray z = bom;
+                const qsizetype cd = z.indexOf("PK\1\2");
+                z.replace(cd + 28, 4, "\x71\xA3\x0C\x80");
+                grava(d.path(), "b.zip", z);
+            }
             else danificaPrimeiraEntrada(zip);
         };
         const QString mensagem = "Arquivo ZIP inválido: " + zip + motivo;
