@@ -1,6 +1,6 @@
 #pragma once
 #include "janelas/botoes_ui.h"
-#include "janelas/registro_janelas_ui.h"
+#include "principal/registro_janelas.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
 // Look-up of the registry with the replacements tests put in place.
-#include "janelas/registro_janelas_ui.h"
+#include "principal/registro_janelas.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 // Every window kind and its factory, in one place. A kind that returns no
 // factory is still to come and shows disabled.
-#include "janelas/janelas_ui.h"
+#include "principal/registro_janelas.h"
 
 #include "import/janelas/u_cfe.h"
 #include "import/janelas/u_correcao_xml.h"

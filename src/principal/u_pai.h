@@ -1,5 +1,5 @@
 #pragma once
-#include "janelas/registro_janelas_ui.h"
+#include "principal/registro_janelas.h"
 #include "base/download.h"
 
 #include <QMainWindow>

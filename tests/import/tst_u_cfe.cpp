@@ -1,3 +1,4 @@
+#include "principal/registro_janelas.h"
 #include "banco_teste.h"
 #include "fixtures_cfe.h"
 #include "fixtures_nfe.h"

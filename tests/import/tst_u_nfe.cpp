@@ -1,3 +1,4 @@
+#include "principal/registro_janelas.h"
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
 #include "janelas/seletor_pasta_ui.h"

@@ -41,7 +41,7 @@ using FabricaModal = std::function<QDialog *(QWidget *pai)>;
 // window still to come: its command and tree node are shown disabled.
 FabricaJanela fabricaJanela(TipoJanela tipo);
 FabricaModal fabricaModal(TipoModal tipo);
-// The registry itself (registro_janelas_ui.cpp).
+// The registry itself (registro_janelas.cpp).
 FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo);
 FabricaModal fabricaModalRegistrada(TipoModal tipo);
 // Tests put their own window in place of a kind; an empty factory removes it.
