@@ -11,18 +11,6 @@
 
 Tdm *dm = nullptr;
 
-void BufProjeto::tornaCorrente(int projeto, const QString &tipoCalculo)
-{
-    m_linhas.append({projeto, tipoCalculo.left(60)});
-    m_cursor = int(m_linhas.size()) - 1;
-}
-
-void BufProjeto::limpa()
-{
-    m_linhas.clear();
-    m_cursor = -1;
-}
-
 Tdm::Tdm(const QString &caminhoBanco, QObject *parent)
     : QObject(parent), m_caminho(caminhoBanco),
       m_nomeConexao(QStringLiteral("quiranto-") + QUuid::createUuid().toString(QUuid::WithoutBraces))

@@ -13,29 +13,7 @@
 
 class QThread;
 
-// The current-project record: in memory only, empty at every start.
-class BufProjeto {
-public:
-    bool temProjeto() const { return !m_linhas.isEmpty(); }
-    // PROJETO of the row under the cursor; 0 when no project is current.
-    int projeto() const { return temProjeto() ? m_linhas[m_cursor].projeto : 0; }
-    QString projetoTexto() const { return QString::number(projeto()); }
-    QString tipoCalculo() const { return temProjeto() ? m_linhas[m_cursor].tipo : QString(); }
-    // Adds a row and puts the cursor on it; earlier rows stay.
-    void tornaCorrente(int projeto, const QString &tipoCalculo = QString());
-    void limpa();
-
-private:
-    struct Linha {
-        int projeto;
-        QString tipo;
-    };
-    QList<Linha> m_linhas;
-    int m_cursor = -1;
-};
-
-// The data module: the one connection to the database beside the executable and
-// the current-project record every project-bound window reads.
+// The data module: the one connection to the database beside the executable.
 class Tdm : public QObject {
     Q_OBJECT
 public:
@@ -59,8 +37,6 @@ public:
     // The connection belongs to the thread that made the module; any other
     // thread gets an ErroBanco instead of a half-working connection.
     void exigeThreadDona() const;
-
-    BufProjeto bufPROJETO;
 
 private:
     friend class Transacao;

@@ -15,7 +15,7 @@ int exibeModal(QDialog *dialogo);
 // fills m_resultado (value-initialised) before it closes; the caller reads it with
 //   const ResultadoCalculadora r = exibeModal(dialogo);
 // or, for a kind of the registry,
-//   const auto r = exibeModalRegistrado<ResultadoCalculadora>(TipoModal::CalculadoraSimples, this);
+//   const auto r = exibeModalRegistrado<ResultadoCalculadora>(TipoModal::CalculadoraSimples, this, projeto);
 template<typename R>
 class DialogoModal : public QDialog {
 public:

@@ -1,6 +1,5 @@
 #include "principal/comandos_pai_ui.h"
 
-#include "app/u_dm.h"
 #include "principal/comandos_projeto_ui.h"
 #include "base/dialogos.h"
 #include "principal/u_pai.h"
@@ -89,7 +88,7 @@ bool habilitado(const ComandoPai &c)
 
 void executa(TFPai &pai, const ComandoPai &c)
 {
-    if (c.semProjeto && !dm->bufPROJETO.temProjeto()) {
+    if (c.semProjeto && !pai.projetoAtual().temProjeto()) {
         caixaMensagem(QString::fromUtf8(c.semProjeto), textosPai::CAPTION_AVISO, estilo::Aviso);
         return;
     }

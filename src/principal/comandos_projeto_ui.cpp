@@ -1,5 +1,6 @@
 #include "principal/comandos_projeto_ui.h"
 
+#include "app/projeto_atual.h"
 #include "app/u_dm.h"
 #include "projects/projetos.h"
 #include "projects/janelas/u_busca.h"
@@ -13,8 +14,9 @@ void novoProjeto(TFPai &pai)
     pai.fechaTodas();
     pai.abreModal(TipoModal::NovoProjeto);
     pai.montaPainel();
-    if (dm->bufPROJETO.temProjeto())
-        pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
+    const ProjetoAtual &atual = pai.projetoAtual();
+    if (atual.temProjeto())
+        pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + atual.projetoTexto());
     else
         pai.atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
 }
@@ -22,15 +24,16 @@ void novoProjeto(TFPai &pai)
 void buscarProjeto(TFPai &pai)
 {
     pai.fechaTodas();
-    const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, &pai);
+    const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, &pai, pai.projetoAtual());
     if (!escolha) return;
     if (!escolha->escolheu) {
         pai.atualizaNoProjeto(QStringLiteral("NENHUM PROJETO "));
         return;
     }
-    pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + dm->bufPROJETO.projetoTexto());
+    const ProjetoAtual &atual = pai.projetoAtual();
+    pai.atualizaNoProjeto(QStringLiteral("PROJETO Nº:") + atual.projetoTexto());
     Consulta q(QStringLiteral("select * from PERICIA P   where P.ID = :ID"));
-    q.bind(QStringLiteral("ID"), dm->bufPROJETO.projeto()).executa();
+    q.bind(QStringLiteral("ID"), atual.projeto()).executa();
     if (q.proximo()) pai.montaPainel();
 }
 
@@ -57,7 +60,7 @@ void excluirProjeto(TFPai &pai)
     if (caixaMensagem(QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."),
                       textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
         return;
-    projetos::excluiProjeto(dm->bufPROJETO.projeto());
+    projetos::excluiProjeto(pai.projetoAtual().projeto());
     mensagemSimples(QStringLiteral("Projeto excluído com sucesso"));
     pai.fechaProjeto();
 }

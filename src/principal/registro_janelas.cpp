@@ -22,37 +22,64 @@
 #include "tools/janelas/u_legal.h"
 #include "tools/janelas/u_sobre.h"
 
+namespace {
+
+// Windows that work on the current project get the main window's; the others
+// are made without it.
+template<class J>
+FabricaJanela janelaDoProjeto()
+{
+    return [](QWidget *dono, ProjetoAtual &projeto) -> JanelaFilha * { return new J(projeto, dono); };
+}
+template<class J>
+FabricaJanela janela()
+{
+    return [](QWidget *dono, ProjetoAtual &) -> JanelaFilha * { return new J(dono); };
+}
+template<class D>
+FabricaModal modalDoProjeto()
+{
+    return [](QWidget *pai, ProjetoAtual &projeto) -> QDialog * { return new D(projeto, pai); };
+}
+template<class D>
+FabricaModal modal()
+{
+    return [](QWidget *pai, ProjetoAtual &) -> QDialog * { return new D(pai); };
+}
+
+}
+
 FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
 {
     switch (tipo) {
     case TipoJanela::DadosBasicos:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmBasico(dono); };
+        return janelaDoProjeto<TFrmBasico>();
     case TipoJanela::Profissional:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmPerito(dono); };
+        return janela<TFrmPerito>();
     case TipoJanela::Cfop:
-        return [](QWidget *dono) -> JanelaFilha * { return new TfrmCFOP(dono); };
+        return janela<TfrmCFOP>();
     case TipoJanela::XmlNfe:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFE(dono); };
+        return janelaDoProjeto<TFrmNFE>();
     case TipoJanela::BaseLegal:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFLegal(dono); };
+        return janela<TFLegal>();
     case TipoJanela::AtualizarVersao:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFAtualizador(dono); };
+        return janela<TFAtualizador>();
     case TipoJanela::XmlNfce:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmNFCE(dono); };
+        return janelaDoProjeto<TFrmNFCE>();
     case TipoJanela::XmlCfe:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmCFE(dono); };
+        return janelaDoProjeto<TFrmCFE>();
     case TipoJanela::NcmMonofasicos:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmMONO(dono); };
+        return janela<TFrmMONO>();
     case TipoJanela::Aliquotas:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmSimplesCliente(dono); };
+        return janelaDoProjeto<TFrmSimplesCliente>();
     case TipoJanela::ProdutosImportados:
-        return [](QWidget *dono) -> JanelaFilha * { return new TfrmProdutosImportados(dono); };
+        return janelaDoProjeto<TfrmProdutosImportados>();
     case TipoJanela::ResultadoPeriodo:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmResultado(dono); };
+        return janelaDoProjeto<TFrmResultado>();
     case TipoJanela::CorrecaoXml:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmCorrecaoXml(dono); };
+        return janela<TFrmCorrecaoXml>();
     case TipoJanela::TabelaSelic:
-        return [](QWidget *dono) -> JanelaFilha * { return new TFrmSelic(dono); };
+        return janela<TFrmSelic>();
     }
     return {};
 }
@@ -61,15 +88,15 @@ FabricaModal fabricaModalRegistrada(TipoModal tipo)
 {
     switch (tipo) {
     case TipoModal::NovoProjeto:
-        return [](QWidget *pai) -> QDialog * { return new TFrmNova(pai); };
+        return modalDoProjeto<TFrmNova>();
     case TipoModal::BuscaProjeto:
-        return [](QWidget *pai) -> QDialog * { return new TFrmBusca(pai); };
+        return modalDoProjeto<TFrmBusca>();
     case TipoModal::Backup:
-        return [](QWidget *pai) -> QDialog * { return new TFBackup(pai); };
+        return modal<TFBackup>();
     case TipoModal::Sobre:
-        return [](QWidget *pai) -> QDialog * { return new TFSobre(pai); };
+        return modal<TFSobre>();
     case TipoModal::CalculadoraSimples:
-        return [](QWidget *pai) -> QDialog * { return new TFrmCalculadora(pai); };
+        return modal<TFrmCalculadora>();
     }
     return {};
 }

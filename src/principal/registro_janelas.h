@@ -34,8 +34,13 @@ enum class TipoModal {
     Sobre,
 };
 
-using FabricaJanela = std::function<JanelaFilha *(QWidget *dono)>;
-using FabricaModal = std::function<QDialog *(QWidget *pai)>;
+class ProjetoAtual;
+
+// A factory gets the window's owner and the main window's current project,
+// which the window keeps a reference to (it does not own it) when it works on a
+// project and ignores otherwise.
+using FabricaJanela = std::function<JanelaFilha *(QWidget *dono, ProjetoAtual &projeto)>;
+using FabricaModal = std::function<QDialog *(QWidget *pai, ProjetoAtual &projeto)>;
 
 // The one place where windows are registered. A kind without a factory is a
 // window still to come: its command and tree node are shown disabled.
@@ -51,11 +56,11 @@ void limpaSubstituicoes();
 // Shows the registered dialog of a kind and hands back its result; nothing when
 // the kind has no dialog yet. R is the result struct the dialog derives with.
 template<typename R>
-std::optional<R> exibeModalRegistrado(TipoModal tipo, QWidget *pai)
+std::optional<R> exibeModalRegistrado(TipoModal tipo, QWidget *pai, ProjetoAtual &projeto)
 {
     const FabricaModal fabrica = fabricaModal(tipo);
     if (!fabrica) return std::nullopt;
-    std::unique_ptr<QDialog> dialogo(fabrica(pai));
+    std::unique_ptr<QDialog> dialogo(fabrica(pai, projeto));
     auto *tipado = dynamic_cast<DialogoModal<R> *>(dialogo.get());
     if (!tipado) throw std::logic_error("modal dialog of another result type");
     return exibeModal(*tipado);

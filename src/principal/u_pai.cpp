@@ -206,7 +206,7 @@ void TFPai::montaPainel()
 {
     m_painel->clear();
     const QIcon icone = icones::no();
-    auto *projeto = new QTreeWidgetItem(m_painel, {PREFIXO_PROJETO + (dm->bufPROJETO.temProjeto() ? dm->bufPROJETO.projetoTexto() : QString())});
+    auto *projeto = new QTreeWidgetItem(m_painel, {PREFIXO_PROJETO + (m_projeto.temProjeto() ? m_projeto.projetoTexto() : QString())});
     projeto->setIcon(0, icone);
     if (!fabricaJanela(TipoJanela::DadosBasicos)) projeto->setFlags(projeto->flags() & ~Qt::ItemIsEnabled);
 
@@ -268,7 +268,7 @@ void TFPai::clicaNo(QTreeWidgetItem *no)
 
 void TFPai::PainelClick(QTreeWidgetItem *no)
 {
-    if (!dm->bufPROJETO.temProjeto()) {
+    if (!m_projeto.temProjeto()) {
         mensagemSimples(QStringLiteral("Não existe projeto selecionado"));
         return;
     }
@@ -308,7 +308,7 @@ JanelaFilha *TFPai::abreFormulario(TipoJanela tipo)
     pagina->tipo = tipo;
     JanelaFilha *janela = nullptr;
     try {
-        janela = fabrica(pagina);
+        janela = fabrica(pagina, m_projeto);
     } catch (...) {
         delete pagina;
         throw;
@@ -336,6 +336,8 @@ JanelaFilha *TFPai::abreFormulario(TipoJanela tipo)
 
 TFPai::~TFPai()
 {
+    // The windows hold references to m_projeto: they go before it.
+    while (m_pageControl->count() > 0) delete m_pageControl->widget(0);
     // pages whose deferred delete has not run yet
     for (const QPointer<QWidget> &p : std::as_const(m_descartadas)) delete p.data();
 }
@@ -466,7 +468,7 @@ void TFPai::abreModal(TipoModal tipo)
 {
     const FabricaModal fabrica = fabricaModal(tipo);
     if (!fabrica) return;
-    std::unique_ptr<QDialog> dlg(fabrica(this));
+    std::unique_ptr<QDialog> dlg(fabrica(this, m_projeto));
     exibeModal(dlg.get());
 }
 
@@ -475,6 +477,6 @@ void TFPai::fechaProjeto()
     m_painel->clear();
     auto *no = new QTreeWidgetItem(m_painel, {PREFIXO_PROJETO});
     no->setIcon(0, icones::noProjeto());
-    dm->bufPROJETO.limpa();
+    m_projeto.limpa();
     fechaTodas();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "principal/registro_janelas.h"
 #include "base/download.h"
 
@@ -45,6 +46,9 @@ public:
     // Text of the project node at the top of the tree.
     void atualizaNoProjeto(const QString &texto);
 
+    // The current project, handed to the windows through the registry's factories.
+    ProjetoAtual &projetoAtual() { return m_projeto; }
+
     QString tituloBase() const { return m_tituloBase; }
     QString versao() const { return m_versao; }
     QTreeWidget *painel() const { return m_painel; }
@@ -76,6 +80,7 @@ private:
     // setaPerito on showing and activation, its failure reported once per failure.
     void atualizaPerito();
 
+    ProjetoAtual m_projeto;
     QString m_versao;
     QString m_tituloBase;
     QString m_tituloGuardado;

@@ -1,5 +1,6 @@
 #include "banco_teste.h"
 
+#include "app/projeto_atual.h"
 #include "app/u_dm.h"
 
 #include <QCoreApplication>
@@ -28,23 +29,62 @@ private Q_SLOTS:
     void inicioSemProjetoESemConexao()
     {
         Tdm modulo(QStringLiteral("/nao/existe/db/dbquirantor.db"));
-        QVERIFY(!modulo.bufPROJETO.temProjeto());
-        QCOMPARE(modulo.bufPROJETO.projeto(), 0);
+        const ProjetoAtual atual;
+        QVERIFY(!atual.temProjeto());
+        QCOMPARE(atual.projeto(), 0);
+        QCOMPARE(atual.projetoTexto(), QStringLiteral("0"));
         // creating the module touches nothing
         QVERIFY(!modulo.conectado());
     }
 
     void projetoCorrenteEhOUltimo()
     {
-        BufProjeto b;
+        ProjetoAtual b;
+        int avisos = 0;
+        connect(&b, &ProjetoAtual::mudou, this, [&] { ++avisos; });
         b.tornaCorrente(3, QStringLiteral("A"));
         b.tornaCorrente(7);
         QVERIFY(b.temProjeto());
         QCOMPARE(b.projeto(), 7);
         QCOMPARE(b.projetoTexto(), QStringLiteral("7"));
+        // the type of the earlier project does not carry over
         QCOMPARE(b.tipoCalculo(), QString());
+        QCOMPARE(avisos, 2);
         b.limpa();
         QVERIFY(!b.temProjeto());
+        QCOMPARE(b.projeto(), 0);
+        QCOMPARE(b.tipoCalculo(), QString());
+        QCOMPARE(avisos, 3);
+    }
+
+    // The signal tells of a change only: the same project made current again,
+    // or clearing when none is current, leaves the windows alone.
+    void avisaSoQuandoMuda()
+    {
+        ProjetoAtual b;
+        int avisos = 0;
+        connect(&b, &ProjetoAtual::mudou, this, [&] { ++avisos; });
+        b.limpa();
+        QCOMPARE(avisos, 0);
+        b.tornaCorrente(5, QStringLiteral("T"));
+        b.tornaCorrente(5, QStringLiteral("T"));
+        QCOMPARE(avisos, 1);
+        b.tornaCorrente(5);   // the same number with another type is a change
+        QCOMPARE(avisos, 2);
+        // a project numbered 0 is still a current project
+        b.tornaCorrente(0);
+        QVERIFY(b.temProjeto());
+        QCOMPARE(avisos, 3);
+        b.limpa();
+        b.limpa();
+        QCOMPARE(avisos, 4);
+    }
+
+    void tipoGuardaSessentaCaracteres()
+    {
+        ProjetoAtual b;
+        b.tornaCorrente(1, QString(70, u'X'));
+        QCOMPARE(b.tipoCalculo(), QString(60, u'X'));
     }
 
     void arquivoAusenteNaoECriado()

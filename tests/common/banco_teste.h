@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "app/u_dm.h"
 #include "base/dialogos.h"
 
@@ -8,7 +9,8 @@
 #include <memory>
 
 // A fresh copy of the template database in a temporary folder, a data module on
-// it as `dm`, and the dialog recorder installed; all undone on destruction.
+// it as `dm`, the dialog recorder installed and a current project (none yet) for
+// the windows a test makes itself; all undone on destruction.
 class BancoTeste {
 public:
     BancoTeste();
@@ -24,6 +26,9 @@ public:
     int conta(const QString &tabela);
 
     GravadorDialogos gravador;
+    // What the main window would hand a window it opens; a window opened through
+    // a TFPai gets that window's own.
+    ProjetoAtual projeto;
 
 private:
     QTemporaryDir m_dir;

@@ -41,7 +41,7 @@ private Q_SLOTS:
         BancoTeste b;
         const FabricaJanela fabrica = fabricaJanela(TipoJanela::XmlCfe);
         QVERIFY(bool(fabrica));
-        std::unique_ptr<JanelaFilha> j(fabrica(nullptr));
+        std::unique_ptr<JanelaFilha> j(fabrica(nullptr, b.projeto));
         QVERIFY(qobject_cast<TFrmCFE *>(j.get()));
         QCOMPARE(j->windowTitle(), QStringLiteral("Importar XML (CF-e SAT)"));
         QCOMPARE(j->objectName(), QStringLiteral("FrmCFE"));
@@ -63,7 +63,7 @@ private Q_SLOTS:
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('3004', '01/01/2010', '', '', 'N')");
         b.executa("insert into PERICIA (TITULO) values ('P')");
         const int p = b.escalar("select max(ID) from PERICIA").toInt();
-        dm->bufPROJETO.tornaCorrente(p);
+        b.projeto.tornaCorrente(p);
         b.executa(QStringLiteral("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (%1, '2019', '03', 1, 3)").arg(p));
         b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, VALOR, MONO) values (%1, 'NFE', '201903', 1, 'N')").arg(p));
         QTemporaryDir d;
@@ -71,7 +71,7 @@ private Q_SLOTS:
         fixtures::grava(d.path(), "b.xml", cupom(venda("3.00"), "3.00", CHAVE_B, "20190320", "000022"));
         fixtures::grava(d.path(), "c.xml", cancelamento(CHAVE_B));
 
-        auto j = std::make_unique<TFrmCFE>();
+        auto j = std::make_unique<TFrmCFE>(b.projeto);
         j->aoMostrar();
         controle<QLineEdit>(j.get(), "DirectoryEdit1")->setText(d.path());
         clica(j.get(), "SpeedButton1");
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where PERICIA = %1 and TIPO = 'NFE'").arg(p)).toInt(), 1);
 
         // A new window shows the saved coupons' items.
-        j = std::make_unique<TFrmCFE>();
+        j = std::make_unique<TFrmCFE>(b.projeto);
         j->aoMostrar();
         lista = controle<QTableView>(j.get(), "ListView1");
         QCOMPARE(celulas(lista, 4), (QStringList{"S", "N"}));
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QTemporaryDir carregada, outra;
         fixtures::grava(carregada.path(), "a.xml", cupom(venda("7.00", "30049099", "da carregada"), "7.00"));
         fixtures::grava(outra.path(), "a.xml", cupom(venda("8.00", "30049099", "da outra"), "8.00"));
-        TFrmCFE j;
+        TFrmCFE j(b.projeto);
         auto *pasta = controle<QLineEdit>(&j, "DirectoryEdit1");
         auto *lista = controle<QTableView>(&j, "ListView1");
         pasta->setText(carregada.path());

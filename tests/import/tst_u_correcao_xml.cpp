@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(pai.pageControl()->count(), 0);
         QCOMPARE(b.gravador.textos(), QStringList{"Não existe projeto selecionado"});
 
-        dm->bufPROJETO.tornaCorrente(1);
+        pai.projetoAtual().tornaCorrente(1);
         pai.montaPainel();
         QVERIFY(no()->flags() & Qt::ItemIsEnabled);
         pai.clicaNo(no());

@@ -36,7 +36,7 @@ class TstUNfe : public QObject {
         b.executa("delete from MONO");
         b.executa("insert into PERICIA (TITULO) values ('P')");
         const int p = b.escalar("select max(ID) from PERICIA").toInt();
-        dm->bufPROJETO.tornaCorrente(p);
+        b.projeto.tornaCorrente(p);
         return p;
     }
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
         BancoTeste b;
         const FabricaJanela fabrica = fabricaJanela(TipoJanela::XmlNfe);
         QVERIFY(bool(fabrica));
-        std::unique_ptr<JanelaFilha> j(fabrica(nullptr));
+        std::unique_ptr<JanelaFilha> j(fabrica(nullptr, b.projeto));
         QVERIFY(qobject_cast<TFrmNFE *>(j.get()));
         QCOMPARE(j->windowTitle(), QStringLiteral("Importar XML (NFE)"));
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
                                      + prod("5949", "<vProd>1</vProd>", "fora", "P2"),
                                      "2020-12-31T23:59:59-03:00", "77"));
         grava(d.path(), "c.xml", nfe(prod("6102", "<vProd>3</vProd>", "x", "P3")));
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         QString pedida;
         defineSeletorPasta([&](QWidget *, const QString &atual) {
             pedida = atual;
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QTemporaryDir carregada, outra;
         grava(carregada.path(), "a.xml", nfe(prod("5102", "<vProd>1.00</vProd>", "da carregada", "C1")));
         grava(outra.path(), "a.xml", nfe(prod("5102", "<vProd>2.00</vProd>", "da outra", "O1")));
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         auto *pasta = controle<QLineEdit>(&j, "DirectoryEdit1");
         pasta->setText(carregada.path());
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rotulos);
         QFETCH(QString, ultimaColuna);
         BancoTeste b;
-        TFrmNFE j(nfce ? descricaoNfce() : descricaoNfe(), nullptr);
+        TFrmNFE j(nfce ? descricaoNfce() : descricaoNfe(), b.projeto, nullptr);
         QCOMPARE(j.windowTitle(), titulo);
         QStringList textos;
         for (QLabel *l : j.findChildren<QLabel *>()) textos << l->text();
@@ -297,7 +297,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(itens, 25);
-        TFrmNFE j(descricaoNfce(), nullptr);
+        TFrmNFE j(descricaoNfce(), b.projeto, nullptr);
         controle<QLineEdit>(&j, "DirectoryEdit1")->setText(d.path());
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
         QCOMPARE(controle<QTableView>(&j, "LVvalido")->model()->rowCount(), 10);
@@ -317,7 +317,7 @@ private Q_SLOTS:
 
         // The NF-e window leaves pBAR alone and says nothing.
         b.gravador.limpa();
-        TFrmNFE nfeJ;
+        TFrmNFE nfeJ(b.projeto);
         controle<QLineEdit>(&nfeJ, "DirectoryEdit1")->setText(d.path());
         QTest::mouseClick(controle<QPushButton>(&nfeJ, "SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&nfeJ, "SpeedButton3"), Qt::LeftButton);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2710', '01/05/2008', '', '', 'N')");
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('3401', '01/05/2008', '', '01', 'N')");
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2202', '01/05/2030', '', '', 'N')");
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.show();
         enche(j, {"27101932|100,00|0", "34011190|50,00|0", "99999999|30,00|0", "22021000|1,00|S"});
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
@@ -355,7 +355,7 @@ private Q_SLOTS:
 
         // A bad start date stops the pass: totals and counters stay as they were.
         b.executa("update MONO set INICIO = 'x' where NCM = '3401'");
-        TFrmNFE outra;
+        TFrmNFE outra(b.projeto);
         outra.show();
         enche(outra, {"27101932|100,00|0", "34011190|50,00|0"});
         QTest::mouseClick(controle<QPushButton>(&outra, "SpeedButton4"), Qt::LeftButton);
@@ -372,7 +372,7 @@ private Q_SLOTS:
         BancoTeste b;
         projetoCorrente(b);
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('2202', '01/05/2030', '', '', 'N')");
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.show();
         enche(j, {"22021000|10,00|0", "99999999|30,00|0"});
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
@@ -401,7 +401,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         BancoTeste b;
         projetoCorrente(b);
-        std::unique_ptr<TFrmNFE> j(nfce ? new TFrmNFCE : new TFrmNFE);
+        std::unique_ptr<TFrmNFE> j(nfce ? new TFrmNFCE(b.projeto) : new TFrmNFE(b.projeto));
         QTest::mouseClick(controle<QPushButton>(j.get(), "SpeedButton4"), Qt::LeftButton);
         QCOMPARE(b.gravador.registros.size(), 1);
         QCOMPARE(int(b.gravador.registros[0].origem), origem);
@@ -416,7 +416,7 @@ private Q_SLOTS:
     {
         BancoTeste b;
         projetoCorrente(b);
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.resize(700, 500);
         j.show();
         enche(j, {"1|1,00|2", "2|2,00|4", "3|3,00|0"});
@@ -441,7 +441,7 @@ private Q_SLOTS:
     {
         BancoTeste b;
         projetoCorrente(b);
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.show();
         auto *botao = controle<QToolButton>(&j, "SpeedButton2");
         QTest::mouseClick(botao, Qt::LeftButton);
@@ -484,7 +484,7 @@ private Q_SLOTS:
         const int p = projetoCorrente(b);
         const QString outroTipo = nfce ? "NFE" : "NFCE";
         b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, '%2', 9, 'S')").arg(p).arg(outroTipo));
-        auto nova = [&]() { return std::unique_ptr<TFrmNFE>(nfce ? new TFrmNFCE : new TFrmNFE); };
+        auto nova = [&]() { return std::unique_ptr<TFrmNFE>(nfce ? new TFrmNFCE(b.projeto) : new TFrmNFE(b.projeto)); };
         {
             auto j = nova();
             j->show();
@@ -517,7 +517,7 @@ private Q_SLOTS:
         BancoTeste b;
         const int p = projetoCorrente(b);
         b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton6"), Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList{"não há registro para salvar."});
         QCOMPARE(b.conta("QUIRANTO"), 1);
@@ -529,7 +529,7 @@ private Q_SLOTS:
         const int p = projetoCorrente(b);
         b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
         b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFCE', 9, 'S')").arg(p));
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.show();
         QCOMPARE(j.itens().quantidade(), 1);
         controle<QLabel>(&j, "tip03")->setText("(5)");
@@ -557,7 +557,7 @@ private Q_SLOTS:
         projetoCorrente(b);
         QTemporaryDir d;
         grava(d.path(), "a.xml", nfe(prod("5102")));
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         controle<QLineEdit>(&j, "DirectoryEdit1")->setText(d.path());
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
@@ -575,7 +575,7 @@ private Q_SLOTS:
     void semProjetoRecusa()
     {
         BancoTeste b;
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         j.show();
         enche(j, {"1|1,00|0"});
         for (const char *nome : {"SpeedButton4", "SpeedButton6", "SpeedButton7"}) {
@@ -591,7 +591,7 @@ private Q_SLOTS:
         BancoTeste b;
         const FabricaJanela fabrica = fabricaJanela(TipoJanela::XmlNfce);
         QVERIFY(bool(fabrica));
-        std::unique_ptr<JanelaFilha> j(fabrica(nullptr));
+        std::unique_ptr<JanelaFilha> j(fabrica(nullptr, b.projeto));
         QVERIFY(qobject_cast<TFrmNFCE *>(j.get()));
         QCOMPARE(j->windowTitle(), QStringLiteral("Importar XML (NFCE)"));
     }
@@ -599,7 +599,7 @@ private Q_SLOTS:
     void mensagensDaJanela()
     {
         BancoTeste b;
-        TFrmNFE j;
+        TFrmNFE j(b.projeto);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(b.gravador.textos(),

@@ -18,9 +18,9 @@ using namespace fixtures;
 class TstUNfePastas : public QObject {
     Q_OBJECT
 
-    static std::unique_ptr<TFrmNFE> janela(bool nfce)
+    static std::unique_ptr<TFrmNFE> janela(bool nfce, const ProjetoAtual &projeto)
     {
-        return nfce ? std::make_unique<TFrmNFCE>() : std::make_unique<TFrmNFE>();
+        return nfce ? std::make_unique<TFrmNFCE>(projeto) : std::make_unique<TFrmNFE>(projeto);
     }
 
 private Q_SLOTS:
@@ -35,7 +35,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, nfce);
         BancoTeste b;
-        auto j = janela(nfce);
+        auto j = janela(nfce, b.projeto);
         j->resize(660, 470);
         j->show();
         QVERIFY(QTest::qWaitForWindowExposed(j.get()));
@@ -75,7 +75,7 @@ private Q_SLOTS:
         grava(d.path(), "a.xml", nfce);
         grava(d.path() + "/sub", "b.xml", nfce);
         zipCom(d.path() + "/m.zip", {{"mar/c.xml", nfce}, {"d.xml", nfe(prod("5102"))}});
-        TFrmNFCE j;
+        TFrmNFCE j(b.projeto);
         filho<QLineEdit>(&j, "DirectoryEdit1")->setText(d.path());
         auto *validos = filho<QTableView>(&j, "LVvalido")->model();
         const QList<std::tuple<bool, bool, QStringList, int>> casos{

@@ -47,7 +47,7 @@ public:
 
 void registraTeste(TipoJanela tipo, const QString &titulo)
 {
-    substituiFabricaJanela(tipo, [titulo](QWidget *dono) { return new JanelaTeste(dono, titulo); });
+    substituiFabricaJanela(tipo, [titulo](QWidget *dono, ProjetoAtual &) { return new JanelaTeste(dono, titulo); });
 }
 
 // Clicks a button with the mouse; false when the button was freed while its
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void umaAbaPorTipo()
     {
-        dm->bufPROJETO.tornaCorrente(1);
+        pai->projetoAtual().tornaCorrente(1);
         QTreeWidgetItem *nfe = noPorTexto(pai->painel(), QStringLiteral("XML (NFE)"));
         pai->clicaNo(nfe);
         pai->clicaNo(noPorTexto(pai->painel(), QStringLiteral("Alíquotas PIS/COFINS")));
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         substituiFabricaJanela(TipoJanela::XmlNfce, {});
         pai->montaPainel();
-        dm->bufPROJETO.tornaCorrente(1);
+        pai->projetoAtual().tornaCorrente(1);
         QTreeWidgetItem *nfce = noPorTexto(pai->painel(), QStringLiteral("XML (NFCE)"));
         QVERIFY(!(nfce->flags() & Qt::ItemIsEnabled));
         pai->clicaNo(nfce);
@@ -328,7 +328,7 @@ private Q_SLOTS:
         banco->executa(QStringLiteral("insert into PERICIA (ID, TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO, DATA_INC) "
                                       "values (4, 'SALVO', 'A', 'B', 'T', '2021-03-05 07:08:09')"));
         banco->executa(QStringLiteral("insert into PERITO (NOME) values ('SALVO')"));
-        dm->bufPROJETO.tornaCorrente(4);
+        pai->projetoAtual().tornaCorrente(4);
         pai->show();
         JanelaFilha *j = pai->abreFormulario(t);
         pai->abreFormulario(TipoJanela::Aliquotas);
@@ -499,7 +499,7 @@ private Q_SLOTS:
 
     void verificarComProjeto()
     {
-        dm->bufPROJETO.tornaCorrente(1);
+        pai->projetoAtual().tornaCorrente(1);
         aciona(pai, QStringLiteral("btnVERIFICAR"));
         QCOMPARE(banco->gravador.textos(), QStringList{QStringLiteral("Cadastro de Profissional sem informação")});
         banco->gravador.limpa();
@@ -510,12 +510,12 @@ private Q_SLOTS:
 
     void fechaProjetoLimpaTudo()
     {
-        dm->bufPROJETO.tornaCorrente(4);
+        pai->projetoAtual().tornaCorrente(4);
         pai->montaPainel();
         QCOMPARE(pai->painel()->topLevelItem(0)->text(0), QStringLiteral("PROJETO Nº4"));
         pai->abreFormulario(TipoJanela::XmlNfe);
         pai->fechaProjeto();
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!pai->projetoAtual().temProjeto());
         QCOMPARE(pai->pageControl()->count(), 0);
         QCOMPARE(pai->painel()->topLevelItemCount(), 1);
         QCOMPARE(pai->painel()->topLevelItem(0)->text(0), QStringLiteral("PROJETO Nº"));
@@ -568,7 +568,7 @@ private Q_SLOTS:
         Tdm *anterior = dm;
         dm = &semArquivo;
         aciona(pai, QStringLiteral("actVerificar"));   // no project: answers without touching the database
-        dm->bufPROJETO.tornaCorrente(1);
+        pai->projetoAtual().tornaCorrente(1);
         aciona(pai, QStringLiteral("actVerificar"));
         dm = anterior;
         QCOMPARE(banco->gravador.registros.last().origem, GravadorDialogos::Origem::Erro);

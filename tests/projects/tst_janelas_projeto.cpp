@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, nome);
         QFETCH(int, maximo);
         QFETCH(QString, dica);
-        TFrmNova d;
+        TFrmNova d(banco->projeto);
         QCOMPARE(d.windowTitle(), QStringLiteral("Novo Projeto"));
         auto *e = d.findChild<QLineEdit *>(nome);
         QVERIFY(e);
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void novaTipoFixoNoPrimeiro()
     {
-        TFrmNova d;
+        TFrmNova d(banco->projeto);
         auto *c = filho<QComboBox>(&d, "cmbTipoCalculo");
         QVERIFY(!c->isEnabled());
         QCOMPARE(c->currentIndex(), 0);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(QString, requerido);
         QFETCH(QString, texto);
         QFETCH(QString, foco);
-        TFrmNova d;
+        TFrmNova d(banco->projeto);
         d.show();
         QApplication::setActiveWindow(&d);
         filho<QLineEdit>(&d, "edtTitulo")->setText(titulo);
@@ -130,13 +130,13 @@ private Q_SLOTS:
         QCOMPARE(banco->gravador.registros[0].titulo, tituloAplicacao());
         QCOMPARE(d.focusWidget()->objectName(), foco);
         QCOMPARE(banco->conta("PERICIA"), 0);
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!banco->projeto.temProjeto());
         QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
     void novaCriaETornaCorrente()
     {
-        TFrmNova d;
+        TFrmNova d(banco->projeto);
         filho<QLineEdit>(&d, "edtTitulo")->setText(QStringLiteral(" LOJA"));
         filho<QLineEdit>(&d, "edtRequerente")->setText(QStringLiteral("JOSÉ"));
         filho<QLineEdit>(&d, "edtRequerido")->setText(QStringLiteral("RFB"));
@@ -144,18 +144,18 @@ private Q_SLOTS:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(banco->gravador.registros.isEmpty());
         const int n = banco->escalar("select max(ID) from PERICIA").toInt();
-        QCOMPARE(dm->bufPROJETO.projeto(), n);
+        QCOMPARE(banco->projeto.projeto(), n);
         QVERIFY(d.resultado().criado);
         QCOMPARE(d.resultado().projeto, n);
         // the type of the current-project record is left empty on creation
-        QCOMPARE(dm->bufPROJETO.tipoCalculo(), QString());
+        QCOMPARE(banco->projeto.tipoCalculo(), QString());
         QCOMPARE(banco->escalar("select TITULO from PERICIA").toString(), QStringLiteral(" LOJA"));
         QCOMPARE(banco->escalar("select TIPOCALCULO from PERICIA").toString(), projetos::tiposCalculo().at(0));
     }
 
     void novaCancelarNaoFazNada()
     {
-        TFrmNova d;
+        TFrmNova d(banco->projeto);
         filho<QLineEdit>(&d, "edtTitulo")->setText(QStringLiteral("T"));
         clica(&d, "btnCancelar");
         QCOMPARE(d.result(), int(QDialog::Rejected));
@@ -169,7 +169,7 @@ private Q_SLOTS:
     void selecionaAntesDeBuscarNadaFaz()
     {
         projeto(*banco, 1, "LOJA", "2021-03-05 07:08:09");
-        TFrmBusca d;
+        TFrmBusca d(banco->projeto);
         QCOMPARE(d.windowTitle(), QStringLiteral("Buscar Projeto"));
         QCOMPARE(filho<QLabel>(&d, "stRegistros")->text(), QStringLiteral("Registro(s):"));
         QCOMPARE(filho<QLineEdit>(&d, "edtTitulo")->placeholderText(), QStringLiteral("[DIGITE AQUI!]"));
@@ -177,13 +177,13 @@ private Q_SLOTS:
         QVERIFY(banco->gravador.registros.isEmpty());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!d.resultado().escolheu);
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!banco->projeto.temProjeto());
     }
 
     void selecionaAposBuscaVazia()
     {
         projeto(*banco, 1, "LOJA", "2021-03-05 07:08:09");
-        TFrmBusca d;
+        TFrmBusca d(banco->projeto);
         QTest::keyClicks(filho<QLineEdit>(&d, "edtTitulo"), "zzz");
         clica(&d, "btnBuscar");
         QCOMPARE(filho<QLabel>(&d, "stRegistros")->text(), QStringLiteral("Registro(s):0"));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(banco->gravador.textos(), (QStringList{texto, texto}));
         QCOMPARE(banco->gravador.registros[0].origem, GravadorDialogos::Origem::Simples);
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!banco->projeto.temProjeto());
     }
 
     void gradeMostraRecentesPrimeiroEDataHora()
@@ -204,7 +204,7 @@ private Q_SLOTS:
         projeto(*banco, 1, "LOJA 1", "2021-03-05 07:08:09");
         projeto(*banco, 2, "LOJA 2", "2022-11-30 18:00:01");
         projeto(*banco, 3, "OUTRA", "2021-12-31 23:59:59");
-        TFrmBusca d;
+        TFrmBusca d(banco->projeto);
         QTest::keyClicks(filho<QLineEdit>(&d, "edtTitulo"), "loja");
         clica(&d, "btnBuscar");
         auto *g = filho<QTableWidget>(&d, "DBGrid1");
@@ -234,7 +234,7 @@ private Q_SLOTS:
         projeto(*banco, 1, "LOJA 1", "2021-03-05 07:08:09");
         projeto(*banco, 2, "LOJA 2", "2022-11-30 18:00:01");
         banco->executa("update PERICIA set TIPOCALCULO = 'REVISIONAL SALDO FGTS' where ID = 1");
-        TFrmBusca d;
+        TFrmBusca d(banco->projeto);
         d.show();
         clica(&d, "btnBuscar");
         auto *g = filho<QTableWidget>(&d, "DBGrid1");
@@ -250,8 +250,8 @@ private Q_SLOTS:
         QVERIFY(d.resultado().escolheu);
         QCOMPARE(d.resultado().projeto, 1);
         QCOMPARE(d.resultado().titulo, QStringLiteral("LOJA 1"));
-        QCOMPARE(dm->bufPROJETO.projeto(), 1);
-        QCOMPARE(dm->bufPROJETO.tipoCalculo(), QStringLiteral("REVISIONAL SALDO FGTS"));
+        QCOMPARE(banco->projeto.projeto(), 1);
+        QCOMPARE(banco->projeto.tipoCalculo(), QStringLiteral("REVISIONAL SALDO FGTS"));
         QVERIFY(banco->gravador.registros.isEmpty());
     }
 
@@ -260,8 +260,8 @@ private Q_SLOTS:
     void basicoCarregaProjetoCorrente()
     {
         projeto(*banco, 4, "LOJA", "2021-03-05 07:08:09");
-        dm->bufPROJETO.tornaCorrente(4);
-        TFrmBasico w;
+        banco->projeto.tornaCorrente(4);
+        TFrmBasico w(banco->projeto);
         QCOMPARE(w.windowTitle(), QStringLiteral("Dados Básicos"));
         w.show();
         QCOMPARE(filho<QLineEdit>(&w, "edtProjeto")->text(), QStringLiteral("4"));
@@ -279,8 +279,8 @@ private Q_SLOTS:
 
     void basicoSemLinhaFicaVazio()
     {
-        dm->bufPROJETO.tornaCorrente(9);
-        TFrmBasico w;
+        banco->projeto.tornaCorrente(9);
+        TFrmBasico w(banco->projeto);
         w.show();
         QCOMPARE(filho<QLineEdit>(&w, "edtProjeto")->text(), QString());
         QCOMPARE(filho<QLineEdit>(&w, "edtTitulo")->text(), QString());
@@ -290,8 +290,8 @@ private Q_SLOTS:
     void basicoSalvaComoDigitado()
     {
         projeto(*banco, 4, "LOJA", "2021-03-05 07:08:09");
-        dm->bufPROJETO.tornaCorrente(4);
-        TFrmBasico w;
+        banco->projeto.tornaCorrente(4);
+        TFrmBasico w(banco->projeto);
         w.show();
         filho<QLineEdit>(&w, "edtTitulo")->setText(QStringLiteral("Loja minúscula"));
         filho<QLineEdit>(&w, "edtRequerente")->clear();
@@ -312,7 +312,7 @@ private Q_SLOTS:
         TFPai pai(pastaPrograma.path());
         criaAoExibir(QStringLiteral("QUINTO"));
         filho<QPushButton>(&pai, "btnNOVO")->click();
-        QCOMPARE(dm->bufPROJETO.projeto(), 5);
+        QCOMPARE(pai.projetoAtual().projeto(), 5);
         QCOMPARE(noProjeto(pai), QStringLiteral("PROJETO Nº:5"));
         QVERIFY(banco->gravador.registros.isEmpty());
     }
@@ -325,7 +325,7 @@ private Q_SLOTS:
             return d->result();
         });
         filho<QPushButton>(&pai, "btnNOVO")->click();
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!pai.projetoAtual().temProjeto());
         QCOMPARE(noProjeto(pai), QStringLiteral("NENHUM PROJETO "));
     }
 
@@ -349,22 +349,22 @@ private Q_SLOTS:
             return d->result();
         });
         filho<QPushButton>(&pai, "btnBUSCAR")->click();
-        QCOMPARE(dm->bufPROJETO.projeto(), 5);
+        QCOMPARE(pai.projetoAtual().projeto(), 5);
         QCOMPARE(noProjeto(pai), QStringLiteral("PROJETO Nº5"));
     }
 
     void buscaCanceladaMantemProjetoCorrente()
     {
         projeto(*banco, 5, "QUINTO", "2021-01-01 00:00:00");
-        dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
+        pai.projetoAtual().tornaCorrente(5);
         defineExibidorModal([](QDialog *d) {
             clica(d, "btnBuscar");
             return int(QDialog::Rejected);
         });
         filho<QPushButton>(&pai, "btnBUSCAR")->click();
         QCOMPARE(noProjeto(pai), QStringLiteral("NENHUM PROJETO "));
-        QCOMPARE(dm->bufPROJETO.projeto(), 5);
+        QCOMPARE(pai.projetoAtual().projeto(), 5);
         // its windows still open
         pai.show();
         pai.clicaNo(pai.painel()->topLevelItem(0));
@@ -379,8 +379,8 @@ private Q_SLOTS:
         projeto(*banco, 6, "SEXTO", "2021-01-02 00:00:00");
         banco->executa("insert into QUIRANTO (PERICIA, TIPO) values (5, 'NFE'), (6, 'NFE')");
         banco->executa("insert into FATURAMENTO (PROJETO, ANO, MES) values (5, '2021', '01'), (6, '2021', '01')");
-        dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
+        pai.projetoAtual().tornaCorrente(5);
         pai.abreFormulario(TipoJanela::DadosBasicos);
         banco->gravador.respostas.enqueue(Resposta::Sim);
         filho<QPushButton>(&pai, "btnEXCLUIR")->click();
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(r[0].estilo, estilo::AvisoSimNao);
         QCOMPARE(r[1].origem, GravadorDialogos::Origem::Simples);
         QCOMPARE(r[1].texto, QStringLiteral("Projeto excluído com sucesso"));
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!pai.projetoAtual().temProjeto());
         QCOMPARE(pai.pageControl()->count(), 0);
         QCOMPARE(noProjeto(pai), QStringLiteral("PROJETO Nº"));
         QCOMPARE(banco->escalar("select group_concat(ID) from PERICIA").toString(), QStringLiteral("6"));
@@ -405,8 +405,8 @@ private Q_SLOTS:
         banco->executa("insert into QUIRANTO (PERICIA, TIPO) values (5, 'NFE')");
         banco->executa("insert into FATURAMENTO (PROJETO, ANO, MES) values (5, '2021', '01')");
         banco->executa("CREATE TRIGGER falha BEFORE DELETE ON FATURAMENTO BEGIN SELECT RAISE(ABORT, 'falha'); END;");
-        dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
+        pai.projetoAtual().tornaCorrente(5);
         banco->gravador.respostas.enqueue(Resposta::Sim);
         filho<QPushButton>(&pai, "btnEXCLUIR")->click();
         const auto &r = banco->gravador.registros;
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(banco->conta("PERICIA"), 1);
         QCOMPARE(banco->conta("QUIRANTO"), 1);
         QCOMPARE(banco->conta("FATURAMENTO"), 1);
-        QCOMPARE(dm->bufPROJETO.projeto(), 5);
+        QCOMPARE(pai.projetoAtual().projeto(), 5);
     }
 
     void limparBaseFechaProjeto()
@@ -426,8 +426,8 @@ private Q_SLOTS:
         banco->executa("insert into MONO (NCM) values ('3004')");
         const int cfops = banco->conta("CFOP");
         const int monos = banco->conta("MONO");
-        dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
+        pai.projetoAtual().tornaCorrente(5);
         pai.abreFormulario(TipoJanela::DadosBasicos);
         banco->gravador.respostas.enqueue(Resposta::Sim);
         filho<QAction>(&pai, "actLimparBase")->trigger();
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(r[1].titulo, QStringLiteral("Quiranto 1.0"));
         QCOMPARE(r[1].estilo, estilo::Informacao);
         // the project whose rows were deleted is no longer current
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!pai.projetoAtual().temProjeto());
         QCOMPARE(pai.pageControl()->count(), 0);
         QCOMPARE(pai.painelPerito()->text(), QStringLiteral("PROFISSIONAL: NÃO CADASTRADO"));
         QCOMPARE(banco->conta("PERICIA"), 0);
@@ -464,8 +464,8 @@ private Q_SLOTS:
         banco->executa("insert into QUIRANTO (PERICIA, TIPO) values (5, 'NFE')");
         banco->executa("insert into PERITO (NOME) values ('FULANO')");
         banco->executa("CREATE TRIGGER falha BEFORE DELETE ON PERITO BEGIN SELECT RAISE(ABORT, 'falha'); END;");
-        dm->bufPROJETO.tornaCorrente(5);
         TFPai pai(pastaPrograma.path());
+        pai.projetoAtual().tornaCorrente(5);
         if (confirma) banco->gravador.respostas.enqueue(Resposta::Sim);
         filho<QAction>(&pai, "actLimparBase")->trigger();
         const auto &r = banco->gravador.registros;
@@ -474,7 +474,7 @@ private Q_SLOTS:
         QCOMPARE(banco->conta("PERICIA"), 1);
         QCOMPARE(banco->conta("QUIRANTO"), 1);
         QCOMPARE(banco->conta("PERITO"), 1);
-        QCOMPARE(dm->bufPROJETO.projeto(), 5);
+        QCOMPARE(pai.projetoAtual().projeto(), 5);
     }
 };
 

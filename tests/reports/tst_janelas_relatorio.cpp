@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         banco = std::make_unique<BancoTeste>();
         proj = apoio::projeto(*banco);
-        banco->modulo().bufPROJETO.tornaCorrente(proj);
+        banco->projeto.tornaCorrente(proj);
         previas.clear();
         naPrevia = nullptr;
         defineExibidorModal([this](QDialog *d) {
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void janelaResultado()
     {
-        TFrmResultado w;
+        TFrmResultado w(banco->projeto);
         QCOMPARE(w.windowTitle(), QStringLiteral("Resultado Final"));
         auto *mes = filho<QComboBox>(&w, "cmbMes");
         auto *ano = filho<QComboBox>(&w, "cmbAno");
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, mes);
         QFETCH(QString, mensagem);
         dados();
-        TFrmResultado w;
+        TFrmResultado w(banco->projeto);
         periodo(w, ano, mes);
         filho<QPushButton>(&w, "SpeedButton1")->click();
         if (mensagem.isEmpty()) {
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void erroDoBanco()
     {
         dados();
-        TFrmResultado w;
+        TFrmResultado w(banco->projeto);
         periodo(w, "2023", "01");
         banco->executa(QStringLiteral("alter table FATURAMENTO rename to FAT2"));
         filho<QPushButton>(&w, "SpeedButton1")->click();
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void consolidadoDaJanela()
     {
         dados();
-        TFrmResultado w;
+        TFrmResultado w(banco->projeto);
         filho<QPushButton>(&w, "btnConsolidado")->click();
         QCOMPARE(banco->gravador.textos(), QStringList{consolidado::MSG_PERIODO});
         banco->gravador.limpa();
@@ -200,7 +200,7 @@ private Q_SLOTS:
             });
             filho<QPushButton>(&v, "btnImprimir")->click();
         };
-        TfrmProdutosImportados w;
+        TfrmProdutosImportados w(banco->projeto);
         QCOMPARE(w.windowTitle(), QStringLiteral("Produtos "));
         filho<QPushButton>(&w, "SpeedButton1")->click();
         QVERIFY(banco->gravador.registros.isEmpty());

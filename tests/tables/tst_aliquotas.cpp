@@ -71,7 +71,7 @@ private Q_SLOTS:
         banco->executa("insert into PERICIA (ID, TITULO) values (7, 'sete'), (8, 'oito')");
         banco->executa("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values "
                        "(7, '2021', '01', 0.52, 2.41), (8, '2021', '03', 1, 1), (7, '2021', '02', 0.5, 2.3)");
-        dm->bufPROJETO.tornaCorrente(7, QStringLiteral("PIS/COFINS"));
+        banco->projeto.tornaCorrente(7, QStringLiteral("PIS/COFINS"));
     }
     void cleanup()
     {
@@ -81,7 +81,7 @@ private Q_SLOTS:
 
     void listaSoOProjeto()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         QCOMPARE(w.windowTitle(), QStringLiteral("Alíquotas PIS/COFINS"));
         w.show();
         QCOMPARE(naLista(w), (QStringList{"01|2021|2,41|0,52|2,93", "02|2021|2,3|0,5|2,80"}));
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void selecionarCopia()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         seleciona(w, 1);
         QCOMPARE(filho<QComboBox>(&w, "cmbMes")->currentText(), QStringLiteral("02"));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, ano);
         QFETCH(QString, mensagem);
         QFETCH(QStringList, linhas);
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         preenche(w, mes, ano, QStringLiteral("0,86"), QStringLiteral("0,19"));
         clica(w, "btnSalvar");
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void corrigirOProprioMes()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         seleciona(w, 0);
         filho<EditNumerico>(&w, "edtPis")->setText(QStringLiteral("0,65"));
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void novoDuasVezes()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         for (int i = 0; i < 2; ++i) {
             clica(w, "btnNovo");
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void excluir()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         seleciona(w, 0);
         clica(w, "btnExcluir");
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // window says so, and the next SALVAR inserts what is typed.
     void linhaSelecionadaSumiu()
     {
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         seleciona(w, 0);
         filho<EditNumerico>(&w, "edtPis")->setText(QStringLiteral("0,61"));
@@ -265,7 +265,7 @@ private Q_SLOTS:
             filho<QPushButton>(calc, ("btnColar" + aba.toLatin1()).constData())->click();
             return calc->result();
         });
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         preenche(w, QStringLiteral("06"), QStringLiteral("2021"), QStringLiteral("8,88"), QStringLiteral("9,99"));
         clica(w, "btnCalculadora");

@@ -62,7 +62,7 @@ private Q_SLOTS:
         banco = std::make_unique<BancoTeste>();
         pasta = std::make_unique<QTemporaryDir>();
         banco->executa("insert into PERICIA (ID, TITULO) values (7, 'sete')");
-        dm->bufPROJETO.tornaCorrente(7, QStringLiteral("PIS/COFINS"));
+        banco->projeto.tornaCorrente(7, QStringLiteral("PIS/COFINS"));
     }
     void cleanup()
     {
@@ -79,7 +79,7 @@ private Q_SLOTS:
         banco->executa("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (7, '2025', '03', 0.5, 2)");
         defineSeletorPasta([&](QWidget *, const QString &) { return pasta->path(); });
         banco->gravador.respostas.enqueue(Resposta::Nao);
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         filho<QAction>(&w, "actPastaExtratos")->trigger();
         const QStringList t = banco->gravador.textos();
@@ -110,7 +110,7 @@ private Q_SLOTS:
             return QStringList{c, ruim.fileName()};
         });
         banco->gravador.respostas.enqueue(Resposta::Sim);
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         filho<QAction>(&w, "actArquivosPdf")->trigger();
         QCOMPARE(banco->gravador.registros.size(), 2);
@@ -121,19 +121,19 @@ private Q_SLOTS:
 
     void semProjetoNemArquivo()
     {
-        dm->bufPROJETO.limpa();
+        banco->projeto.limpa();
         int pedidos = 0;
         defineSeletorPasta([&](QWidget *, const QString &) {
             ++pedidos;
             return pasta->path();
         });
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         filho<QAction>(&w, "actPastaExtratos")->trigger();
         QCOMPARE(pedidos, 0);
         QCOMPARE(banco->gravador.textos(), QStringList{"Não existe projeto selecionado"});
         banco->gravador.limpa();
-        dm->bufPROJETO.tornaCorrente(7);
+        banco->projeto.tornaCorrente(7);
         filho<QAction>(&w, "actPastaExtratos")->trigger();
         QCOMPARE(banco->gravador.textos(), QStringList{"Nenhum arquivo PDF encontrado."});
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
             filho<QPushButton>(c, "btnGravar")->click();
             return c->result();
         });
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         filho<QPushButton>(&w, "btnColarRbt12")->click();
         QVERIFY(!gravarAntes);
@@ -184,7 +184,7 @@ private Q_SLOTS:
             filho<QPushButton>(c, "btnGravar")->click();
             return int(QDialog::Rejected);
         });
-        TFrmSimplesCliente w;
+        TFrmSimplesCliente w(banco->projeto);
         w.show();
         filho<QPushButton>(&w, "btnColarRbt12")->click();
         QVERIFY(!gravar);

@@ -350,14 +350,14 @@ private Q_SLOTS:
                                    {{QStringLiteral("dbquirantor.db"), bancoCom(fora.path(), QStringLiteral("DO BACKUP"))}});
         QTemporaryDir programa;
         TFPai pai(programa.path());
-        dm->bufPROJETO.tornaCorrente(7);
+        pai.projetoAtual().tornaCorrente(7);
         pai.abreFormulario(TipoJanela::Profissional);
         QCOMPARE(pai.pageControl()->count(), 1);
         defineSeletorBackup([zip](QWidget *) { return zip; });
         banco->gravador.respostas.enqueue(Resposta::Sim);
 
         pai.findChild<QAction *>(QStringLiteral("actRestaurarBackup"))->trigger();
-        QVERIFY(!dm->bufPROJETO.temProjeto());
+        QVERIFY(!pai.projetoAtual().temProjeto());
         QCOMPARE(pai.pageControl()->count(), 0);
         QCOMPARE(pai.painelPerito()->text(), QStringLiteral("PROFISSIONAL: DO BACKUP"));
     }

@@ -1,3 +1,3 @@
 #include "import/janelas/u_cfe.h"
 
-TFrmCFE::TFrmCFE(QWidget *parent) : TFrmNFE(descricaoCfe(), parent) {}
+TFrmCFE::TFrmCFE(const ProjetoAtual &projeto, QWidget *parent) : TFrmNFE(descricaoCfe(), projeto, parent) {}

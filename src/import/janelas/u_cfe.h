@@ -6,5 +6,5 @@
 class TFrmCFE : public TFrmNFE {
     Q_OBJECT
 public:
-    explicit TFrmCFE(QWidget *parent = nullptr);
+    explicit TFrmCFE(const ProjetoAtual &projeto, QWidget *parent = nullptr);
 };

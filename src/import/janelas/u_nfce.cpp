@@ -1,3 +1,3 @@
 #include "import/janelas/u_nfce.h"
 
-TFrmNFCE::TFrmNFCE(QWidget *parent) : TFrmNFE(descricaoNfce(), parent) {}
+TFrmNFCE::TFrmNFCE(const ProjetoAtual &projeto, QWidget *parent) : TFrmNFE(descricaoNfce(), projeto, parent) {}

@@ -6,5 +6,5 @@
 class TFrmNFCE : public TFrmNFE {
     Q_OBJECT
 public:
-    explicit TFrmNFCE(QWidget *parent = nullptr);
+    explicit TFrmNFCE(const ProjetoAtual &projeto, QWidget *parent = nullptr);
 };

@@ -77,10 +77,10 @@ QLabel *caixaLegenda(QWidget *pai, const QString &texto)
 
 }
 
-TFrmNFE::TFrmNFE(QWidget *parent) : TFrmNFE(descricaoNfe(), parent) {}
+TFrmNFE::TFrmNFE(const ProjetoAtual &projeto, QWidget *parent) : TFrmNFE(descricaoNfe(), projeto, parent) {}
 
-TFrmNFE::TFrmNFE(DescricaoImportacao descricao, QWidget *parent)
-    : JanelaFilha(parent), m_descricao(std::move(descricao))
+TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWidget *parent)
+    : JanelaFilha(parent), m_descricao(std::move(descricao)), m_projeto(projeto)
 {
     setObjectName(m_descricao.objeto);
     setWindowTitle(m_descricao.titulo);

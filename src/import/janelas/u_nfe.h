@@ -1,6 +1,7 @@
 #pragma once
 #include "import/classificacao.h"
 #include "import/descricao_importacao.h"
+#include "app/projeto_atual.h"
 
 #include <array>
 #include "janelas/janelas_ui.h"
@@ -32,8 +33,10 @@ public:
 class TFrmNFE : public JanelaFilha {
     Q_OBJECT
 public:
-    explicit TFrmNFE(QWidget *parent = nullptr);
-    TFrmNFE(DescricaoImportacao descricao, QWidget *parent);
+    // The window saves, deletes and reloads the items of `projeto`'s current
+    // project, read at each action.
+    explicit TFrmNFE(const ProjetoAtual &projeto, QWidget *parent = nullptr);
+    TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWidget *parent);
 
     // Handlers, named after the controls.
     void DirectoryEdit1Escolhe();   // the picker's button
@@ -65,6 +68,7 @@ private:
     void executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra = nullptr);
 
     DescricaoImportacao m_descricao;
+    const ProjetoAtual &m_projeto;
     QLineEdit *m_pasta = nullptr;
     QToolButton *m_escolhe = nullptr;
     QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"

@@ -2,7 +2,6 @@
 // delete, reload, the confirmation of one row and the EX-TIPI conversion.
 #include "import/janelas/u_nfe.h"
 
-#include "app/u_dm.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
 #include "base/dialogos.h"
@@ -19,7 +18,7 @@ const QString QUIRANTOR = QStringLiteral("QUIRANTOR");
 
 bool TFrmNFE::temProjeto() const
 {
-    if (dm && dm->bufPROJETO.temProjeto()) return true;
+    if (m_projeto.temProjeto()) return true;
     mensagemSimples(SEM_PROJETO);
     return false;
 }
@@ -40,7 +39,7 @@ void TFrmNFE::aoMostrar()
     // keeps an unsaved list.
     if (m_recarregada) return;
     m_recarregada = true;
-    if (dm && dm->bufPROJETO.temProjeto()) carregar();
+    if (m_projeto.temProjeto()) carregar();
 }
 
 void TFrmNFE::carregar()
@@ -49,7 +48,7 @@ void TFrmNFE::carregar()
     executaAcao([this] {
         m_itens->limpa();
         limpaTotais();
-        std::vector<LinhaItem> salvas = carregaItensSalvos(m_descricao.tipo, dm->bufPROJETO.projeto());
+        std::vector<LinhaItem> salvas = carregaItensSalvos(m_descricao.tipo, m_projeto.projeto());
         m_itens->substitui(salvas);
     });
 }
@@ -64,7 +63,7 @@ void TFrmNFE::SpeedButton4Click()
     if (!temProjeto()) return;
     executaAcao([this] {
         // MONO read at each preview: a row corrected in its window counts at once
-        const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), dm->bufPROJETO.projeto());
+        const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), m_projeto.projeto());
         const TotaisPrevia t = textosDaPrevia(r);
         m_totais[0]->setText(t.itens);
         m_totais[1]->setText(t.bruto);
@@ -90,7 +89,7 @@ void TFrmNFE::SpeedButton6Click()
 {
     if (m_ocupada || !temProjeto()) return;
     executaLonga([this](const Execucao &ex) {
-        if (salvaItens(m_descricao.tipo, dm->bufPROJETO.projeto(), m_itens->linhas(), ex))
+        if (salvaItens(m_descricao.tipo, m_projeto.projeto(), m_itens->linhas(), ex))
             m_descricao.salvos.mostra();
     }, m_pBAR);
 }
@@ -103,7 +102,7 @@ void TFrmNFE::SpeedButton7Click()
                       estilo::Pergunta) != Resposta::Sim)
         return;
     executaAcao([this] {
-        excluiItensSalvos(m_descricao.tipo, dm->bufPROJETO.projeto());
+        excluiItensSalvos(m_descricao.tipo, m_projeto.projeto());
         m_itens->limpa();
         limpaTotais();
         zeraContadores();

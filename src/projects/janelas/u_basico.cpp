@@ -1,6 +1,5 @@
 #include "projects/janelas/u_basico.h"
 
-#include "app/u_dm.h"
 #include "projects/projetos.h"
 #include "base/dialogos.h"
 #include "janelas/estilo_janelas_ui.h"
@@ -12,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmBasico::TFrmBasico(QWidget *parent) : JanelaFilha(parent)
+TFrmBasico::TFrmBasico(const ProjetoAtual &projeto, QWidget *parent) : JanelaFilha(parent), m_atual(projeto)
 {
     setObjectName(QStringLiteral("FrmBasico"));
     setWindowTitle(QStringLiteral("Dados Básicos"));
@@ -56,7 +55,7 @@ void TFrmBasico::aoMostrar()
 
 void TFrmBasico::carregaCampos()
 {
-    const auto p = projetos::carrega(dm->bufPROJETO.projeto());
+    const auto p = projetos::carrega(m_atual.projeto());
     if (!p) return;
     m_projeto->setText(QString::number(p->id));
     m_data->setText(formatos::dataHoraBanco(p->dataInc));
@@ -68,6 +67,6 @@ void TFrmBasico::carregaCampos()
 
 void TFrmBasico::btnSalvarClick()
 {
-    projetos::salvaBasico(dm->bufPROJETO.projeto(), m_titulo->text(), m_requerente->text(), m_requerido->text());
+    projetos::salvaBasico(m_atual.projeto(), m_titulo->text(), m_requerente->text(), m_requerido->text());
     mensagem(QStringLiteral("Registro salvo com sucesso."), 3);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "janelas/janelas_ui.h"
 
 class QLineEdit;
@@ -7,13 +8,14 @@ class QLineEdit;
 class TFrmBasico : public JanelaFilha {
     Q_OBJECT
 public:
-    explicit TFrmBasico(QWidget *parent = nullptr);
+    explicit TFrmBasico(const ProjetoAtual &projeto, QWidget *parent = nullptr);
 
     void aoMostrar() override;
     void carregaCampos();
     void btnSalvarClick();
 
 private:
+    const ProjetoAtual &m_atual;
     QLineEdit *m_projeto = nullptr;
     QLineEdit *m_data = nullptr;
     QLineEdit *m_titulo = nullptr;

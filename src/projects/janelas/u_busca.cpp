@@ -1,6 +1,5 @@
 #include "projects/janelas/u_busca.h"
 
-#include "app/u_dm.h"
 #include "base/dialogos.h"
 #include "janelas/estilo_janelas_ui.h"
 #include "base/formatos.h"
@@ -16,7 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFrmBusca::TFrmBusca(QWidget *parent) : DialogoModal(parent)
+TFrmBusca::TFrmBusca(ProjetoAtual &projeto, QWidget *parent) : DialogoModal(parent), m_atual(projeto)
 {
     setObjectName(QStringLiteral("FrmBusca"));
     setWindowTitle(QStringLiteral("Buscar Projeto"));
@@ -133,7 +132,7 @@ void TFrmBusca::btnSelecionaClick()
     if (linha < 0 || linha >= m_linhas.size()) linha = 0;
     const projetos::Projeto &p = m_linhas[linha];
     m_resultado = {true, p.id, p.titulo};
-    dm->bufPROJETO.tornaCorrente(p.id, p.tipoCalculo);
+    m_atual.tornaCorrente(p.id, p.tipoCalculo);
     m_buscou = false;
     m_linhas.clear();
     accept();

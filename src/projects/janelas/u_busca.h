@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "projects/projetos.h"
 #include "janelas/dialogo_modal_ui.h"
 
@@ -18,7 +19,8 @@ struct ResultadoBusca {
 class TFrmBusca : public DialogoModal<ResultadoBusca> {
     Q_OBJECT
 public:
-    explicit TFrmBusca(QWidget *parent = nullptr);
+    // The chosen project becomes `projeto`'s current one.
+    explicit TFrmBusca(ProjetoAtual &projeto, QWidget *parent = nullptr);
 
     void btnBuscarClick();
     void btnSelecionaClick();
@@ -27,6 +29,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
+    ProjetoAtual &m_atual;
     QLineEdit *m_titulo = nullptr;
     QTableWidget *m_grade = nullptr;
     QLabel *m_registros = nullptr;

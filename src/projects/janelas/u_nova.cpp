@@ -1,6 +1,5 @@
 #include "projects/janelas/u_nova.h"
 
-#include "app/u_dm.h"
 #include "projects/projetos.h"
 #include "base/dialogos.h"
 #include "janelas/maiusculas_ui.h"
@@ -14,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmNova::TFrmNova(QWidget *parent) : DialogoModal(parent)
+TFrmNova::TFrmNova(ProjetoAtual &projeto, QWidget *parent) : DialogoModal(parent), m_atual(projeto)
 {
     setObjectName(QStringLiteral("FrmNova"));
     setWindowTitle(QStringLiteral("Novo Projeto"));
@@ -90,7 +89,7 @@ void TFrmNova::btnCriarClick()
     }
     const int projeto = projetos::criaProjeto(m_titulo->text(), m_requerente->text(), m_requerido->text(),
                                               m_tipo->currentText());
-    dm->bufPROJETO.tornaCorrente(projeto);
+    m_atual.tornaCorrente(projeto);
     m_resultado = {true, projeto};
     accept();
 }

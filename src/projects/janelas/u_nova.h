@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "janelas/dialogo_modal_ui.h"
 
 class QComboBox;
@@ -15,11 +16,13 @@ struct ResultadoNova {
 class TFrmNova : public DialogoModal<ResultadoNova> {
     Q_OBJECT
 public:
-    explicit TFrmNova(QWidget *parent = nullptr);
+    // The project it creates becomes `projeto`'s current one.
+    explicit TFrmNova(ProjetoAtual &projeto, QWidget *parent = nullptr);
 
     void btnCriarClick();
 
 private:
+    ProjetoAtual &m_atual;
     QLineEdit *m_titulo = nullptr;
     QLineEdit *m_requerente = nullptr;
     QLineEdit *m_requerido = nullptr;

@@ -1,6 +1,5 @@
 #include "reports/janelas/u_rptProdutos.h"
 
-#include "app/u_dm.h"
 #include "reports/produtos.h"
 #include "reports/janelas/u_visualizacao.h"
 #include "base/dialogos.h"
@@ -11,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmProdutosImportados::TfrmProdutosImportados(QWidget *parent) : JanelaFilha(parent)
+TfrmProdutosImportados::TfrmProdutosImportados(const ProjetoAtual &projeto, QWidget *parent)
+    : JanelaFilha(parent), m_projeto(projeto)
 {
     setObjectName(QStringLiteral("frmProdutosImportados"));
     setWindowTitle(QStringLiteral("Produtos "));
@@ -35,5 +35,5 @@ TfrmProdutosImportados::TfrmProdutosImportados(QWidget *parent) : JanelaFilha(pa
 
 void TfrmProdutosImportados::SpeedButton1Click()
 {
-    visualiza(produtos::prepara(dm->bufPROJETO.projeto()), this);
+    visualiza(produtos::prepara(m_projeto.projeto()), this);
 }

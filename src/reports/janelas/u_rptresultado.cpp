@@ -1,9 +1,9 @@
 #include "reports/janelas/u_rptresultado.h"
 
-#include "app/u_dm.h"
 #include "reports/consolidado.h"
 #include "reports/janelas/u_visualizacao.h"
 #include "base/dialogos.h"
+#include "base/erro.h"
 #include "janelas/botoes_ui.h"
 
 #include <QComboBox>
@@ -53,7 +53,7 @@ void mostraOuAvisa(const std::function<std::shared_ptr<relatorio::Documento>()> 
 
 }
 
-TFrmResultado::TFrmResultado(QWidget *parent) : JanelaFilha(parent)
+TFrmResultado::TFrmResultado(const ProjetoAtual &projeto, QWidget *parent) : JanelaFilha(parent), m_projeto(projeto)
 {
     setObjectName(QStringLiteral("FrmResultado"));
     setWindowTitle(QStringLiteral("Resultado Final"));
@@ -137,14 +137,14 @@ void TFrmResultado::SpeedButton1Click()
 {
     resultado::setaPerito(m_perito);
     const QString ano = m_ano->currentText(), mes = m_mes->currentText();
-    const int projeto = dm->bufPROJETO.projeto();
+    const int projeto = m_projeto.projeto();
     mostraOuAvisa([&] { return resultado::prepara(projeto, ano, mes, m_perito); }, this);
 }
 
 void TFrmResultado::btnConsolidadoClick()
 {
     resultado::setaPerito(m_perito);
-    const int projeto = dm->bufPROJETO.projeto();
+    const int projeto = m_projeto.projeto();
     mostraOuAvisa(
         [&] {
             return consolidado::prepara(projeto, m_anoDe->currentText(), m_mesDe->currentText(), m_anoAte->currentText(),

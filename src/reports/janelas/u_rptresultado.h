@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "reports/resultado.h"
 #include "janelas/janelas_ui.h"
 
@@ -9,13 +10,14 @@ class QComboBox;
 class TFrmResultado : public JanelaFilha {
     Q_OBJECT
 public:
-    explicit TFrmResultado(QWidget *parent = nullptr);
+    explicit TFrmResultado(const ProjetoAtual &projeto, QWidget *parent = nullptr);
 
     void SpeedButton1Click();
     void btnConsolidadoClick();
     const resultado::TextosPerito &textosPerito() const { return m_perito; }
 
 private:
+    const ProjetoAtual &m_projeto;
     QComboBox *m_mes = nullptr;
     QComboBox *m_ano = nullptr;
     QComboBox *m_mesDe = nullptr;

@@ -1,7 +1,6 @@
 // The rates window's imports of RBT12: PGDAS-D extracts and a pasted list.
 #include "tables/janelas/uFrmSimplesCliente.h"
 
-#include "app/u_dm.h"
 #include "base/dialogos.h"
 #include "janelas/seletor_arquivo_ui.h"
 #include "janelas/seletor_pasta_ui.h"
@@ -16,9 +15,9 @@ namespace {
 
 const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
-bool temProjeto()
+bool temProjeto(const ProjetoAtual &projeto)
 {
-    if (dm->bufPROJETO.temProjeto()) return true;
+    if (projeto.temProjeto()) return true;
     mensagemSimples(QStringLiteral("Não existe projeto selecionado"));
     return false;
 }
@@ -27,7 +26,7 @@ bool temProjeto()
 
 void TFrmSimplesCliente::actArquivosPdfClick()
 {
-    if (!temProjeto()) return;
+    if (!temProjeto(m_projeto)) return;
     pgdas::exigeTabela();
     const QStringList a = escolheArquivos(this, QStringLiteral("Extratos do PGDAS-D"), QString(),
                                           QStringLiteral("Extratos PDF (*.pdf *.PDF)"));
@@ -36,7 +35,7 @@ void TFrmSimplesCliente::actArquivosPdfClick()
 
 void TFrmSimplesCliente::actPastaExtratosClick()
 {
-    if (!temProjeto()) return;
+    if (!temProjeto(m_projeto)) return;
     pgdas::exigeTabela();
     const QString p = escolhePasta(this, QString(), QStringLiteral("Selecione a pasta dos extratos do PGDAS-D"));
     if (!p.isEmpty()) importaExtratos({p});
@@ -44,7 +43,7 @@ void TFrmSimplesCliente::actPastaExtratosClick()
 
 void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
 {
-    const int projeto = dm->bufPROJETO.projeto();
+    const int projeto = m_projeto.projeto();
     const QStringList arquivos = pgdas::arquivosPdf(caminhos);
     if (arquivos.isEmpty()) {
         caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, estilo::Informacao);
@@ -89,9 +88,9 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
 
 void TFrmSimplesCliente::btnColarRbt12Click()
 {
-    if (!temProjeto()) return;
+    if (!temProjeto(m_projeto)) return;
     pgdas::exigeTabela();
-    TFrmColarRbt12 dialogo(dm->bufPROJETO.projeto(), this);
+    TFrmColarRbt12 dialogo(m_projeto.projeto(), this);
     const ResultadoColarRbt12 r = exibeModal(dialogo);
     if (!r.gravou) return;
     carregaCampos();

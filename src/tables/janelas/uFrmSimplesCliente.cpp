@@ -1,7 +1,7 @@
 #include "tables/janelas/uFrmSimplesCliente.h"
 
-#include "app/u_dm.h"
 #include "base/dialogos.h"
+#include "base/erro.h"
 #include "janelas/botoes_ui.h"
 #include "base/formatos.h"
 #include "tables/aliquotas.h"
@@ -63,7 +63,8 @@ QComboBox *combo(const char *nome, const QStringList &itens, QWidget *pai)
 
 }
 
-TFrmSimplesCliente::TFrmSimplesCliente(QWidget *parent) : JanelaFilha(parent)
+TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *parent)
+    : JanelaFilha(parent), m_projeto(projeto)
 {
     setObjectName(QStringLiteral("FrmSimplesCliente"));
     setWindowTitle(QStringLiteral("Alíquotas PIS/COFINS"));
@@ -216,7 +217,7 @@ void TFrmSimplesCliente::aoMostrar()
 
 void TFrmSimplesCliente::carregaCampos()
 {
-    const QList<aliquotas::Linha> linhas = aliquotas::lista(dm->bufPROJETO.projeto());
+    const QList<aliquotas::Linha> linhas = aliquotas::lista(m_projeto.projeto());
     // a reload selects nothing: the entry controls and the selected row ID stay
     const QSignalBlocker bloqueio(m_lista);
     m_lista->clearContents();
@@ -260,7 +261,7 @@ void TFrmSimplesCliente::btnNovoClick()
 
 void TFrmSimplesCliente::btnSalvarClick()
 {
-    if (!dm->bufPROJETO.temProjeto()) {
+    if (!m_projeto.temProjeto()) {
         mensagemSimples(QStringLiteral("Não existe projeto selecionado"));
         return;
     }
@@ -268,7 +269,7 @@ void TFrmSimplesCliente::btnSalvarClick()
     const auto cofins = m_cofins->valor();
     if (!pis) throw ErroConversao(QStringLiteral("\"%1\" não é um PIS% válido").arg(m_pis->text()));
     if (!cofins) throw ErroConversao(QStringLiteral("\"%1\" não é um COFINS% válido").arg(m_cofins->text()));
-    const aliquotas::Resultado r = aliquotas::salva(dm->bufPROJETO.projeto(), m_id, m_mes->currentText(),
+    const aliquotas::Resultado r = aliquotas::salva(m_projeto.projeto(), m_id, m_mes->currentText(),
                                                     m_ano->currentText(), *pis, *cofins);
     switch (r) {
     case aliquotas::Resultado::SemMes:

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "janelas/janelas_ui.h"
 
 class EditNumerico;
@@ -12,7 +13,7 @@ class QTableWidget;
 class TFrmSimplesCliente : public JanelaFilha {
     Q_OBJECT
 public:
-    explicit TFrmSimplesCliente(QWidget *parent = nullptr);
+    explicit TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *parent = nullptr);
 
     void aoMostrar() override;
     void carregaCampos();
@@ -31,6 +32,7 @@ public:
     qint64 idSelecionado() const { return m_id; }
 
 private:
+    const ProjetoAtual &m_projeto;
     qint64 m_id = 0;
     QComboBox *m_mes = nullptr;
     QComboBox *m_ano = nullptr;
