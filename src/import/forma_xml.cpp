@@ -414,13 +414,15 @@ Falha verificaEntorno(const char *inicio, const char *p, const char *fim)
     const char *q = fim;
     for (;;) {
         while (q > p && branco(q[-1])) --q;
+        // A comment or instruction ends at its first "--" or "?>": one that ends
+        // earlier leaves what follows it as text.
         if (q - p >= 3 && std::memcmp(q - 3, "-->", 3) == 0) {
             const char *c = procuraAtras(p, q - 3, "<!--", 4);
-            if (!c) break;
+            if (!c || procura(c + 4, q, "--", 2) != q - 3) break;
             q = c;
         } else if (q - p >= 2 && std::memcmp(q - 2, "?>", 2) == 0) {
             const char *c = procuraAtras(p, q - 2, "<?", 2);
-            if (!c) break;
+            if (!c || procura(c + 2, q, "?>", 2) != q - 2) break;
             q = c;
         } else {
             break;

@@ -177,6 +177,10 @@ private Q_SLOTS:
         QTest::newRow("> depois da raiz e de branco") << boa + "\n >\n";
         QTest::newRow("raiz vazia com > entre aspas") << QByteArray("<a b=\">\" c='>'/>");
         QTest::newRow("marca de fim com branco") << QByteArray("<a></a \n>");
+        // text after an instruction or comment that follows the root, ending like one
+        QTest::newRow("texto ?> depois de instrução final") << QByteArray("<a>1</a><?p v>\r?>\rv>\r?>\r\n");
+        QTest::newRow("texto --> depois de comentário final") << boa + "<!-- c -->x-->";
+        QTest::newRow("instrução e comentário finais") << boa + "<?p a?> <!-- c --> <?q?>\n";
         QTest::newRow("declaração no meio") << com("<?xml version=\"1.0\"?>");
         QTest::newRow("instrução XML em maiúsculas") << com("<?XmL x?>");
         QTest::newRow("instrução xml-stylesheet") << com("<?xml-stylesheet href=\"a\"?>");
