@@ -14,25 +14,6 @@ sqlite3 *motorSqlite()
     return db;
 }
 
-Decimal decimalColuna(sqlite3_stmt *st, int c)
-{
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return Decimal::deInteiro(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return Decimal::deDouble(sqlite3_column_double(st, c));
-    default: {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        const std::optional<Decimal> d = Decimal::le(std::string_view(t ? t : "", size_t(n)), '.');
-        if (!d) {
-            throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)")
-                                    .arg(QString::fromUtf8(t ? t : "", n), QString::fromUtf8(sqlite3_column_name(st, c))));
-        }
-        return *d;
-    }
-    }
-}
-
 Instrucao::Instrucao(sqlite3 *db, const char *sql) : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK) falha();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/numero_coluna.h"
 #include "base/decimal.h"
 
 #include <QString>
@@ -11,11 +12,6 @@
 
 // The connection of the data module, opened if needed. Throws ErroBanco.
 sqlite3 *motorSqlite();
-
-// A number column of the current row as the query layer reads it: null as
-// zero, a real through Decimal::deDouble, a text read strictly (ErroConversao
-// naming the column otherwise).
-Decimal decimalColuna(sqlite3_stmt *st, int c);
 
 class Instrucao {
 public:

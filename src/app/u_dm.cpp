@@ -1,5 +1,7 @@
 #include "app/u_dm.h"
 
+#include "app/numero_coluna.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -163,22 +165,9 @@ int Consulta::indice(const QString &coluna) const
 Decimal Consulta::decimal(int i) const
 {
     const QVariant v = m_q.value(i);
-    if (v.isNull()) return {};
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::deDouble(v.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return Decimal::deInteiro(v.toLongLong());
-    default: {
-        const QString t = v.toString();
-        if (const auto d = Decimal::le(QStringView(t))) return *d;
-        throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2)").arg(t, m_q.record().fieldName(i)));
-    }
-    }
+    // the column's name is looked up only for a text, the one case that can fail
+    const bool texto = !v.isNull() && (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray);
+    return decimalDeValor(v, texto ? m_q.record().fieldName(i) : QString());
 }
 
 qint64 Consulta::ultimoId()

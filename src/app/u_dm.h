@@ -66,9 +66,9 @@ public:
     QVariant valor(int indice) const { return m_q.value(indice); }
     QVariant valor(const QString &coluna) const { return m_q.value(indice(coluna)); }
     QString texto(const QString &coluna) const { return valor(coluna).toString(); }
-    // A number column read exactly: a REAL through its 15 significant digits
-    // (0.0065 stays 0.0065), an integer as it is, a text as a plain number with a
-    // point; NULL reads as zero. ErroConversao for a text that is not a number.
+    // A number column read by the one rule of app/numero_coluna.h: NULL is zero,
+    // a REAL through its 15 significant digits, a text a plain number with a
+    // point; ErroConversao naming the column for any other text.
     Decimal decimal(const QString &coluna) const { return decimal(indice(coluna)); }
     Decimal decimal(int indice) const;
     // "select LAST_INSERT_ROWID() as rowid" on this query, read as an integer.

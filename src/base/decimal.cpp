@@ -274,3 +274,27 @@ Decimal Decimal::operator/(Decimal o) const
     if (!produtoDividido(magnitude(m_v), Natural(ESCALA), magnitude(o.m_v), q)) estouro(*this, "/", o);
     return deBruto(comSinal(q, (m_v < 0) != (o.m_v < 0)));
 }
+
+Decimal Decimal::multiplicaDivide(Decimal fator, Decimal divisor, int casas) const
+{
+    if (divisor.m_v == 0) return {};
+    casas = casas < 0 ? 0 : casas > CASAS ? CASAS : casas;
+    const Natural passo = Natural(pot10(CASAS - casas));
+    // The raw result is a x b / d; the product takes 256 bits only when it needs them.
+    const Natural a = magnitude(m_v), b = magnitude(fator.m_v), d = magnitude(divisor.m_v);
+    Natural q, r, p;
+    if (!plataforma::multiplicaTransborda(a, b, &p)) {
+        q = p / d;
+        r = p % d;
+    } else if (!divide(multiplica(a, b), d, q, r)) {
+        estouro(*this, "*", fator);
+    }
+    // q + r / d in raw units, kept to multiples of the step: with a step of one the
+    // division's remainder decides the half; otherwise the step is even and what
+    // is left of q alone does (r / d < 1 never reaches the next unit).
+    Natural unidades = q / passo;
+    if (passo == Natural(1) ? r >= d - r : q % passo >= passo / Natural(2)) ++unidades;
+    Natural bruto;
+    if (plataforma::multiplicaTransborda(unidades, passo, &bruto) || bruto > Natural(MAXIMO)) estouro(*this, "*", fator);
+    return deBruto(comSinal(bruto, ((m_v < 0) != (fator.m_v < 0)) != (divisor.m_v < 0)));
+}

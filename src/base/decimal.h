@@ -50,6 +50,11 @@ public:
     // exact whenever the result itself fits.
     Decimal operator*(Decimal o) const;
     Decimal operator/(Decimal o) const;   // divisor zero gives zero
+    // this x fator / divisor computed exactly and rounded once, halves away from
+    // zero, to `casas` decimals (0 to CASAS): no rounding at the ninth decimal
+    // first, as chaining * and / would do. Divisor zero gives zero; ErroCalculo
+    // when the result is beyond the range.
+    Decimal multiplicaDivide(Decimal fator, Decimal divisor, int casas) const;
     auto operator<=>(const Decimal &) const = default;
 
 private:

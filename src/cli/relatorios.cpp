@@ -60,18 +60,19 @@ int executa(const QString &comando, const QStringList &args)
 
     cli::Ambiente amb;
     if (comando == QLatin1String("resultado")) {
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         const auto doc = resultado::prepara(projeto, o.valor(QStringLiteral("ano")), o.valor(QStringLiteral("mes")), perito);
         if (doc) {
-            const auto f = resultado::figuras(*doc);
+            const auto f = resultado::textos(resultado::figuras(doc->dados()));
             saida(QStringList{f.n, f.f, f.c, f.p, f.t, f.v}.join(u'\t'));
             grava(*doc, o);
         }
     } else if (comando == QLatin1String("produtos")) {
         const auto doc = produtos::prepara(projeto);
-        const auto t = produtos::totais(*doc);
-        saida(t.itens + u'\t' + t.valor);
+        const auto t = produtos::totais(doc->dados());
+        saida(relatorio::mostra(relatorio::Valor::deNumero(Decimal::deInteiro(t.itens)), {}) + u'\t'
+              + relatorio::mostra(relatorio::Valor::deNumero(t.valor), relatorio::MASCARA_VALOR));
         grava(*doc, o);
     } else {
         auto partes = [](const QString &s) {
@@ -80,8 +81,8 @@ int executa(const QString &comando, const QStringList &args)
         };
         const QStringList de = partes(o.valor(QStringLiteral("de")));
         const QStringList ate = partes(o.valor(QStringLiteral("ate")));
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         consolidado::Apuracao a;
         const QStringList selic = o.tem(QStringLiteral("selic-ate"))
                                       ? o.valor(QStringLiteral("selic-ate")).split(u'-')

@@ -75,14 +75,12 @@ void excluiDoTipo(const QString &tipo, int projeto)
 
 QString textoValorItem(Decimal valor)
 {
+    // Written by hand rather than through Decimal::formata: a reload writes a
+    // million of them.
     using Bruto = Decimal::Bruto;
-    const Bruto passo = 10000000;   // nine decimals to two
-    const Bruto v = valor.bruto();
+    const Bruto v = valor.arredondado(2).bruto() / 10000000;   // cents
     const bool negativo = v < 0;
-    const Bruto a = negativo ? -v : v;
-    Bruto centavos = a / passo;
-    if ((a % passo) * 2 >= passo) ++centavos;
-    const bool comSinal = negativo && centavos > 0;
+    Bruto centavos = negativo ? -v : v;
     char buf[64];
     char *p = buf + sizeof buf;
     const int fracao = int(centavos % 100);
@@ -94,7 +92,7 @@ QString textoValorItem(Decimal valor)
         *--p = char('0' + int(centavos % 10));
         centavos /= 10;
     } while (centavos > 0);
-    if (comSinal) *--p = '-';
+    if (negativo) *--p = '-';
     return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
 }
 

@@ -2,25 +2,13 @@
 
 #include "base/erro.h"
 #include "app/u_dm.h"
+#include "base/desoneracao.h"
 #include "base/formatos.h"
 
 #include <QHash>
 #include <vector>
 
 namespace {
-
-using Bruto = Decimal::Bruto;
-constexpr Bruto ESCALA = 1000000000;
-
-// a / b rounded half away from zero (b > 0).
-Bruto divide(Bruto a, Bruto b)
-{
-    const bool negativo = a < 0;
-    const Bruto ua = negativo ? -a : a;
-    Bruto q = ua / b;
-    if ((ua % b) * 2 >= b) ++q;
-    return negativo ? -q : q;
-}
 
 // Candidates of one month and that month's rates.
 struct Mes {
@@ -108,13 +96,12 @@ ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int 
     }
     r.itens = int(linhas.size());
 
-    // value × PIS / 100 + value × COFINS / 100, summed exactly month by month.
-    Bruto numerador = 0;
-    for (const Mes &m : meses.todos()) numerador += m.soma.bruto() * m.taxa.bruto();
-    r.economiaZero = numerador == 0;
-    // Rounded to cents once, from the exact sum.
-    const Bruto paraCentavos = ESCALA / 100;
-    r.economia = Decimal::deBruto(divide(numerador, ESCALA * 100 * paraCentavos) * paraCentavos);
+    // Each month's amount whole, so the forecast is rounded to cents once, from
+    // the sum (exact while a month's rate has at most five decimals).
+    Decimal economia;
+    for (const Mes &m : meses.todos()) economia += valorADesonerar(m.soma, m.taxa, Decimal::CASAS);
+    r.economiaZero = economia.ehZero();
+    r.economia = economia.arredondado(2);
     return r;
 }
 
@@ -126,12 +113,7 @@ TotaisPrevia textosDaPrevia(const ResultadoPrevia &r)
     t.bruto = formatos::formata(agrupado, r.bruto);
     t.mono = formatos::formata(agrupado, r.mono);
     // The share rounded once from the exact quotient; a zero gross total shows 0,00.
-    Decimal percentual;
-    if (!r.bruto.ehZero()) {
-        const Bruto b = r.bruto.bruto() < 0 ? -r.bruto.bruto() : r.bruto.bruto();
-        const Bruto sinal = r.bruto.bruto() < 0 ? -1 : 1;
-        percentual = Decimal::deBruto(divide(sinal * r.mono.bruto() * 10000, b) * (ESCALA / 100));
-    }
+    const Decimal percentual = r.mono.multiplicaDivide(Decimal::deInteiro(100), r.bruto, 2);
     t.percentual = formatos::formata(agrupado, percentual);
     t.economia = formatos::formata(QStringLiteral("####0.00"), r.economia);
     for (size_t i = 0; i < 4; ++i) t.contadores[i] = QStringLiteral("(%1)").arg(r.contadores[i]);

@@ -2,7 +2,9 @@
 
 #include "app/u_dm.h"
 #include "reports/consolidado_selic.h"
+#include "reports/resultado.h"
 #include "tables/selic.h"
+#include "base/desoneracao.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "base/texto.h"
@@ -15,15 +17,8 @@
 namespace consolidado {
 
 using namespace relatorio;
-using resultado::f10;
-using resultado::numeroDaPagina;
-using resultado::f8;
 
 namespace {
-
-const QString MASCARA = QStringLiteral("##,##0.00");
-
-Decimal decimalDe(const QVariant &v) { return Decimal::deDouble(v.toDouble()); }
 
 struct Coluna {
     double x, w;
@@ -102,7 +97,7 @@ QStringList notasSelic(const Apuracao &a)
 
 // The page header both claim layouts open with: title, page number, project,
 // professional and period (the period's width differs between them).
-void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const resultado::TextosPerito &perito,
+void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const TextosPerito &perito,
                     int larguraPeriodo)
 {
     cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
@@ -116,7 +111,7 @@ void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const resultado:
     cab.controles << rotulo(121, 60, larguraPeriodo, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
 }
 
-Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
+Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
 {
     Layout l;
     l.titulo = TITULO;
@@ -136,11 +131,11 @@ Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito
     res.controles << linha(7, 4, 699);
     res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
     res.controles << agregado(63, 10, 45, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-    res.controles << agregado(112, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
-    Controle v = agregado(394, 10, 100, 16, QStringLiteral("VALOR_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    res.controles << agregado(112, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
+    Controle v = agregado(394, 10, 100, 16, QStringLiteral("VALOR_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
     v.cor = Qt::red;
     res.controles << v;
-    Controle atu = agregado(580, 10, 128, 16, QStringLiteral("ATU_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+    Controle atu = agregado(580, 10, 128, 16, QStringLiteral("ATU_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
     atu.cor = Qt::red;
     res.controles << atu;
     double y = 34;
@@ -148,10 +143,10 @@ Layout layoutSelic(const Apuracao &a, int projeto, const resultado::TextosPerito
         res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
         y += 14;
     }
-    resultado::assinatura(res, y + 24, perito);
+    assinatura(res, y + 24, perito);
     res.altura = y + 24 + 64;
 
-    resultado::rodape(l.rodapePagina);
+    rodape(l.rodapePagina);
     return l;
 }
 
@@ -199,7 +194,7 @@ void colunasComExtrato(Banda &cab, Banda &det)
     cab.controles << linha(7, 111, 699);
 }
 
-Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &perito)
+Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito)
 {
     if (!a.selicAte.isEmpty()) return layoutSelic(a, projeto, perito);
     Layout l;
@@ -233,16 +228,16 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
     res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
     if (a.comExtrato) {
         res.controles << agregado(70, 10, 40, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-        res.controles << agregado(113, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
-        res.controles << agregado(216, 10, 92, 16, QStringLiteral("SEG_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
-        res.controles << agregado(311, 10, 92, 16, QStringLiteral("BASE_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+        res.controles << agregado(113, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
+        res.controles << agregado(216, 10, 92, 16, QStringLiteral("SEG_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
+        res.controles << agregado(311, 10, 92, 16, QStringLiteral("BASE_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
     } else {
         res.controles << agregado(85, 10, 55, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-        res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+        res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
     }
     Controle v = a.comExtrato
-                     ? agregado(587, 10, 121, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA)
-                     : agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA);
+                     ? agregado(587, 10, 121, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR)
+                     : agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
     v.cor = Qt::red;
     res.controles << v;
     if (a.faltaAliquota)
@@ -252,9 +247,9 @@ Layout layout(const Apuracao &a, int projeto, const resultado::TextosPerito &per
     if (a.semPagamento)
         res.controles << rotulo(9, a.faltaAliquota ? 50 : 34, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO,
                                 Fonte{true, 11, false, true});
-    resultado::assinatura(res, 82, perito);
+    assinatura(res, 82, perito);
 
-    resultado::rodape(l.rodapePagina);
+    rodape(l.rodapePagina);
     return l;
 }
 
@@ -315,7 +310,7 @@ Decimal valorDoMes(const Mes &m, const pgdas::Registro *reg)
             return v;
         }
     }
-    return (m.total * m.base / Decimal::deInteiro(100)).arredondado(2);
+    return valorADesonerar(m.base, m.total, 2);
 }
 
 }
@@ -347,8 +342,8 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
         if (aliquotas.contains(chave)) continue;
         Mes m;
         m.temAliquota = true;
-        m.cofins = decimalDe(f.valor(QStringLiteral("COFINS")));
-        m.pis = decimalDe(f.valor(QStringLiteral("PIS")));
+        m.cofins = f.decimal(QStringLiteral("COFINS"));
+        m.pis = f.decimal(QStringLiteral("PIS"));
         aliquotas.insert(chave, m);
     }
 
@@ -366,7 +361,7 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
         }
         Mes &m = a.meses.last();
         ++m.itens;
-        m.faturamento += decimalDe(q.valor(QStringLiteral("VALOR")));
+        m.faturamento += q.decimal(QStringLiteral("VALOR"));
     }
     const QMap<QString, pgdas::Registro> rbt12s = pgdas::doProjeto(projeto);
     for (Mes &m : a.meses) {
@@ -398,14 +393,14 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
 bool AtualizacaoSelic::vazia() const { return texto::vazio(ano) && texto::vazio(mes); }
 
 std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe, const QString &anoAte,
-                                   const QString &mesAte, const resultado::TextosPerito &perito, Apuracao *apuracao)
+                                   const QString &mesAte, const TextosPerito &perito, Apuracao *apuracao)
 {
     return prepara(projeto, anoDe, mesDe, anoAte, mesAte, AtualizacaoSelic{}, perito, apuracao);
 }
 
 std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe, const QString &anoAte,
                                    const QString &mesAte, const AtualizacaoSelic &selic,
-                                   const resultado::TextosPerito &perito, Apuracao *apuracao)
+                                   const TextosPerito &perito, Apuracao *apuracao)
 {
     const auto de = periodo(anoDe, mesDe);
     const auto ate = periodo(anoAte, mesAte);
@@ -451,21 +446,21 @@ QStringList linhasTsv(const Apuracao &a)
     const bool selic = !a.selicAte.isEmpty();
     QStringList r;
     for (const Mes &m : a.meses) {
-        QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA, m.faturamento)};
-        if (a.comExtrato) c << formatos::formata(MASCARA, m.segregada) << formatos::formata(MASCARA, m.base);
+        QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA_VALOR, m.faturamento)};
+        if (a.comExtrato) c << formatos::formata(MASCARA_VALOR, m.segregada) << formatos::formata(MASCARA_VALOR, m.base);
         if (m.temAliquota)
-            c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA, m.total)
-              << formatos::formata(MASCARA, m.valor);
+            c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA_VALOR, m.total)
+              << formatos::formata(MASCARA_VALOR, m.valor);
         else
             c << QString() << QString() << QString() << SEM_ALIQUOTA;
         if (selic && m.prescrito) c << PRESCRITO;
-        else if (selic && m.atualizado) c << formatos::formata(MASCARA, m.selic) << formatos::formata(MASCARA, m.valorAtualizado);
+        else if (selic && m.atualizado) c << formatos::formata(MASCARA_VALOR, m.selic) << formatos::formata(MASCARA_VALOR, m.valorAtualizado);
         r << c.join(u'\t');
     }
-    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA, a.faturamento)};
-    if (a.comExtrato) total << formatos::formata(MASCARA, a.segregada) << formatos::formata(MASCARA, a.base);
-    total << formatos::formata(MASCARA, a.valor);
-    if (selic) total << formatos::formata(MASCARA, a.valorAtualizado);
+    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA_VALOR, a.faturamento)};
+    if (a.comExtrato) total << formatos::formata(MASCARA_VALOR, a.segregada) << formatos::formata(MASCARA_VALOR, a.base);
+    total << formatos::formata(MASCARA_VALOR, a.valor);
+    if (selic) total << formatos::formata(MASCARA_VALOR, a.valorAtualizado);
     r << total.join(u'\t');
     return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "reports/relatorio.h"
-#include "reports/resultado.h"
+#include "reports/pecas_relatorio.h"
 #include "base/decimal.h"
 
 #include <QList>
@@ -82,12 +82,12 @@ Apuracao apura(int projeto, const QString &de, const QString &ate);
 // when there is nothing to print.
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe,
                                               const QString &anoAte, const QString &mesAte,
-                                              const resultado::TextosPerito &perito, Apuracao *apuracao = nullptr);
+                                              const relatorio::TextosPerito &perito, Apuracao *apuracao = nullptr);
 // The same updated by SELIC up to the claim month (consolidado_selic.h): a
 // month the SELIC table lacks stops it with a message, nothing half-built.
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe,
                                               const QString &anoAte, const QString &mesAte,
-                                              const AtualizacaoSelic &selic, const resultado::TextosPerito &perito,
+                                              const AtualizacaoSelic &selic, const relatorio::TextosPerito &perito,
                                               Apuracao *apuracao = nullptr);
 
 // "MM/AAAA"

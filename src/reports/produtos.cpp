@@ -2,18 +2,13 @@
 
 #include "app/instrucao.h"
 #include "app/u_dm.h"
-#include "reports/resultado.h"
+#include "reports/pecas_relatorio.h"
 
 namespace produtos {
 
 using namespace relatorio;
-using resultado::f10;
-using resultado::numeroDaPagina;
-using resultado::f8;
 
 namespace {
-
-const QString MASCARA = QStringLiteral("##,##0.00");
 
 // "TOTAL PRODUTOS:" and "TOTAL:" with their aggregates, for a group or the report.
 void totais(Banda &b, double y)
@@ -21,7 +16,7 @@ void totais(Banda &b, double y)
     b.controles << rotulo(9, y + 1, 130, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
     b.controles << agregado(141, y, 120, 16, QStringLiteral("CODPROD"), Info::Contagem, f10());
     b.controles << rotulo(414, y + 1, 60, 14, QStringLiteral("TOTAL:"), f8(true));
-    b.controles << agregado(483, y, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita, MASCARA);
+    b.controles << agregado(483, y, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita, MASCARA_VALOR);
 }
 
 Layout layout()
@@ -52,7 +47,7 @@ Layout layout()
     det.controles << campo(98, 4, 242, 14, QStringLiteral("DESCRICAO"), f8());
     det.controles << campo(350, 4, 83, 14, QStringLiteral("ANOMES"), f8());
     det.controles << campo(445, 4, 40, 14, QStringLiteral("TIPO"), f8(true));
-    det.controles << campo(494, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA);
+    det.controles << campo(494, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA_VALOR);
     det.controles << campo(574, 4, 83, 14, QStringLiteral("NCM"), f8());
     det.controles << campo(666, 4, 30, 14, QStringLiteral("MONO"), f8());
 
@@ -104,16 +99,13 @@ std::shared_ptr<Documento> prepara(int projeto)
     return std::make_shared<Documento>(layout(), std::move(dados));
 }
 
-Totais totais(const Documento &doc)
+Totais totais(const TabelaRelatorio &dados)
 {
     Totais t;
-    const int ultima = doc.paginas() - 1;
-    for (const auto &c : doc.colocacoes(ultima)) {
-        if (c.faixa != Documento::Faixa::Resumo) continue;
-        const QStringList txt = doc.textos(c, ultima);
-        t.itens = txt[1];
-        t.valor = txt[3];
-    }
+    t.itens = dados.linhas();
+    const int valor = dados.coluna(QStringLiteral("VALOR"));
+    for (int i = 0; i < dados.linhas(); ++i)
+        if (!dados.nulo(i, valor)) t.valor += dados.numero(i, valor);
     return t;
 }
 

@@ -12,11 +12,11 @@ inline const QString TITULO = QStringLiteral("LISTAGEM DE TODOS PRODUTOS CAPTURA
 // Never empty: a project without items gives the headings alone.
 std::shared_ptr<relatorio::Documento> prepara(int projeto);
 
-// The final count and total as the summary shows them.
+// The count and total of the report's summary, from its rows.
 struct Totais {
-    QString itens;
-    QString valor;
+    qint64 itens = 0;
+    Decimal valor;
 };
-Totais totais(const relatorio::Documento &doc);
+Totais totais(const TabelaRelatorio &dados);
 
 }

@@ -1,6 +1,7 @@
 #include "reports/resultado.h"
 
 #include "app/u_dm.h"
+#include "base/desoneracao.h"
 #include "base/dialogos.h"
 #include "base/texto.h"
 
@@ -8,47 +9,9 @@ namespace resultado {
 
 using namespace relatorio;
 
-Fonte f8(bool negrito) { return Fonte{true, 11, negrito, false}; }
-Fonte f10(bool negrito) { return Fonte{true, 13, negrito, false}; }
-
-void numeroDaPagina(Banda &cabecalho, double y)
-{
-    Controle pg = rotulo(506, y, 116, 16, QStringLiteral("PÁGINA Nº:"), f10());
-    pg.tituloPlanilha = QStringLiteral("-");
-    cabecalho.controles << pg << numeroPagina(622, y, 90, 16, Fonte{false, 13, false, false});
-}
-
-void setaPerito(TextosPerito &t)
-{
-    Consulta q(QStringLiteral("select ID, NOME, CONSELHO, UF, REGISTRO, CATEGORIA from PERITO"));
-    q.executa();
-    if (!q.proximo()) return;
-    t.nome = q.texto(QStringLiteral("NOME"));
-    t.registro = q.texto(QStringLiteral("CONSELHO")) + u'-' + q.texto(QStringLiteral("UF")) + u' '
-                 + q.texto(QStringLiteral("REGISTRO"));
-    t.categoria = q.texto(QStringLiteral("CATEGORIA"));
-}
-
-void assinatura(Banda &b, double y, const TextosPerito &perito)
-{
-    b.controles << linha(9, y, 237);
-    b.controles << rotulo(9, y + 3, 237, 14, QStringLiteral("assinatura profissional"), Fonte{true, 11, false, true},
-                         Alinha::Centro);
-    b.controles << rotulo(9, y + 18, 237, 14, perito.nome, f8(true), Alinha::Centro);
-    b.controles << rotulo(9, y + 32, 237, 14, perito.categoria, f8(true), Alinha::Centro);
-    b.controles << rotulo(9, y + 46, 237, 14, perito.registro, f8(true), Alinha::Centro);
-}
-
-void rodape(Banda &b)
-{
-    b.altura = 30;
-    b.controles << linha(9, 4, 699);
-    b.controles << rotulo(252, 10, 184, 14, QStringLiteral(" quiranto {PIS/COFINS}"), f8(), Alinha::Centro);
-}
-
 namespace {
 
-Layout layout(const TextosPerito &perito)
+Layout layout(const relatorio::TextosPerito &perito)
 {
     Layout l;
     l.titulo = QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS");
@@ -78,7 +41,7 @@ Layout layout(const TextosPerito &perito)
     det.altura = 22;
     det.controles << campo(9, 4, 364, 14, QStringLiteral("DESCRICAO"), f8());
     det.controles << campo(379, 4, 45, 14, QStringLiteral("TIPO"), f8(true));
-    det.controles << campo(428, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, QStringLiteral("##,##0.00"));
+    det.controles << campo(428, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA_VALOR);
     det.controles << campo(511, 4, 85, 14, QStringLiteral("NCM"), f8());
     det.controles << campo(600, 4, 107, 14, QStringLiteral("NNFE"), f8(), Alinha::Centro);
     // the spreadsheet's column titles are the group header's
@@ -91,7 +54,7 @@ Layout layout(const TextosPerito &perito)
     rg.controles << agregado(141, 13, 120, 16, QStringLiteral("CODPROD"), Info::Contagem, f10());
     rg.controles << rotulo(533, 14, 60, 14, QStringLiteral("TOTAL:"), f8(true));
     rg.controles << agregado(600, 13, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita,
-                             QStringLiteral("##,##0.00"));
+                             MASCARA_VALOR);
 
     Banda &res = l.resumo;
     res.altura = 193;
@@ -107,23 +70,23 @@ Layout layout(const TextosPerito &perito)
     res.controles << rotulo(7, 30, 145, 14, QStringLiteral("MES/ANO"), f8(true));
     fig(156, 29, 120, QStringLiteral("ANOMES"), Info::Simples, QStringLiteral("ANOMES"), {}, Alinha::Esquerda);
     res.controles << rotulo(312, 10, 276, 14, QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:"), f8(true));
-    fig(590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), QStringLiteral("##,##0.00"));
+    fig(590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), MASCARA_VALOR);
     res.controles << rotulo(512, 30, 90, 14, QStringLiteral("COFINS%:"), f8(true));
     fig(554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), {});
     res.controles << rotulo(536, 48, 70, 14, QStringLiteral("PIS%:"), f8(true));
     fig(581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), {});
     res.controles << rotulo(512, 66, 90, 14, QStringLiteral("TOTAL %:"), f8(true));
-    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), QStringLiteral("##,##0.00"));
+    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), MASCARA_VALOR);
     t->cor = Qt::red;
     t->calculo = [](const Valores &v) { return Valor::deNumero(v.value(QStringLiteral("c")).d + v.value(QStringLiteral("p")).d); };
     res.controles << linha(428, 86, 268);
     Controle rotuloV = rotulo(432, 92, 170, 14, QStringLiteral("VALOR A DESONERAR:"), f8(true));
     rotuloV.cor = Qt::red;
     res.controles << rotuloV;
-    Controle *v = fig(608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), QStringLiteral("##,##0.00"));
+    Controle *v = fig(608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), MASCARA_VALOR);
     v->cor = Qt::red;
     v->calculo = [](const Valores &x) {
-        return Valor::deNumero(x.value(QStringLiteral("T")).d * x.value(QStringLiteral("F")).d / Decimal::deInteiro(100));
+        return Valor::deNumero(valorADesonerar(x.value(QStringLiteral("F")).d, x.value(QStringLiteral("T")).d, Decimal::CASAS));
     };
     assinatura(res, 124, perito);
 
@@ -133,7 +96,8 @@ Layout layout(const TextosPerito &perito)
 
 }
 
-std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QString &mes, const TextosPerito &perito)
+std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QString &mes,
+                                     const relatorio::TextosPerito &perito)
 {
     const QString chave = ano + mes;
     if (texto::vazio(chave)) {
@@ -164,25 +128,34 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
     return std::make_shared<Documento>(layout(perito), std::move(dados));
 }
 
-Figuras figuras(const Documento &doc)
+Figuras figuras(const TabelaRelatorio &dados)
 {
-    Figuras f;
-    const auto lista = doc.colocacoes(doc.paginas() - 1);
-    for (const auto &c : lista) {
-        if (c.faixa != Documento::Faixa::Resumo) continue;
-        const Banda &b = doc.layout().resumo;
-        const QStringList t = doc.textos(c, doc.paginas() - 1);
-        for (int k = 0; k < b.controles.size(); ++k) {
-            const QString &nome = b.controles[k].nome;
-            if (nome == QLatin1String("N")) f.n = t[k];
-            else if (nome == QLatin1String("F")) f.f = t[k];
-            else if (nome == QLatin1String("c")) f.c = t[k];
-            else if (nome == QLatin1String("p")) f.p = t[k];
-            else if (nome == QLatin1String("T")) f.t = t[k];
-            else if (nome == QLatin1String("V")) f.v = t[k];
-        }
+    Figuras r;
+    r.n = dados.linhas();
+    const int valor = dados.coluna(QStringLiteral("VALOR"));
+    for (int i = 0; i < dados.linhas(); ++i)
+        if (!dados.nulo(i, valor)) r.f += dados.numero(i, valor);
+    if (r.n > 0) {
+        const int ultima = dados.linhas() - 1;
+        auto taxa = [&](const char *coluna) -> std::optional<Decimal> {
+            const int c = dados.coluna(QString::fromLatin1(coluna));
+            if (dados.nulo(ultima, c)) return std::nullopt;
+            return dados.numero(ultima, c);
+        };
+        r.c = taxa("COFINS");
+        r.p = taxa("PIS");
     }
-    return f;
+    r.t = r.c.value_or(Decimal()) + r.p.value_or(Decimal());
+    r.v = valorADesonerar(r.f, r.t, Decimal::CASAS);
+    return r;
+}
+
+TextosFiguras textos(const Figuras &f)
+{
+    auto taxa = [](const std::optional<Decimal> &d) { return d ? mostra(Valor::deNumero(*d), {}) : QString(); };
+    return {mostra(Valor::deNumero(Decimal::deInteiro(f.n)), {}), mostra(Valor::deNumero(f.f), MASCARA_VALOR),
+            taxa(f.c), taxa(f.p), mostra(Valor::deNumero(f.t), MASCARA_VALOR),
+            mostra(Valor::deNumero(f.v), MASCARA_VALOR)};
 }
 
 }

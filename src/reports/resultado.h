@@ -1,8 +1,11 @@
 #pragma once
-#include "reports/relatorio.h"
+#include "reports/pecas_relatorio.h"
+#include "reports/tabela_relatorio.h"
+#include "base/decimal.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The result by period: the monophasic items of one month of a project with
 // the month's PIS and COFINS rates, the monophasic revenue and the value to
@@ -14,33 +17,28 @@ inline const QString MSG_CHAVE = QStringLiteral("Informe o mês e ano de referê
 inline const QString MSG_SEM_REGISTROS =
     QStringLiteral("Não há registros para impressão ou Verifique parâmetro PIS/COFINS do período.");
 
-// The professional's texts of the report; with no PERITO row they keep what
-// they had.
-struct TextosPerito {
-    QString nome;        // page header and signature
-    QString registro;    // CONSELHO-UF REGISTRO
-    QString categoria;
-};
-void setaPerito(TextosPerito &t);
-
 // Month and year as typed: an empty key gives its message; no rows (no
 // monophasic item, or no rate row for that month) give theirs. Both return
 // nothing; database errors throw.
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &ano, const QString &mes,
-                                              const TextosPerito &perito);
+                                              const relatorio::TextosPerito &perito);
 
-// The figures of the report as it prints them: N, F, c, p, T, V.
+// The figures of the report, from its rows as its summary takes them: N items,
+// F their revenue, the month's COFINS c and PIS p (of the last row; a null
+// rate has none), T = c + p and V the amount to relieve, T x F / 100 kept
+// whole (the mask rounds it to cents where it is shown).
 struct Figuras {
+    qint64 n = 0;
+    Decimal f;
+    std::optional<Decimal> c, p;
+    Decimal t, v;
+};
+Figuras figuras(const TabelaRelatorio &dados);
+
+// The figures as the summary shows them: N, F, c, p, T and V.
+struct TextosFiguras {
     QString n, f, c, p, t, v;
 };
-Figuras figuras(const relatorio::Documento &doc);
-
-// Pieces shared with the consolidated report and the products listing.
-relatorio::Fonte f8(bool negrito = false);
-relatorio::Fonte f10(bool negrito = true);
-// "PÁGINA Nº:" and the page number at the right of a page header, at height y.
-void numeroDaPagina(relatorio::Banda &cabecalho, double y);
-void assinatura(relatorio::Banda &b, double y, const TextosPerito &perito);
-void rodape(relatorio::Banda &b);
+TextosFiguras textos(const Figuras &f);
 
 }

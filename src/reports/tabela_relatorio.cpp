@@ -73,14 +73,9 @@ void TabelaRelatorio::adiciona(const QVariantList &valores)
             m_fins.push_back(quint32(m_buffer.size()));
         } else {
             const bool nulo = v.isNull() || !v.isValid();
-            // REAL columns come back as doubles: 15 significant digits drop the
-            // binary noise, so 0.6 is 0.6 and sums of cents stay exact
-            Decimal d;
-            if (!nulo) {
-                if (v.typeId() == QMetaType::Double) d = Decimal::deDouble(v.toDouble());
-                else if (const auto lido = Decimal::le(QStringView(v.toString()))) d = *lido;
-                else d = Decimal::deDouble(v.toDouble());
-            }
+            // the one reader of number columns: REALs through 15 significant
+            // digits, so 0.6 is 0.6 and sums of cents stay exact
+            const Decimal d = nulo ? Decimal() : decimalDeValor(v, m_nomes[int(c)]);
             m_numeros.push_back(d);
             m_nulos.push_back(nulo);
         }
@@ -106,7 +101,10 @@ QString TabelaRelatorio::texto(int linha, int coluna) const
 Decimal TabelaRelatorio::numero(int linha, int coluna) const
 {
     const int idx = m_indice[size_t(coluna)];
-    if (idx >= 0) return Decimal::le(QStringView(texto(linha, coluna))).value_or(Decimal());
+    if (idx >= 0) {
+        const QByteArrayView t = bruto(linha, idx);
+        return decimalDeTexto(std::string_view(t.data(), size_t(t.size())), m_nomes[coluna]);
+    }
     return m_numeros[size_t(linha) * size_t(m_nNumeros) + size_t(-1 - idx)];
 }
 

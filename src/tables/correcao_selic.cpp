@@ -32,8 +32,7 @@ Percentual percentual(const QMap<QString, Decimal> &taxas, const QString &pagame
 
 Decimal atualizado(Decimal valor, Decimal percentual)
 {
-    // exact until the one rounding: nine decimals hold cents times a 4-decimal rate
-    return (valor * (Decimal::deInteiro(100) + percentual) / Decimal::deInteiro(100)).arredondado(2);
+    return valor.multiplicaDivide(Decimal::deInteiro(100) + percentual, Decimal::deInteiro(100), 2);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "base/erro.h"
 #include "base/decimal.h"
+#include "base/desoneracao.h"
 
 #include <QTest>
 
@@ -154,6 +155,76 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ErroCalculo, dec(MAXIMO).arredondado(8));
         QVERIFY_THROWS_EXCEPTION(ErroCalculo, dec(QStringLiteral("-") + MAXIMO).arredondado(0));
         QCOMPARE(dec(MAXIMO).formata(2, u',', u'.'), QStringLiteral("170.141.183.460.469.231.731.687.303.715,88"));
+    }
+
+    // One rounding at the stated decimals, from the exact product and quotient;
+    // chaining * and / rounds at the ninth decimal first.
+    void multiplicaDivide_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("fator");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("exato") << "150" << "3.6" << "100" << 2 << "5.400000000";
+        QTest::newRow("meio centavo sobe") << "150" << "0.63" << "100" << 2 << "0.950000000";
+        QTest::newRow("abaixo do meio") << "150" << "0.6299" << "100" << 2 << "0.940000000";
+        QTest::newRow("negativo, meio para longe do zero") << "-150" << "0.63" << "100" << 2 << "-0.950000000";
+        QTest::newRow("divisor negativo") << "150" << "0.63" << "-100" << 2 << "-0.950000000";
+        QTest::newRow("nove casas, sem arredondar") << "5" << "3.65" << "100" << 9 << "0.182500000";
+        QTest::newRow("acima de nove casas vale nove") << "5" << "3.65" << "100" << 12 << "0.182500000";
+        QTest::newRow("inteiros") << "2.5" << "1" << "1" << 0 << "3.000000000";
+        // 0.000000001 x 0.5 is 0.0000000005: half of the ninth decimal
+        QTest::newRow("meio da nona casa") << "0.000000001" << "0.5" << "1" << 9 << "0.000000001";
+        QTest::newRow("dízima") << "2" << "1" << "3" << 2 << "0.670000000";
+        // 1 / 200.00000001 = 0.00499999999975: 0,01 if rounded at the ninth decimal first
+        QTest::newRow("quociente arredondado uma vez") << "1" << "1" << "200.00000001" << 2 << "0.000000000";
+        QTest::newRow("divisor zero") << "7" << "3" << "0" << 2 << "0.000000000";
+        // a x b beyond 128 bits while the result fits
+        QTest::newRow("produto largo") << "100000000000000000000" << "100000000000000000000" << "1000000000000000000000"
+                                        << 2 << "10000000000000000000.000000000";
+    }
+    void multiplicaDivide()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, fator);
+        QFETCH(QString, divisor);
+        QFETCH(int, casas);
+        QFETCH(QString, esperado);
+        QCOMPARE(dec(a).multiplicaDivide(dec(fator), dec(divisor), casas).formata(9, u'.'), esperado);
+    }
+
+    void multiplicaDivideAlemDoLimite()
+    {
+        QVERIFY_THROWS_EXCEPTION(ErroCalculo, dec(MAXIMO).multiplicaDivide(dec("2"), dec("1"), 2));
+        QVERIFY_THROWS_EXCEPTION(ErroCalculo, dec(MAXIMO).multiplicaDivide(dec(MAXIMO), dec("0.001"), 2));
+        // rounding the eighth decimal up would pass the maximum
+        QVERIFY_THROWS_EXCEPTION(ErroCalculo, dec(MAXIMO).multiplicaDivide(dec("1"), dec("1"), 8));
+        QCOMPARE(dec(MAXIMO).multiplicaDivide(dec("1"), dec("1"), 9), dec(MAXIMO));
+    }
+
+    // The amount to relieve: base x rate / 100, rounded where the caller says.
+    void valorADesonerar_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("taxa");
+        QTest::addColumn<int>("casas");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("receita 150 a 3,6%") << "150" << "3.6" << 2 << "5.400000000";
+        QTest::newRow("meio centavo") << "150" << "0.63" << 2 << "0.950000000";
+        QTest::newRow("abaixo do meio centavo") << "5" << "3.65" << 2 << "0.180000000";
+        QTest::newRow("inteiro, para somar meses") << "5" << "3.65" << Decimal::CASAS << "0.182500000";
+        QTest::newRow("sem taxa") << "1000" << "0" << 2 << "0.000000000";
+        QTest::newRow("devolução negativa") << "-10.01" << "2.5" << 2 << "-0.250000000";
+        QTest::newRow("taxa de muitas casas") << "0.01" << "0.0000001" << Decimal::CASAS << "0.000000000";
+    }
+    void valorADesonerar()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, taxa);
+        QFETCH(int, casas);
+        QFETCH(QString, esperado);
+        QCOMPARE(::valorADesonerar(dec(base), dec(taxa), casas).formata(9, u'.'), esperado);
     }
 };
 

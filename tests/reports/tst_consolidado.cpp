@@ -19,8 +19,8 @@ class TstConsolidado : public QObject {
     std::shared_ptr<Documento> prepara(const QString &de, const QString &ate, consolidado::Apuracao *a = nullptr)
     {
         const QStringList d = de.split(u'-'), t = ate.split(u'-');
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         return consolidado::prepara(proj, d.value(0), d.value(1), t.value(0), t.value(1), perito, a);
     }
 
@@ -138,6 +138,31 @@ private Q_SLOTS:
         QVERIFY(!prepara(de, ate));
         QCOMPARE(banco->gravador.textos(), QStringList{mensagem});
         QCOMPARE(banco->gravador.registros[0].titulo, QStringLiteral("Quirantor 0.1"));
+    }
+
+    // A rate or value stored as text that is not a number stops the claim with
+    // a message naming the column, instead of counting as zero.
+    void numeroInvalidoNomeiaColuna_data()
+    {
+        QTest::addColumn<QString>("pis");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("taxa com vírgula") << "'0,6'" << "100" << "\"0,6\" não é um número válido (PIS)";
+        QTest::newRow("valor em texto") << "0.6" << "'cem'" << "\"cem\" não é um número válido (VALOR)";
+    }
+    void numeroInvalidoNomeiaColuna()
+    {
+        QFETCH(QString, pis);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        apoio::aliquota(*banco, proj, "2023", "01", pis, "3");
+        apoio::item(*banco, proj, "NFE", "202301", "OLEO", valor);
+        try {
+            consolidado::apura(proj, QStringLiteral("202301"), QStringLiteral("202301"));
+            QFAIL("no error");
+        } catch (const ErroConversao &e) {
+            QCOMPARE(e.texto(), mensagem);
+        }
     }
 
     // A month typed without its zero is the same month.

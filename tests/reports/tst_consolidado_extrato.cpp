@@ -37,8 +37,8 @@ class TstConsolidadoExtrato : public QObject {
     std::shared_ptr<Documento> prepara(const QString &de, const QString &ate, consolidado::Apuracao *a)
     {
         const QStringList d = de.split(u'-'), t = ate.split(u'-');
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         return consolidado::prepara(proj, d.value(0), d.value(1), t.value(0), t.value(1), perito, a);
     }
 

@@ -20,8 +20,8 @@ class TstConsolidadoSelic : public QObject {
                                        consolidado::Apuracao *a = nullptr)
     {
         const QStringList d = de.split(u'-'), t = ate.split(u'-'), s = selic.split(u'-');
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         return consolidado::prepara(proj, d.value(0), d.value(1), t.value(0), t.value(1),
                                     consolidado::AtualizacaoSelic{s.value(0), s.value(1)}, perito, a);
     }

@@ -67,9 +67,9 @@ private Q_SLOTS:
                                     "G", "D C3 202302 NFCE 3", "S 1 4,00",
                                     "G", "D N1 202301 NFE N", "D N2 202301 NFE S", "S 2 15,50",
                                     "R 5 22,50"}));
-        const auto t = produtos::totais(*doc);
-        QCOMPARE(t.itens, QStringLiteral("5"));
-        QCOMPARE(t.valor, QStringLiteral("22,50"));
+        const auto t = produtos::totais(doc->dados());
+        QCOMPARE(t.itens, qint64(5));
+        QCOMPARE(t.valor, *Decimal::le("22.50"));
     }
 
     // No items: one page with the headings, no item line, a zero summary.

@@ -1,6 +1,7 @@
 // The banded layout on its own: page breaks, groups, aggregates and the texts
 // of the figures, over rows made in the test.
 #include "reports/relatorio.h"
+#include "base/erro.h"
 
 #include <QImage>
 #include <QPainter>
@@ -197,6 +198,23 @@ private Q_SLOTS:
         QVERIFY(!t.igual(0, 1, 0));
         QVERIFY(t.nulo(1, 1));
         QVERIFY(!t.nulo(0, 1));
+    }
+
+    // Numbers given as text follow the reader of number columns: a plain
+    // number with a point, anything else an error naming the column.
+    void tabelaRecusaTextoQueNaoENumero()
+    {
+        TabelaRelatorio t({QStringLiteral("A"), QStringLiteral("N")}, {QStringLiteral("N")});
+        t.adiciona({QStringLiteral("x"), QStringLiteral("1234.5")});
+        t.adiciona({QStringLiteral("y"), qint64(7)});
+        QCOMPARE(t.numero(0, 1), *Decimal::le(std::string_view("1234.5")));
+        QCOMPARE(t.numero(1, 1), Decimal::deInteiro(7));
+        try {
+            t.adiciona({QStringLiteral("z"), QStringLiteral("1.234,50")});
+            QFAIL("no error");
+        } catch (const ErroConversao &e) {
+            QCOMPARE(e.texto(), QStringLiteral("\"1.234,50\" não é um número válido (N)"));
+        }
     }
 
     // Drawing touches the page: something is painted inside the margins and

@@ -23,6 +23,28 @@ QStringList linhasDetalhe(const Documento &doc)
     return r;
 }
 
+// N, F, c, p, T and V as the painted summary of the last page shows them.
+QStringList naPagina(const Documento &doc)
+{
+    QHash<QString, QString> porNome;
+    const int ultima = doc.paginas() - 1;
+    for (const auto &c : doc.colocacoes(ultima)) {
+        if (c.faixa != Faixa::Resumo) continue;
+        const QStringList t = doc.textos(c, ultima);
+        const auto &controles = doc.layout().resumo.controles;
+        for (int k = 0; k < controles.size(); ++k) porNome.insert(controles[k].nome, t[k]);
+    }
+    QStringList r;
+    for (const char *n : {"N", "F", "c", "p", "T", "V"}) r << porNome.value(QString::fromLatin1(n));
+    return r;
+}
+
+QStringList doNucleo(const Documento &doc)
+{
+    const auto f = resultado::textos(resultado::figuras(doc.dados()));
+    return {f.n, f.f, f.c, f.p, f.t, f.v};
+}
+
 QStringList cabecalho(const Documento &doc)
 {
     return doc.textos(doc.colocacoes(0).front(), 0);
@@ -38,8 +60,8 @@ class TstResultado : public QObject {
 
     std::shared_ptr<Documento> imprime(const QString &ano, const QString &mes)
     {
-        resultado::TextosPerito perito;
-        resultado::setaPerito(perito);
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
         return resultado::prepara(proj, ano, mes, perito);
     }
 
@@ -61,7 +83,8 @@ private Q_SLOTS:
         const auto doc = imprime("2023", "01");
         QVERIFY(doc);
         QVERIFY(banco->gravador.registros.isEmpty());
-        const auto f = resultado::figuras(*doc);
+        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.n, QStringLiteral("2"));
         QCOMPARE(f.f, QStringLiteral("150,00"));
         QCOMPARE(f.c, QStringLiteral("3"));
@@ -78,7 +101,9 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFE", "202302", "A", "0.1");
         apoio::item(*banco, proj, "NFE", "202302", "B", "0.2");
         apoio::item(*banco, proj, "NFE", "202302", "C", "4.7");
-        const auto f = resultado::figuras(*imprime("2023", "02"));
+        const auto doc = imprime("2023", "02");
+        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.f, QStringLiteral("5,00"));
         QCOMPARE(f.t, QStringLiteral("3,65"));
         // 3.65 x 5 / 100 = 0.1825
@@ -130,7 +155,8 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFCE", "202303", "NAO2", "1000", "3");
         const auto doc = imprime("2023", "03");
         QCOMPARE(linhasDetalhe(*doc).size(), 1);
-        const auto f = resultado::figuras(*doc);
+        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.n, QStringLiteral("1"));
         QCOMPARE(f.f, QStringLiteral("10,00"));
         QCOMPARE(f.v, QStringLiteral("0,30"));
@@ -160,16 +186,16 @@ private Q_SLOTS:
     {
         apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
         apoio::item(*banco, proj, "NFE", "202301", "OLEO", "100");
-        resultado::TextosPerito vazio;
-        resultado::setaPerito(vazio);
+        relatorio::TextosPerito vazio;
+        relatorio::setaPerito(vazio);
         QCOMPARE(vazio.nome, QString());
         QCOMPARE(vazio.registro, QString());
         QVERIFY(imprime("2023", "01"));
 
         apoio::perito(*banco);
         banco->executa(QStringLiteral("insert into PERITO (NOME) values ('SEGUNDO')"));
-        resultado::TextosPerito t;
-        resultado::setaPerito(t);
+        relatorio::TextosPerito t;
+        relatorio::setaPerito(t);
         QCOMPARE(t.nome, QStringLiteral("MARIA DA SILVA"));
         QCOMPARE(t.registro, QStringLiteral("CRC-GO 12345"));
         QCOMPARE(t.categoria, QStringLiteral("CONTADOR"));
@@ -179,7 +205,7 @@ private Q_SLOTS:
 
         // with the rows gone the texts keep what they had
         banco->executa(QStringLiteral("delete from PERITO"));
-        resultado::setaPerito(t);
+        relatorio::setaPerito(t);
         QCOMPARE(t.nome, QStringLiteral("MARIA DA SILVA"));
     }
 

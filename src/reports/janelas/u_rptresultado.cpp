@@ -135,7 +135,7 @@ TFrmResultado::TFrmResultado(const ProjetoAtual &projeto, QWidget *parent) : Jan
 
 void TFrmResultado::SpeedButton1Click()
 {
-    resultado::setaPerito(m_perito);
+    relatorio::setaPerito(m_perito);
     const QString ano = m_ano->currentText(), mes = m_mes->currentText();
     const int projeto = m_projeto.projeto();
     mostraOuAvisa([&] { return resultado::prepara(projeto, ano, mes, m_perito); }, this);
@@ -143,7 +143,7 @@ void TFrmResultado::SpeedButton1Click()
 
 void TFrmResultado::btnConsolidadoClick()
 {
-    resultado::setaPerito(m_perito);
+    relatorio::setaPerito(m_perito);
     const int projeto = m_projeto.projeto();
     mostraOuAvisa(
         [&] {

@@ -14,7 +14,7 @@ public:
 
     void SpeedButton1Click();
     void btnConsolidadoClick();
-    const resultado::TextosPerito &textosPerito() const { return m_perito; }
+    const relatorio::TextosPerito &textosPerito() const { return m_perito; }
 
 private:
     const ProjetoAtual &m_projeto;
@@ -27,5 +27,5 @@ private:
     QComboBox *m_mesSelic = nullptr;
     QComboBox *m_anoSelic = nullptr;
     // kept between presses: with no professional row they stay as they were
-    resultado::TextosPerito m_perito;
+    relatorio::TextosPerito m_perito;
 };

@@ -1,0 +1,32 @@
+#pragma once
+#include "reports/relatorio.h"
+
+#include <QString>
+
+// The pieces the result by period, the products listing and the consolidated
+// claim share: fonts, the money mask, the page-number pair, the professional's
+// signature and the page footer.
+namespace relatorio {
+
+// Money in every report: two decimals, thousands grouped.
+inline const QString MASCARA_VALOR = QStringLiteral("##,##0.00");
+
+Fonte f8(bool negrito = false);
+Fonte f10(bool negrito = true);
+
+// The professional's texts of a report; with no PERITO row they keep what
+// they had.
+struct TextosPerito {
+    QString nome;        // page header and signature
+    QString registro;    // CONSELHO-UF REGISTRO
+    QString categoria;
+};
+void setaPerito(TextosPerito &t);
+
+// "PÁGINA Nº:" and the page number at the right of a page header, at height y.
+void numeroDaPagina(Banda &cabecalho, double y);
+// The signature block under a line at height y: name, category and registration.
+void assinatura(Banda &b, double y, const TextosPerito &perito);
+void rodape(Banda &b);
+
+}
