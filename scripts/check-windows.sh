@@ -11,7 +11,10 @@ saida=$(mktemp -d)
 trap 'rm -rf "$saida"' EXIT
 x86_64-w64-mingw32-g++ -std=c++20 -Wall -Wextra -Werror -c src/base/plataforma.cpp -o "$saida/plataforma.o" \
   -I src -isystem "$QT_INC" -isystem "$QT_INC/QtCore"
-# The object must call the Win32 functions, not the POSIX ones.
-x86_64-w64-mingw32-nm "$saida/plataforma.o" | grep -q 'ReadFile'
-x86_64-w64-mingw32-nm "$saida/plataforma.o" | grep -q 'FlushFileBuffers'
+# The object must call the Win32 functions, not the POSIX ones. (The symbols
+# are read whole first: grep -q stopping early would end nm by SIGPIPE.)
+simbolos=$(x86_64-w64-mingw32-nm "$saida/plataforma.o")
+for f in ReadFile FlushFileBuffers GetDiskFreeSpaceExW; do
+  grep -q "$f" <<<"$simbolos" || { echo "plataforma.cpp (Win32) não chama $f" >&2; exit 1; }
+done
 echo "plataforma.cpp (Win32): ok"
