@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QStorageInfo>
 #include <algorithm>
+#include <string>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -93,6 +96,15 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 
 QString nomeExecutavel(const QString &nome) { return nome + QStringLiteral(".exe"); }
 
+namespace {
+qint64 livresNoSistema(const QString &pasta)
+{
+    ULARGE_INTEGER livres;
+    const std::wstring w = QDir::toNativeSeparators(pasta).toStdWString();
+    return GetDiskFreeSpaceExW(w.c_str(), &livres, nullptr, nullptr) ? qint64(livres.QuadPart) : -1;
+}
+}
+
 #else
 
 namespace {
@@ -146,7 +158,25 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 
 QString nomeExecutavel(const QString &nome) { return nome; }
 
+namespace {
+qint64 livresNoSistema(const QString &pasta)
+{
+    struct statvfs v;
+    if (::statvfs(QFile::encodeName(pasta).constData(), &v) != 0) return -1;
+    return qint64(v.f_bavail) * qint64(v.f_frsize);
+}
+}
+
 #endif
+
+qint64 espacoLivre(const QString &pasta)
+{
+    // Qt finds the volume through the mount table, which a chroot or a container
+    // may not show; the system still answers for the folder itself.
+    const QStorageInfo disco(pasta);
+    if (disco.isValid() && disco.bytesAvailable() >= 0) return disco.bytesAvailable();
+    return livresNoSistema(pasta);
+}
 
 // On Windows a library's imports are bound to the library that exports them, so
 // nothing of the program can take them over. On Linux the first loaded

@@ -85,6 +85,9 @@ private:
 // (after QFile::flush). False with the reason in `erro`.
 bool gravaNoDisco(QFile &arquivo, QString &erro);
 
+// Bytes free for this user on the volume of `pasta`; -1 when the system cannot say.
+qint64 espacoLivre(const QString &pasta);
+
 // "nome.exe" on Windows, "nome" elsewhere.
 QString nomeExecutavel(const QString &nome);
 

@@ -1,5 +1,7 @@
 #include "tools/restauracao.h"
 
+#include "base/plataforma.h"
+
 #include "base/erro.h"
 #include "app/u_dm.h"
 #include "projects/projetos.h"
@@ -9,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace restauracao {
 
@@ -103,12 +104,12 @@ BancoExtraido::BancoExtraido(const QString &zip, const QString &bancoAtual)
     arquivoZip::leEntradaUnica(zip, backup::ENTRADA, &m_temporario->arquivo(),
                                [&](qint64 tamanho, const QByteArray &inicio) {
                                    if (!inicio.startsWith(CABECALHO_SQLITE)) throw naoEhSqlite();
-                                   const QStorageInfo disco(pasta);
-                                   if (disco.isValid() && tamanho > disco.bytesAvailable())
+                                   const qint64 livres = plataforma::espacoLivre(pasta);
+                                   if (livres >= 0 && tamanho > livres)
                                        throw Erro(QStringLiteral("O banco de dados do backup tem %1 MB e não cabe em %2, "
                                                                  "que tem %3 MB livres.")
                                                       .arg(megabytes(tamanho), QDir::toNativeSeparators(pasta),
-                                                           megabytes(disco.bytesAvailable())));
+                                                           megabytes(livres)));
                                });
     gravaNoDisco(m_temporario->arquivo(), m_temporario->caminho());
     // restored in WAL mode the live database would keep "-wal" and "-shm" files
