@@ -173,6 +173,26 @@ class TstMorteAbrupta : public QObject {
     QString m_cli;
     QString m_banco;
 
+    // The command killed at each round on a copy of the old database: afterwards
+    // the database is whole and holds all of the old rows or all of the new.
+    void mataEmRodadas(const char *nome, const QStringList &args, const QString &antigo, const QString &consulta,
+                       const Estado &velho, const Estado &novo, qint64 total, quint32 semente)
+    {
+        QMap<QString, int> desfechos;
+        for (const Rodada &r : rodadas(total, 300, semente)) {
+            copia(antigo, m_banco);
+            const Fim fim = mata(m_cli, args, r.ms, m_dir.path() + QStringLiteral("/db"),
+                                 r.naEscrita ? QStringLiteral("*-journal") : QString());
+            const Estado e = le(m_banco, consulta);
+            QCOMPARE(e.integridade, QStringLiteral("ok"));
+            QVERIFY2(e.resumo == velho.resumo || e.resumo == novo.resumo,
+                     qPrintable(QStringLiteral("%1 linhas depois de matar em %2 ms").arg(e.linhas).arg(r.ms)));
+            desfechos[QStringLiteral("%1 %2").arg(fim == Fim::Morto ? "morto" : "terminou",
+                                                  e.resumo == velho.resumo ? "antigo" : "novo")]++;
+        }
+        qInfo("%s (%lld ms): %s", nome, total, qPrintable(contagem(desfechos)));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -207,19 +227,7 @@ private Q_SLOTS:
         const Estado novo = le(m_banco, consulta);
         QCOMPARE(novo.linhas, 150 * 40);
 
-        QMap<QString, int> desfechos;
-        for (const Rodada &r : rodadas(total, 300, 1)) {
-            copia(antigo, m_banco);
-            const Fim fim = mata(m_cli, args + QStringList{novas.path()}, r.ms, m_dir.path() + QStringLiteral("/db"),
-                                 r.naEscrita ? QStringLiteral("*-journal") : QString());
-            const Estado e = le(m_banco, consulta);
-            QCOMPARE(e.integridade, QStringLiteral("ok"));
-            QVERIFY2(e.resumo == velho.resumo || e.resumo == novo.resumo,
-                     qPrintable(QStringLiteral("%1 linhas depois de matar em %2 ms").arg(e.linhas).arg(r.ms)));
-            desfechos[QStringLiteral("%1 %2").arg(fim == Fim::Morto ? "morto" : "terminou",
-                                                  e.resumo == velho.resumo ? "antigo" : "novo")]++;
-        }
-        qInfo("salvar (%lld ms): %s", total, qPrintable(contagem(desfechos)));
+        mataEmRodadas("salvar", args + QStringList{novas.path()}, antigo, consulta, velho, novo, total, 1);
     }
 
     // "mono importar" replaces the imported rows of MONO in one transaction.
@@ -242,19 +250,7 @@ private Q_SLOTS:
         const Estado novo = le(m_banco, consulta);
         QCOMPARE(novo.linhas, 20000);
 
-        QMap<QString, int> desfechos;
-        for (const Rodada &r : rodadas(total, 300, 2)) {
-            copia(antigo, m_banco);
-            const Fim fim = mata(m_cli, args, r.ms, m_dir.path() + QStringLiteral("/db"),
-                                 r.naEscrita ? QStringLiteral("*-journal") : QString());
-            const Estado e = le(m_banco, consulta);
-            QCOMPARE(e.integridade, QStringLiteral("ok"));
-            QVERIFY2(e.resumo == velho.resumo || e.resumo == novo.resumo,
-                     qPrintable(QStringLiteral("%1 linhas depois de matar em %2 ms").arg(e.linhas).arg(r.ms)));
-            desfechos[QStringLiteral("%1 %2").arg(fim == Fim::Morto ? "morto" : "terminou",
-                                                  e.resumo == velho.resumo ? "antigo" : "novo")]++;
-        }
-        qInfo("mono importar (%lld ms): %s", total, qPrintable(contagem(desfechos)));
+        mataEmRodadas("mono importar", args, antigo, consulta, velho, novo, total, 2);
     }
 
     // "backup": an archive under its final name is whole and equals the database.
