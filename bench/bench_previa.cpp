@@ -122,16 +122,16 @@ int main(int argc, char *argv[])
             if (i % 8 == 0) {
                 // Files in name order are in month order (the access key holds it).
                 const int m = int(qint64(i) * 60 / nItens);
-                base[MESANO] = QStringLiteral("%1%2").arg(2015 + m / 12).arg(m % 12 + 1, 2, 10, QChar(u'0'));
-                base[CHAVE] = QStringLiteral("3519031234567800019055001000%1.xml").arg(i, 10, 10, QChar(u'0'));
-                base[NNFE] = QString::number(i / 8);
+                base.anoMes = (2015 + m / 12) * 100 + m % 12 + 1;
+                base.chave = QStringLiteral("3519031234567800019055001000%1.xml").arg(i, 10, 10, QChar(u'0'));
+                base.numero = QString::number(i / 8);
             }
             LinhaItem l = base;
-            l[CODIGO] = QString::number(100000 + g.bounded(900000));
-            l[DESCRICAO] = QStringLiteral("PRODUTO DE REVENDA NUMERO %1").arg(g.bounded(100000));
-            l[NCM] = ncms[g.bounded(ncms.size())];
-            l[VALOR] = textoValorItem(Decimal::deBruto(Decimal::Bruto(g.bounded(1, 500000)) * 10000000));
-            l[MONO] = marcas::NAO_CLASSIFICADO;
+            l.codigo = QString::number(100000 + g.bounded(900000));
+            l.descricao = QStringLiteral("PRODUTO DE REVENDA NUMERO %1").arg(g.bounded(100000));
+            l.ncm = ncms[g.bounded(ncms.size())];
+            l.valor = Decimal::deBruto(Decimal::Bruto(g.bounded(1, 500000)) * 10000000);
+            l.marca = Marca::NaoClassificado;
             v.push_back(std::move(l));
         }
         itens.acrescenta(v);

@@ -26,6 +26,8 @@ public:
     // UTF-8 bytes kept by the caller in `buffer` until the next step: the engine
     // stores UTF-8, so it neither converts nor copies them.
     void textoEm(int i, const QString &t, std::string &buffer);
+    // UTF-8 bytes already made by the caller, kept by it until the next step.
+    void bytes(int i, const std::string &b) { verifica(sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC)); }
     void inteiro(int i, qint64 v) { verifica(sqlite3_bind_int64(m_st, i, v)); }
     // True while rows come.
     bool passo();

@@ -149,7 +149,7 @@ void imprimeItens(const std::vector<LinhaItem> &linhas)
         linha.clear();
         for (int c = 0; c < N_COLUNAS_ITEM; ++c) {
             if (c > 0) linha += '\t';
-            linha += l[c].toUtf8();
+            linha += l.texto(c).toUtf8();
         }
         linha += '\n';
         escreve(linha);

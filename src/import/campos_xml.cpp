@@ -36,4 +36,22 @@ Decimal leValor(pugi::xml_node pai, const char *nome, bool obrigatorio, const QS
     return *v;
 }
 
+int leAnoMes(const std::string &data, int posicaoMes, const char *nome, const QString &caminho)
+{
+    int v = 0;
+    bool valido = data.size() >= size_t(posicaoMes) + 2;
+    for (size_t k : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(posicaoMes), size_t(posicaoMes) + 1}) {
+        if (!valido || data[k] < '0' || data[k] > '9') {
+            valido = false;
+            break;
+        }
+        v = v * 10 + (data[k] - '0');
+    }
+    if (!valido) {
+        throw ErroConversao(QStringLiteral("\"%1\" não é uma data válida (%2) no arquivo %3")
+                                .arg(QString::fromUtf8(data), QString::fromLatin1(nome), caminho));
+    }
+    return v;
+}
+
 }

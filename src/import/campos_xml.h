@@ -14,4 +14,8 @@ std::string textoObrigatorio(pugi::xml_node no, const char *nome, const QString 
 // An amount as the invoice writes it: blanks around, a point or a comma as the
 // one decimal separator. A missing optional amount is zero.
 Decimal leValor(pugi::xml_node pai, const char *nome, bool obrigatorio, const QString &caminho);
+// yyyymm of a date element's text: the year in its first four characters, the
+// month in the two from `posicaoMes` (5 in "2019-03-15", 4 in "20190315").
+// Anything but digits there stops the import: the item's month is its claim's.
+int leAnoMes(const std::string &data, int posicaoMes, const char *nome, const QString &caminho);
 }

@@ -138,7 +138,7 @@ int TabelaMono::primeiraCorrespondenciaVarredura(QStringView ncm) const
     return -1;
 }
 
-Classificacao TabelaMono::classifica(QStringView ncm, QStringView anoMes, const QString &marca) const
+Classificacao TabelaMono::classifica(QStringView ncm, int item, Marca marca) const
 {
     Classificacao r;
     r.marca = marca;
@@ -150,26 +150,25 @@ Classificacao TabelaMono::classifica(QStringView ncm, QStringView anoMes, const 
     const Vigencia &v = m_vigencias[size_t(i)];
     if (!v.inicioValido) anoMesData(linha.inicio);
     if (!v.fimValido) anoMesData(linha.termino);
-    const int item = anoMesItem(anoMes);
 
     if (item < v.inicio || (v.fim != 0 && item > v.fim)) {
-        r.marca = marcas::FORA_VIGENCIA;
+        r.marca = Marca::ForaVigencia;
         r.contador = 4;
         return r;
     }
     r.candidato = true;
     const bool temEx = !linha.ex.isEmpty();   // a blank is a code too
-    if (semBrancos(marca) == u"S") {
-        r.marca = marcas::MONO;
+    if (marca == Marca::SalvaSim) {
+        r.marca = Marca::Mono;
         r.contador = 1;
     } else if (!temEx && linha.excluso == u"N") {
-        r.marca = marcas::MONO;
+        r.marca = Marca::Mono;
         r.contador = 1;
     } else if (temEx && linha.excluso == u"N") {
-        r.marca = marcas::EX_TIPI;
+        r.marca = Marca::ExTipi;
         r.contador = 2;
     } else if (temEx && linha.excluso == u"S") {
-        r.marca = marcas::EXCLUSO;
+        r.marca = Marca::Excluso;
         r.contador = 3;
     }
     return r;

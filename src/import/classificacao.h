@@ -1,4 +1,6 @@
 #pragma once
+#include "import/itens.h"
+
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -23,13 +25,13 @@ std::vector<LinhaMono> carregarNCM();
 
 // What classifying one item gives.
 struct Classificacao {
-    QString marca;         // the new mark (the old one when nothing decided)
+    Marca marca = Marca::Vazia;   // the new mark (the old one when nothing decided)
     int contador = 0;      // 1..4: which counter moves; 0 none
     bool casou = false;    // some MONO row matched the NCM (in validity or not)
     bool candidato = false;   // the first matching row is in validity
 };
 
-// yyyymm of an item's year-month text; throws ErroConversao unless six digits.
+// yyyymm of a year-month text; throws ErroConversao unless six digits.
 int anoMesItem(QStringView anoMes);
 // yyyymm of a dd/mm/yyyy date; throws ErroConversao for any other text.
 int anoMesData(QStringView data);
@@ -52,10 +54,9 @@ public:
     // The same by scanning every row in order: the rule itself, kept for checks.
     int primeiraCorrespondenciaVarredura(QStringView ncm) const;
 
-    // Classifies one item: its NCM (untrimmed), year-month text and current mark.
-    // Throws ErroConversao when the deciding row has a bad date or the item's
-    // year-month is not six digits.
-    Classificacao classifica(QStringView ncm, QStringView anoMes, const QString &marca) const;
+    // Classifies one item: its NCM (untrimmed), year-month (yyyymm) and current
+    // mark. Throws ErroConversao when the deciding row has a bad date.
+    Classificacao classifica(QStringView ncm, int anoMes, Marca marca) const;
 
 private:
     struct No {
@@ -73,11 +74,3 @@ private:
     std::vector<Vigencia> m_vigencias;
     std::vector<No> m_nos;
 };
-
-namespace marcas {
-inline const QString NAO_CLASSIFICADO = QStringLiteral("0");
-inline const QString MONO = QStringLiteral("1");
-inline const QString EX_TIPI = QStringLiteral("2");
-inline const QString EXCLUSO = QStringLiteral("3");
-inline const QString FORA_VIGENCIA = QStringLiteral("4");
-}

@@ -2,7 +2,6 @@
 
 #include "import/campos_xml.h"
 #include "import/leitor_nfe.h"
-#include "base/formatos.h"
 
 #include <QByteArrayView>
 #include <cstring>
@@ -13,8 +12,6 @@ using namespace camposXml;
 namespace cupomSat {
 
 bool ehVenda(const pugi::xml_document &doc) { return std::strcmp(doc.document_element().name(), "CFe") == 0; }
-
-QString anoMes(const QString &dEmi) { return dEmi.left(6); }
 
 QString competencia(const QString &dEmi) { return dEmi.left(4) + u'/' + dEmi.mid(4, 2); }
 
@@ -75,28 +72,26 @@ bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi
         nCFe = textoObrigatorio(ide, "nCFe", caminho);
     }
     if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) return false;
-    const QString mesAno = anoMes(QString::fromUtf8(dEmi));
+    const int mesAno = leAnoMes(dEmi, 4, "dEmi", caminho);
     const QString numero = QString::fromUtf8(nCFe);
-    static const QString marcaInicial = QStringLiteral("0");
 
     std::string cfop, descricao, ncm;
     for (pugi::xml_node prod : prods) {
         cfop = textoObrigatorio(prod, "CFOP", caminho);
         if (cfops.find(cfop) == cfops.end()) continue;
         LinhaItem l;
-        l[CODIGO] = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
+        l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
         descricao = textoObrigatorio(prod, "xProd", caminho);
         valoresNfe::maiusculasAscii(descricao);
-        l[DESCRICAO] = QString::fromUtf8(descricao);
+        l.descricao = QString::fromUtf8(descricao);
         // Optional in SAT: an item without it matches no monophasic row.
         ncm.clear();
         xml::textoFilho(prod, "NCM", ncm);
-        l[NCM] = QString::fromUtf8(ncm);
-        l[VALOR] = formatos::formata(QStringLiteral("####0.00"), leValor(prod, "vItem", true, caminho));
-        l[MONO] = marcaInicial;
-        l[MESANO] = mesAno;
-        l[CHAVE] = arquivo;
-        l[NNFE] = numero;
+        l.ncm = QString::fromUtf8(ncm);
+        l.valor = leValor(prod, "vItem", true, caminho).arredondado(2);
+        l.anoMes = mesAno;
+        l.chave = arquivo;
+        l.numero = numero;
         linhas.push_back(std::move(l));
     }
     return true;

@@ -15,8 +15,7 @@ namespace cupomSat {
 
 // A sale: the document's root is CFe.
 bool ehVenda(const pugi::xml_document &doc);
-// "20150718" gives 201507 and 2015/07.
-QString anoMes(const QString &dEmi);
+// "20150718" gives 2015/07.
 QString competencia(const QString &dEmi);
 
 // What the load tells of an accepted coupon: its items without NCM, and whether

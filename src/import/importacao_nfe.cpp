@@ -11,7 +11,6 @@
 #include "import/subpastas.h"
 #include "base/decimal.h"
 #include "base/dialogos.h"
-#include "base/formatos.h"
 
 #include <QDir>
 #include <algorithm>
@@ -44,8 +43,6 @@ void maiusculasAscii(std::string &texto)
     for (char &c : texto)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
 }
-
-QString anoMes(const QString &dhEmi) { return dhEmi.mid(0, 4) + dhEmi.mid(5, 2); }
 
 QString competencia(const QString &dhEmi)
 {
@@ -159,20 +156,19 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
         return;
     }
     // Texts shared by every row of the file.
-    const QString anoMes = valoresNfe::anoMes(QString::fromUtf8(dhEmi));
+    const int anoMes = leAnoMes(dhEmi, 5, "dhEmi", caminho);
     const QString numero = QString::fromUtf8(nNF);
-    static const QString marcaInicial = QStringLiteral("0");
 
     std::string cfop, descricao;
     for (pugi::xml_node prod : prods) {
         cfop = textoObrigatorio(prod, "CFOP", caminho);
         if (cfops.find(cfop) == cfops.end()) continue;
         LinhaItem l;
-        l[CODIGO] = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
+        l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
         descricao = textoObrigatorio(prod, "xProd", caminho);
         valoresNfe::maiusculasAscii(descricao);
-        l[DESCRICAO] = QString::fromUtf8(descricao);
-        l[NCM] = QString::fromUtf8(textoObrigatorio(prod, "NCM", caminho));
+        l.descricao = QString::fromUtf8(descricao);
+        l.ncm = QString::fromUtf8(textoObrigatorio(prod, "NCM", caminho));
         Decimal valor = leValor(prod, "vProd", true, caminho);
         valor -= leValor(prod, "vDesc", false, caminho);
         if (regra.somaAcrescimos) {
@@ -180,11 +176,10 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
             valor += leValor(prod, "vSeg", false, caminho);
             valor += leValor(prod, "vOutro", false, caminho);
         }
-        l[VALOR] = formatos::formata(QStringLiteral("####0.00"), valor);
-        l[MONO] = marcaInicial;
-        l[MESANO] = anoMes;
-        l[CHAVE] = arquivo;
-        l[NNFE] = numero;
+        l.valor = valor.arredondado(2);
+        l.anoMes = anoMes;
+        l.chave = arquivo;
+        l.numero = numero;
         r.linhas.push_back(std::move(l));
     }
 }

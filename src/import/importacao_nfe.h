@@ -74,8 +74,6 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens
 namespace valoresNfe {
 // Description as shown: only the letters a to z become capitals.
 void maiusculasAscii(std::string &texto);
-// Year-month from dhEmi: characters 1-4 then 6-7 (no time-zone shift).
-QString anoMes(const QString &dhEmi);
 // Competence from dhEmi: characters 1-4, "/", characters 6-7.
 QString competencia(const QString &dhEmi);
 }

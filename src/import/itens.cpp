@@ -1,5 +1,84 @@
 #include "import/itens.h"
 
+const QString &textoDaMarca(Marca m)
+{
+    static const QString textos[] = {QString(),          QStringLiteral("0"), QStringLiteral("1"),
+                                     QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("S"), QStringLiteral("N")};
+    return textos[size_t(m)];
+}
+
+Marca marcaDoTexto(QStringView texto)
+{
+    const QStringView t = texto.trimmed();
+    if (t == u"S") return Marca::SalvaSim;
+    if (t.isEmpty()) return Marca::Vazia;
+    if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4') return Marca(int(Marca::NaoClassificado) + (t[0].unicode() - u'0'));
+    return Marca::SalvaNao;
+}
+
+namespace {
+
+// Writes the value to the end of `buf` and returns where it starts.
+char *escreveValor(Decimal valor, char separador, char (&buf)[64])
+{
+    using Bruto = Decimal::Bruto;
+    const Bruto v = valor.arredondado(2).bruto() / 10000000;   // cents
+    const bool negativo = v < 0;
+    Bruto centavos = negativo ? -v : v;
+    char *p = buf + sizeof buf;
+    const int fracao = int(centavos % 100);
+    centavos /= 100;
+    *--p = char('0' + fracao % 10);
+    *--p = char('0' + fracao / 10);
+    *--p = separador;
+    do {
+        *--p = char('0' + int(centavos % 10));
+        centavos /= 10;
+    } while (centavos > 0);
+    if (negativo) *--p = '-';
+    return p;
+}
+
+}
+
+QString textoValorItem(Decimal valor)
+{
+    char buf[64];
+    const char *p = escreveValor(valor, ',', buf);
+    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
+}
+
+std::string bytesValorItem(Decimal valor, char separador)
+{
+    char buf[64];
+    const char *p = escreveValor(valor, separador, buf);
+    return std::string(p, size_t(buf + sizeof buf - p));
+}
+
+QString LinhaItem::texto(int coluna) const
+{
+    switch (coluna) {
+    case CODIGO: return codigo;
+    case DESCRICAO: return descricao;
+    case NCM: return ncm;
+    case VALOR: return textoValorItem(valor);
+    case MONO: return textoDaMarca(marca);
+    case MESANO: return QString::number(anoMes);
+    case CHAVE: return chave;
+    case NNFE: return numero;
+    default: return {};
+    }
+}
+
+QStringList LinhaItem::textos() const
+{
+    QStringList r;
+    r.reserve(N_COLUNAS_ITEM);
+    for (int c = 0; c < N_COLUNAS_ITEM; ++c) r << texto(c);
+    return r;
+}
+
 ModeloItens::ModeloItens(QObject *parent, QStringList titulos)
     : QAbstractTableModel(parent), m_titulos(std::move(titulos))
 {
@@ -26,7 +105,7 @@ QVariant ModeloItens::data(const QModelIndex &indice, int papel) const
 {
     if (!indice.isValid() || size_t(indice.row()) >= m_linhas.size()) return {};
     if (papel == Qt::DisplayRole || papel == Qt::EditRole)
-        return m_linhas[size_t(indice.row())][indice.column()];
+        return m_linhas[size_t(indice.row())].texto(indice.column());
     if (papel == Qt::TextAlignmentRole && indice.column() == VALOR)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -54,9 +133,9 @@ void ModeloItens::acrescenta(std::vector<LinhaItem> &novas)
     novas.clear();
 }
 
-void ModeloItens::defineTexto(int linha, int coluna, const QString &texto)
+void ModeloItens::defineMarca(int linha, Marca marca)
 {
-    m_linhas[size_t(linha)][coluna] = texto;
+    m_linhas[size_t(linha)].marca = marca;
     // The whole row: its colour follows the mark.
     Q_EMIT dataChanged(index(linha, 0), index(linha, N_COLUNAS_ITEM - 1));
 }
@@ -76,12 +155,11 @@ void ModeloItens::substitui(std::vector<LinhaItem> &novas)
     endResetModel();
 }
 
-void ModeloItens::colunaAlterada(int coluna)
+void ModeloItens::marcasAlteradas()
 {
     if (m_linhas.empty()) return;
-    // Every column when the marks change: the row colours follow them.
-    const int primeira = coluna == MONO ? 0 : coluna, ultima = coluna == MONO ? N_COLUNAS_ITEM - 1 : coluna;
-    Q_EMIT dataChanged(index(0, primeira), index(int(m_linhas.size()) - 1, ultima));
+    // Every column: the row colours follow the marks.
+    Q_EMIT dataChanged(index(0, 0), index(int(m_linhas.size()) - 1, N_COLUNAS_ITEM - 1));
 }
 
 // --- accepted files ---

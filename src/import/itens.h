@@ -3,16 +3,54 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <string>
 #include <vector>
 
-// One imported item: eight texts, the only copy of the item until it is saved.
+#include "base/decimal.h"
+
+// An item's classification mark. The pass sets 0 to 4; a double-click sets
+// MONO or clears it; a reloaded item carries the S or N it was saved with.
+enum class Marca : quint8 {
+    Vazia,            // ""
+    NaoClassificado,  // "0"
+    Mono,             // "1"
+    ExTipi,           // "2"
+    Excluso,          // "3"
+    ForaVigencia,     // "4"
+    SalvaSim,         // "S"
+    SalvaNao,         // "N"
+};
+// The mark's text as the list, the command line and the saved table show it.
+const QString &textoDaMarca(Marca m);
+// A mark as text: the saved S or N (blanks around it ignored), or one of the
+// pass's own; any other text reads as the saved N.
+Marca marcaDoTexto(QStringView texto);
+
+// "####0.00" of a value, without going through the general formatter: a save
+// or a reload writes a million of them. The bytes form takes the separator.
+QString textoValorItem(Decimal valor);
+std::string bytesValorItem(Decimal valor, char separador);
+
+// Columns of the item list, in the order the list and the command line show them.
 enum ColunaItem { CODIGO, DESCRICAO, NCM, VALOR, MONO, MESANO, CHAVE, NNFE, N_COLUNAS_ITEM };
 
+// One imported item, the only copy of it until it is saved: the value and the
+// year-month held as numbers, turned into text only where they are shown.
 struct LinhaItem {
-    std::array<QString, N_COLUNAS_ITEM> col;
+    QString codigo;
+    QString descricao;
+    QString ncm;
+    Decimal valor;        // rounded to cents when read
+    Marca marca = Marca::NaoClassificado;
+    int anoMes = 0;       // yyyymm
+    QString chave;        // the file (or archive entry) it came from
+    QString numero;       // the document's number
 
-    QString &operator[](int i) { return col[size_t(i)]; }
-    const QString &operator[](int i) const { return col[size_t(i)]; }
+    // A column as the list shows it: the value as "####0.00" with a comma,
+    // the year-month as yyyymm, the mark as its text.
+    QString texto(int coluna) const;
+    // Every column so, in order.
+    QStringList textos() const;
 };
 
 // One accepted invoice file of a loaded folder.
@@ -60,14 +98,14 @@ public:
     int quantidade() const { return int(m_linhas.size()); }
     // Moves the given rows to the end of the list and leaves `novas` empty.
     void acrescenta(std::vector<LinhaItem> &novas);
-    void defineTexto(int linha, int coluna, const QString &texto);
+    void defineMarca(int linha, Marca marca);
     void limpa();
     // Puts `novas` in place of every row and leaves `novas` empty.
     void substitui(std::vector<LinhaItem> &novas);
-    // A pass that rewrites one column of many rows works on the vector itself and
+    // A pass that rewrites the marks of many rows works on the vector itself and
     // tells the views once, at the end.
     std::vector<LinhaItem> &linhasParaAlterar() { return m_linhas; }
-    void colunaAlterada(int coluna);
+    void marcasAlteradas();
 
 private:
     QStringList m_titulos;

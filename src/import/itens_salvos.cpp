@@ -4,6 +4,7 @@
 #include "app/instrucao.h"
 #include "app/u_dm.h"
 #include "base/dialogos.h"
+#include "import/classificacao.h"
 
 #include <chrono>
 #include <cstring>
@@ -19,18 +20,22 @@ class Repetido {
 public:
     const QString &de(const unsigned char *t, int n)
     {
-        if (!m_valido || n != int(m_bytes.size()) || std::memcmp(t, m_bytes.data(), size_t(n)) != 0) {
+        m_mudou = !m_valido || n != int(m_bytes.size()) || std::memcmp(t, m_bytes.data(), size_t(n)) != 0;
+        if (m_mudou) {
             m_bytes.assign(reinterpret_cast<const char *>(t), size_t(n));
             m_texto = QString::fromUtf8(m_bytes.data(), n);
             m_valido = true;
         }
         return m_texto;
     }
+    // Whether the last text differed from the one before.
+    bool mudou() const { return m_mudou; }
 
 private:
     std::string m_bytes;
     QString m_texto;
     bool m_valido = false;
+    bool m_mudou = true;
 };
 
 QString textoColuna(sqlite3_stmt *st, int c)
@@ -39,10 +44,18 @@ QString textoColuna(sqlite3_stmt *st, int c)
     return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_column_bytes(st, c)) : QString();
 }
 
-const QString &marcaSalva(const QString &marca)
+// Saved as S when the item is monophasic, N otherwise.
+const std::string &marcaSalva(Marca marca)
 {
-    static const QString sim = QStringLiteral("S"), nao = QStringLiteral("N");
-    return marca == u"1" || marca == u"S" ? sim : nao;
+    static const std::string sim = "S", nao = "N";
+    return marca == Marca::Mono || marca == Marca::SalvaSim ? sim : nao;
+}
+
+// yyyymm as the six digits of ANOMES.
+void bytesAnoMes(int anoMes, std::string &b)
+{
+    b.resize(6);
+    for (int k = 5; k >= 0; --k, anoMes /= 10) b[size_t(k)] = char('0' + anoMes % 10);
 }
 
 class Pulsos {
@@ -73,29 +86,6 @@ void excluiDoTipo(const QString &tipo, int projeto)
 
 }
 
-QString textoValorItem(Decimal valor)
-{
-    // Written by hand rather than through Decimal::formata: a reload writes a
-    // million of them.
-    using Bruto = Decimal::Bruto;
-    const Bruto v = valor.arredondado(2).bruto() / 10000000;   // cents
-    const bool negativo = v < 0;
-    Bruto centavos = negativo ? -v : v;
-    char buf[64];
-    char *p = buf + sizeof buf;
-    const int fracao = int(centavos % 100);
-    centavos /= 100;
-    *--p = char('0' + fracao % 10);
-    *--p = char('0' + fracao / 10);
-    *--p = ',';
-    do {
-        *--p = char('0' + int(centavos % 10));
-        centavos /= 10;
-    } while (centavos > 0);
-    if (negativo) *--p = '-';
-    return QString::fromLatin1(p, qsizetype(buf + sizeof buf - p));
-}
-
 bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &linhas, const Execucao &ex)
 {
     if (linhas.empty()) {
@@ -116,22 +106,23 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
                   pValor = ins.parametro(":VALOR"), pChave = ins.parametro(":CHAVE"), pMono = ins.parametro(":MONO"),
                   pNnfe = ins.parametro(":NNFE");
         Pulsos pulsos(ex);
-        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bMono, bNnfe;
+        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bNnfe;
         ins.inteiro(pPericia, projeto);
         ins.textoEm(pTipo, tipo, bTipo);
         for (int i = 0; i < n; ++i) {
             const LinhaItem &l = linhas[size_t(i)];
-            ins.textoEm(pAnoMes, l[MESANO], bAnoMes);
-            ins.textoEm(pCodProd, l[CODIGO], bCodProd);
-            ins.textoEm(pDescricao, l[DESCRICAO], bDescricao);
-            ins.textoEm(pNcm, l[NCM], bNcm);
-            // The value as text with a point for the comma (1234,56 is bound as 1234.56).
-            ins.textoEm(pValor, l[VALOR], bValor);
-            for (char &c : bValor)
-                if (c == ',') c = '.';
-            ins.textoEm(pChave, l[CHAVE], bChave);
-            ins.textoEm(pMono, marcaSalva(l[MONO]), bMono);
-            ins.textoEm(pNnfe, l[NNFE], bNnfe);
+            bytesAnoMes(l.anoMes, bAnoMes);
+            ins.bytes(pAnoMes, bAnoMes);
+            ins.textoEm(pCodProd, l.codigo, bCodProd);
+            ins.textoEm(pDescricao, l.descricao, bDescricao);
+            ins.textoEm(pNcm, l.ncm, bNcm);
+            // Bound as the text 1234.56: the column's REAL affinity reads it as
+            // the nearest double, as it always has.
+            bValor = bytesValorItem(l.valor, '.');
+            ins.bytes(pValor, bValor);
+            ins.textoEm(pChave, l.chave, bChave);
+            ins.bytes(pMono, marcaSalva(l.marca));
+            ins.textoEm(pNnfe, l.numero, bNnfe);
             ins.passo();
             ins.reinicia();
             pulsos.talvez(i, n);
@@ -158,7 +149,11 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
     q.texto(q.parametro(":TIPO"), tipo);
     sqlite3_stmt *st = q.st();
     enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_ };
-    Repetido anoMes, ncm, chave, marca, numero;
+    Repetido ncm, chave, numero;
+    // Rows of one invoice repeat their month and mark: each read once per change.
+    Repetido anoMesTexto, marcaTexto;
+    int anoMes = 0;
+    Marca marca = Marca::SalvaNao;
     std::vector<LinhaItem> linhas;
     auto texto = [st](int c, Repetido &r) -> const QString & {
         const auto *t = sqlite3_column_text(st, c);
@@ -167,14 +162,18 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
     };
     while (q.passo()) {
         LinhaItem l;
-        l[CODIGO] = textoColuna(st, CODPROD_);
-        l[DESCRICAO] = textoColuna(st, DESCRICAO_);
-        l[NCM] = texto(NCM_, ncm);
-        l[VALOR] = textoValorItem(decimalColuna(st, VALOR_));
-        l[MONO] = texto(MONO_, marca);
-        l[MESANO] = texto(ANOMES_, anoMes);
-        l[CHAVE] = texto(CHAVE_, chave);
-        l[NNFE] = texto(NNFE_, numero);
+        l.codigo = textoColuna(st, CODPROD_);
+        l.descricao = textoColuna(st, DESCRICAO_);
+        l.ncm = texto(NCM_, ncm);
+        l.valor = decimalColuna(st, VALOR_).arredondado(2);
+        const QString &m = texto(MONO_, marcaTexto);
+        if (marcaTexto.mudou()) marca = marcaDoTexto(m);
+        l.marca = marca;
+        const QString &am = texto(ANOMES_, anoMesTexto);
+        if (anoMesTexto.mudou()) anoMes = anoMesItem(am);
+        l.anoMes = anoMes;
+        l.chave = texto(CHAVE_, chave);
+        l.numero = texto(NNFE_, numero);
         linhas.push_back(std::move(l));
     }
     return linhas;

@@ -30,5 +30,3 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto);
 // Whether project `projeto` exists in PERICIA.
 bool projetoExiste(int projeto);
 
-// "####0.00" of a value, without going through the general formatter.
-QString textoValorItem(Decimal valor);

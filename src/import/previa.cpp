@@ -12,7 +12,7 @@ namespace {
 
 // Candidates of one month and that month's rates.
 struct Mes {
-    QString anoMes;
+    int anoMes = 0;  // yyyymm
     Decimal taxa;    // PIS + COFINS, in percent
     Decimal soma;    // values of the month's candidates
 };
@@ -21,12 +21,10 @@ class Meses {
 public:
     explicit Meses(int projeto) : m_projeto(projeto) {}
 
-    Mes &de(const QString &anoMes)
+    Mes &de(int anoMes)
     {
-        // Rows of one invoice share their year-month text: most look-ups stop here.
-        if (m_ultimo >= 0 && (m_meses[size_t(m_ultimo)].anoMes.constData() == anoMes.constData()
-                              || m_meses[size_t(m_ultimo)].anoMes == anoMes))
-            return m_meses[size_t(m_ultimo)];
+        // Rows of one invoice share their year-month: most look-ups stop here.
+        if (m_ultimo >= 0 && m_meses[size_t(m_ultimo)].anoMes == anoMes) return m_meses[size_t(m_ultimo)];
         const auto it = m_indice.constFind(anoMes);
         if (it != m_indice.constEnd()) {
             m_ultimo = *it;
@@ -41,16 +39,18 @@ public:
     const std::vector<Mes> &todos() const { return m_meses; }
 
 private:
-    Decimal taxaDoMes(const QString &anoMes)
+    Decimal taxaDoMes(int anoMes)
     {
         if (!m_consulta) {
             m_consulta.emplace(QStringLiteral(
                 "select MES, ANO, PIS, COFINS  from FATURAMENTO  where (ANO = :ANO) and  (MES = :MES) "
                 "and (PROJETO = :PROJETO)"));
         }
+        // ANO and MES are compared as the texts the items carried: four and two digits.
+        const QString texto = QStringLiteral("%1").arg(anoMes, 6, 10, QLatin1Char('0'));
         Consulta &q = *m_consulta;
-        q.bind(QStringLiteral("ANO"), anoMes.left(4))
-            .bind(QStringLiteral("MES"), anoMes.mid(4, 2))
+        q.bind(QStringLiteral("ANO"), texto.left(4))
+            .bind(QStringLiteral("MES"), texto.mid(4, 2))
             .bind(QStringLiteral("PROJETO"), m_projeto)
             .executa();
         Decimal taxa;
@@ -62,14 +62,14 @@ private:
     int m_projeto;
     std::optional<Consulta> m_consulta;
     std::vector<Mes> m_meses;
-    QHash<QString, int> m_indice;
+    QHash<int, int> m_indice;
     int m_ultimo = -1;
 };
 
 // Tells the views about the marks however the pass ends.
 struct AvisoMarcas {
     ModeloItens &itens;
-    ~AvisoMarcas() { itens.colunaAlterada(MONO); }
+    ~AvisoMarcas() { itens.marcasAlteradas(); }
 };
 
 }
@@ -81,18 +81,15 @@ ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int 
     std::vector<LinhaItem> &linhas = itens.linhasParaAlterar();
     const AvisoMarcas aviso{itens};
     for (LinhaItem &l : linhas) {
-        const Classificacao c = tabela.classifica(l[NCM], l[MESANO], l[MONO]);
-        l[MONO] = c.marca;
+        const Classificacao c = tabela.classifica(l.ncm, l.anoMes, l.marca);
+        l.marca = c.marca;
         if (c.casou) r.casou = true;
         if (c.contador > 0) ++r.contadores[size_t(c.contador - 1)];
-
-        const std::optional<Decimal> valor = Decimal::le(QStringView(l[VALOR]), u',');
-        if (!valor) throw ErroConversao(QStringLiteral("\"%1\" não é um valor válido").arg(l[VALOR]));
         if (c.candidato) {
-            r.mono += *valor;
-            meses.de(l[MESANO]).soma += *valor;
+            r.mono += l.valor;
+            meses.de(l.anoMes).soma += l.valor;
         }
-        r.bruto += *valor;
+        r.bruto += l.valor;
     }
     r.itens = int(linhas.size());
 

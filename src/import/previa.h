@@ -40,6 +40,6 @@ inline const QString SEM_ALIQUOTAS = QStringLiteral(
 
 // One pass over the list: marks are set row by row (those set before a failure
 // stay); the rates of each month are read once, when the month first needs them.
-// Throws on a value, date or rate that cannot be read; totals are then not
+// Throws on a MONO date or a rate that cannot be read; totals are then not
 // returned. The list must not be empty.
 ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int projeto);

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QFETCH(bool, candidato);
         QFETCH(bool, casou);
         const TabelaMono t(tabela(mono));
-        const Classificacao c = t.classifica(ncm, anoMes, marca);
-        QCOMPARE(c.marca, esperada);
+        const Classificacao c = t.classifica(ncm, anoMesItem(anoMes), marcaDoTexto(marca));
+        QCOMPARE(textoDaMarca(c.marca), esperada);
         QCOMPARE(c.contador, contador);
         QCOMPARE(c.candidato, candidato);
         QCOMPARE(c.casou, casou);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const TabelaMono t(tabela(mono));
         bool lancou = false;
         try {
-            t.classifica(QStringLiteral("27101932"), anoMes, QStringLiteral("0"));
+            t.classifica(QStringLiteral("27101932"), anoMesItem(anoMes), Marca::NaoClassificado);
         } catch (const ErroConversao &) {
             lancou = true;
         }

@@ -216,11 +216,7 @@ private Q_SLOTS:
             carregaPasta(d.path(), regraNfe(), aceitos);
             importaItens(aceitos.carga(), regraNfe(), itens);
             const ResultadoPrevia r = calculaPrevia(itens, TabelaMono(carregarNCM()), 7);
-            for (const LinhaItem &l : itens.linhas()) {
-                QStringList c;
-                for (int i = 0; i < N_COLUNAS_ITEM; ++i) c << l[i];
-                esperado << c.join(u'\t');
-            }
+            for (const LinhaItem &l : itens.linhas()) esperado << l.textos().join(u'\t');
             const TotaisPrevia t = textosDaPrevia(r);
             esperado << QStringLiteral("#CONTADORES\t%1\t%2\t%3\t%4").arg(r.contadores[0]).arg(r.contadores[1])
                             .arg(r.contadores[2]).arg(r.contadores[3]);

@@ -43,8 +43,8 @@ Resultado carregaEImporta(BancoTeste &b, const QString &pasta)
     ModeloItens itens;
     if (aceitos.quantidade() > 0) executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
     for (const auto &l : itens.linhas()) {
-        r.codigos << l[CODIGO];
-        r.chaves << l[CHAVE];
+        r.codigos << l.texto(CODIGO);
+        r.chaves << l.texto(CHAVE);
     }
     r.mensagens = b.gravador.textos();
     return r;

@@ -33,7 +33,7 @@ class TstImportacaoCfe : public QObject {
         executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op); });
         for (const ArquivoAceito &a : aceitos.linhas()) r.aceitos << a.arquivo + u'|' + a.situacao + u'|' + a.competencia;
         executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
-        for (const LinhaItem &l : itens.linhas()) r.linhas << QStringList(l.col.begin(), l.col.end()).join(u'|');
+        for (const LinhaItem &l : itens.linhas()) r.linhas << l.textos().join(u'|');
         r.mensagens = b.gravador.textos();
         return r;
     }
@@ -220,6 +220,8 @@ private Q_SLOTS:
                                    << "Elemento vItem não encontrado no arquivo %1/a.xml";
         QTest::newRow("vItem não numérico") << cupom(item("5102", "<vProd>1.00</vProd><vItem>1,2,3</vItem>"), "1.00")
                                             << "\"1,2,3\" não é um número válido (vItem) no arquivo %1/a.xml";
+        QTest::newRow("dEmi sem mês") << cupom(venda("1.00"), "1.00", CHAVE_A, "2019")
+                                      << "\"2019\" não é uma data válida (dEmi) no arquivo %1/a.xml";
     }
     void elementoObrigatorioAusente()
     {

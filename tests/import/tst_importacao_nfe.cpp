@@ -1,6 +1,8 @@
 #include "banco_teste.h"
 #include "fixtures_nfe.h"
+#include "import/campos_xml.h"
 #include "import/importacao_nfe.h"
+#include "base/erro.h"
 #include "base/dialogos.h"
 
 #include <QTemporaryDir>
@@ -24,7 +26,7 @@ QStringList nomesAceitos(const ModeloArquivos &m)
 QStringList colunas(const ModeloItens &m, int coluna)
 {
     QStringList l;
-    for (const auto &r : m.linhas()) l << r[coluna];
+    for (const auto &r : m.linhas()) l << r.texto(coluna);
     return l;
 }
 
@@ -146,7 +148,7 @@ private Q_SLOTS:
         const LinhaItem &l = itens.linha(0);
         const QStringList esperado{"ABC-1", "óLEO DIESEL S10 & çA", "27101921", "7,10", "0", "202012",
                                    "n1.xml", "4567"};
-        QCOMPARE(QStringList(l.col.begin(), l.col.end()), esperado);
+        QCOMPARE(l.textos(), esperado);
         QCOMPARE(itens.columnCount(), 8);
         QCOMPARE(itens.headerData(3, Qt::Horizontal).toString(), QStringLiteral("VALOR C/DESCONTO"));
     }
@@ -173,18 +175,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dhEmi");
         QTest::addColumn<QString>("competencia");
-        QTest::addColumn<QString>("anoMes");
-        QTest::newRow("virada do ano") << "2020-12-31T23:59:59-03:00" << "2020/12" << "202012";
-        QTest::newRow("comum") << "2019-03-15T10:22:31-03:00" << "2019/03" << "201903";
-        QTest::newRow("só data") << "2018-08-01" << "2018/08" << "201808";
+        QTest::addColumn<int>("anoMes");   // -1: the import stops on it
+        QTest::newRow("virada do ano") << "2020-12-31T23:59:59-03:00" << "2020/12" << 202012;
+        QTest::newRow("comum") << "2019-03-15T10:22:31-03:00" << "2019/03" << 201903;
+        QTest::newRow("só data") << "2018-08-01" << "2018/08" << 201808;
+        QTest::newRow("curta") << "2018-8" << "2018/8" << -1;
+        QTest::newRow("vazia") << "" << "/" << -1;
+        QTest::newRow("mês com letra") << "2018-0a-01" << "2018/0a" << -1;
+        QTest::newRow("ano com sinal") << "+201-08-01" << "+201/08" << -1;
     }
     void competenciaEAnoMes()
     {
         QFETCH(QString, dhEmi);
         QFETCH(QString, competencia);
-        QFETCH(QString, anoMes);
+        QFETCH(int, anoMes);
         QCOMPARE(valoresNfe::competencia(dhEmi), competencia);
-        QCOMPARE(valoresNfe::anoMes(dhEmi), anoMes);
+        int lido = -1;
+        try {
+            lido = camposXml::leAnoMes(dhEmi.toStdString(), 5, "dhEmi", QStringLiteral("n.xml"));
+        } catch (const ErroConversao &e) {
+            QVERIFY2(e.texto().contains(u"dhEmi") && e.texto().contains(u"n.xml"), qPrintable(e.texto()));
+        }
+        QCOMPARE(lido, anoMes);
     }
 
     void filtroCfopDaTabela()
@@ -521,6 +533,8 @@ private Q_SLOTS:
         QTest::newRow("sem NCM")
             << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<NCM>27101932</NCM>") + depois) << "NCM" << true;
         QTest::newRow("sem nNF") << nota("<ide><mod>55</mod><dhEmi>2019-01-01T00:00:00-03:00</dhEmi></ide>", bom) << "nNF" << false;
+        QTest::newRow("dhEmi sem mês") << nota("<ide><mod>55</mod><nNF>9</nNF><dhEmi>2019</dhEmi></ide>", bom)
+                                       << "\"2019\" não é uma data válida (dhEmi)" << false;
         QTest::newRow("vazio") << QByteArray() << "b.xml" << false;
         QTest::newRow("malformado") << QByteArray("<nfeProc>") << "b.xml" << false;
         for (const auto &[nome, conteudo] : naoBemFormados()) QTest::newRow(nome) << conteudo << "b.xml" << false;
@@ -569,8 +583,8 @@ private Q_SLOTS:
         QVERIFY(!importa(aceitos, itens));
         QCOMPARE(itens.quantidade(), 613 * 2);
         for (int i = 0; i < 613; ++i) {
-            QCOMPARE(itens.linha(2 * i)[CODIGO], QString::number(i));
-            QCOMPARE(itens.linha(2 * i + 1)[CODIGO], QString::number(i) + "b");
+            QCOMPARE(itens.linha(2 * i).texto(CODIGO), QString::number(i));
+            QCOMPARE(itens.linha(2 * i + 1).texto(CODIGO), QString::number(i) + "b");
         }
         b.gravador.limpa();
         grava(d.path(), "f0500.xml", "<x>");
@@ -595,9 +609,9 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.textos(), QStringList());
         QVERIFY(itens.quantidade() > 0);
         for (const auto &l : itens.linhas()) {
-            QCOMPARE(l[MONO], QStringLiteral("0"));
-            QCOMPARE(l[MESANO].size(), 6);
-            QVERIFY(l[VALOR].contains(u','));
+            QCOMPARE(l.texto(MONO), QStringLiteral("0"));
+            QCOMPARE(l.texto(MESANO).size(), 6);
+            QVERIFY(l.texto(VALOR).contains(u','));
         }
     }
 };

@@ -11,14 +11,14 @@ LinhaItem item(const QString &codigo, const QString &valor, const QString &marca
                const QString &descricao = QStringLiteral("ÓLEO D'ÁGUA"))
 {
     LinhaItem l;
-    l[CODIGO] = codigo;
-    l[DESCRICAO] = descricao;
-    l[NCM] = QStringLiteral("27101932");
-    l[VALOR] = valor;
-    l[MONO] = marca;
-    l[MESANO] = QStringLiteral("201903");
-    l[CHAVE] = QStringLiteral("nota 1.xml");
-    l[NNFE] = QStringLiteral("0042");
+    l.codigo = codigo;
+    l.descricao = descricao;
+    l.ncm = QStringLiteral("27101932");
+    l.valor = *Decimal::le(QStringView(valor), u',');
+    l.marca = marcaDoTexto(marca);
+    l.anoMes = 201903;
+    l.chave = QStringLiteral("nota 1.xml");
+    l.numero = QStringLiteral("0042");
     return l;
 }
 
@@ -26,9 +26,7 @@ QStringList linhasTexto(const std::vector<LinhaItem> &v)
 {
     QStringList r;
     for (const LinhaItem &l : v) {
-        QStringList c;
-        for (int i = 0; i < N_COLUNAS_ITEM; ++i) c << l[i];
-        r << c.join(u'|');
+        r << l.textos().join(u'|');
     }
     return r;
 }
@@ -61,7 +59,6 @@ private Q_SLOTS:
         QTest::newRow("recusado vira N") << "5,00" << "" << 5.0 << "5,00" << "N";
         QTest::newRow("não classificado vira N") << "-0,50" << "0" << -0.5 << "-0,50" << "N";
         QTest::newRow("N fica N") << "7,25" << "N" << 7.25 << "7,25" << "N";
-        QTest::newRow("1 com branco não é 1") << "7,25" << " 1" << 7.25 << "7,25" << "N";
     }
     void idaEVolta()
     {
@@ -97,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(salvaItens("NFE", p1, {item("E3", "5,00", "2")}));
         auto codigos = [](const std::vector<LinhaItem> &v) {
             QStringList c;
-            for (const LinhaItem &l : v) c << l[CODIGO];
+            for (const LinhaItem &l : v) c << l.texto(CODIGO);
             return c;
         };
         QCOMPARE(codigos(carregaItensSalvos("NFE", p1)), QStringList{"E3"});
@@ -116,10 +113,10 @@ private Q_SLOTS:
         BancoTeste b;
         const int p = novoProjeto(b);
         std::vector<LinhaItem> v;
-        const QStringList meses{"201905", "201901", "202012", "201903", "201901"};
-        for (int i = 0; i < meses.size(); ++i) {
+        const std::vector<int> meses{201905, 201901, 202012, 201903, 201901};
+        for (size_t i = 0; i < meses.size(); ++i) {
             v.push_back(item(QString::number(i), "1,00", "S"));
-            v.back()[MESANO] = meses[i];
+            v.back().anoMes = meses[i];
         }
         QVERIFY(salvaItens("NFE", p, v));
         QCOMPARE(linhasTexto(carregaItensSalvos("NFE", p)), linhasTexto(v));
@@ -145,7 +142,7 @@ private Q_SLOTS:
                   "begin select raise(abort, 'disco cheio'); end");
         std::vector<LinhaItem> novas;
         for (int i = 0; i < 5000; ++i) novas.push_back(item(QString::number(i), "3,00", "1"));
-        novas[2500][CODIGO] = QStringLiteral("RUIM");
+        novas[2500].codigo = QStringLiteral("RUIM");
         int ultimaPosicao = -1;
         Execucao ex;
         ex.progresso = [&](int pos, int max) {
@@ -161,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(ultimaPosicao >= 0 && ultimaPosicao < 2500);
         QCOMPARE(b.escalar("select group_concat(CODPROD, ',') from QUIRANTO").toString(), QStringLiteral("V1,V2"));
         // The connection is usable afterwards and a later save goes through.
-        novas[2500][CODIGO] = QStringLiteral("BOM");
+        novas[2500].codigo = QStringLiteral("BOM");
         QVERIFY(salvaItens("NFE", p, novas, ex));
         QCOMPARE(b.conta("QUIRANTO"), 5000);
         QCOMPARE(ultimaPosicao, 4999);
@@ -185,14 +182,14 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         BancoTeste b;
         const int p = novoProjeto(b);
-        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', %2, 'S')").arg(p).arg(gravado));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, VALOR, MONO) values (%1, 'NFE', '201903', %2, 'S')").arg(p).arg(gravado));
         if (texto.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(ErroConversao, carregaItensSalvos("NFE", p));
             return;
         }
         const std::vector<LinhaItem> v = carregaItensSalvos("NFE", p);
         QCOMPARE(v.size(), size_t(1));
-        QCOMPARE(v[0][VALOR], texto);
+        QCOMPARE(v[0].texto(VALOR), texto);
         if (const auto d = Decimal::le(QStringView(gravado), u'.'))
             QCOMPARE(textoValorItem(*d), formatos::formata("####0.00", *d));
     }

@@ -63,7 +63,7 @@ void carregaEImporta(const QString &pasta, const OpcoesPasta &op, ModeloArquivos
 QStringList chaves(const ModeloItens &itens)
 {
     QStringList l;
-    for (const auto &i : itens.linhas()) l << i[CHAVE];
+    for (const auto &i : itens.linhas()) l << i.texto(CHAVE);
     return l;
 }
 
@@ -340,7 +340,7 @@ private Q_SLOTS:
         carregaEImporta(d.path(), OpcoesPasta{false, true}, aceitos, itens);
         QCOMPARE(situacoes(aceitos), esperado);
         QStringList codigos;
-        for (const auto &l : itens.linhas()) codigos << l[CODIGO];
+        for (const auto &l : itens.linhas()) codigos << l.texto(CODIGO);
         QCOMPARE(codigos, importados);
         QCOMPARE(b.gravador.textos().size(), 1);
     }
@@ -388,8 +388,8 @@ private Q_SLOTS:
             QCOMPARE(deZip.quantidade(), deSoltos.quantidade());
             for (int i = 0; i < deZip.quantidade(); ++i) {
                 LinhaItem l = deSoltos.linha(i);
-                l[CHAVE] = "amostras.zip/2019/" + l[CHAVE];
-                QCOMPARE(deZip.linha(i).col, l.col);
+                l.chave = "amostras.zip/2019/" + l.chave;
+                QCOMPARE(deZip.linha(i).textos(), l.textos());
             }
             for (size_t i = 0; i < soltos.linhas().size(); ++i)
                 QCOMPARE(zipados.linhas()[i].situacao, soltos.linhas()[i].situacao);

@@ -13,11 +13,11 @@ void enche(ModeloItens &m, const QStringList &itens)
     for (const QString &i : itens) {
         const QStringList c = i.split(u'|');
         LinhaItem l;
-        l[CODIGO] = QStringLiteral("P");
-        l[NCM] = c.value(0);
-        l[VALOR] = c.value(1);
-        l[MESANO] = c.value(2);
-        l[MONO] = c.size() > 3 ? c[3] : QStringLiteral("0");
+        l.codigo = QStringLiteral("P");
+        l.ncm = c.value(0);
+        l.valor = *Decimal::le(QStringView(c.value(1)), u',');
+        l.anoMes = c.value(2).toInt();
+        l.marca = marcaDoTexto(c.size() > 3 ? c[3] : QStringLiteral("0"));
         v.push_back(l);
     }
     m.acrescenta(v);
@@ -26,7 +26,7 @@ void enche(ModeloItens &m, const QStringList &itens)
 QStringList marcasDe(const ModeloItens &m)
 {
     QStringList l;
-    for (const LinhaItem &r : m.linhas()) l << r[MONO];
+    for (const LinhaItem &r : m.linhas()) l << r.texto(MONO);
     return l;
 }
 
@@ -152,9 +152,6 @@ private Q_SLOTS:
         QTest::newRow("início inválido")
             << QStringList{"2710|01/05/2008|||N", "3401|maio/2008|||N"} << QString()
             << QStringList{"27101932|1,00|201903", "34011190|1,00|201903", "27101932|1,00|201903"} << QStringList{"1", "0", "0"};
-        QTest::newRow("valor que não é número")
-            << MONO_EXEMPLO << QString() << QStringList{"27101932|1,00|201903", "27101932|1.00|201903", "27101932|1,00|201903"}
-            << QStringList{"1", "1", "0"};
         QTest::newRow("alíquota em texto")
             << MONO_EXEMPLO << QStringLiteral("'um'") << QStringList{"99999999|1,00|201903", "27101932|1,00|201903", "27101932|1,00|201903"}
             << QStringList{"0", "1", "0"};

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(situacoes(aceitos), esperado);
         executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
         QStringList codigos;
-        for (const auto &l : itens.linhas()) codigos << l[CODIGO];
+        for (const auto &l : itens.linhas()) codigos << l.texto(CODIGO);
         QCOMPARE(codigos, importados);
         QCOMPARE(b.gravador.textos(), mensagens);
     }

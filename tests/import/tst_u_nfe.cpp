@@ -47,12 +47,12 @@ class TstUNfe : public QObject {
         for (const QString &i : itens) {
             const QStringList c = i.split(u'|');
             LinhaItem l;
-            l[CODIGO] = QStringLiteral("C") + c[0];
-            l[DESCRICAO] = QStringLiteral("D");
-            l[NCM] = c[0];
-            l[VALOR] = c[1];
-            l[MONO] = c[2];
-            l[MESANO] = QStringLiteral("201903");
+            l.codigo = QStringLiteral("C") + c[0];
+            l.descricao = QStringLiteral("D");
+            l.ncm = c[0];
+            l.valor = *Decimal::le(QStringView(c[1]), u',');
+            l.marca = marcaDoTexto(c[2]);
+            l.anoMes = 201903;
             v.push_back(l);
         }
         j.itens().acrescenta(v);
@@ -61,7 +61,7 @@ class TstUNfe : public QObject {
     static QStringList marcas(TFrmNFE &j)
     {
         QStringList r;
-        for (const LinhaItem &l : j.itens().linhas()) r << l[MONO];
+        for (const LinhaItem &l : j.itens().linhas()) r << l.texto(MONO);
         return r;
     }
 
@@ -186,15 +186,15 @@ private Q_SLOTS:
         pasta->setText(outra.path());
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(j.itens().quantidade(), 1);
-        QCOMPARE(j.itens().linha(0)[CODIGO], QStringLiteral("C1"));
-        QCOMPARE(j.itens().linha(0)[VALOR], QStringLiteral("1,00"));
+        QCOMPARE(j.itens().linha(0).texto(CODIGO), QStringLiteral("C1"));
+        QCOMPARE(j.itens().linha(0).texto(VALOR), QStringLiteral("1,00"));
 
         // Loading again takes the folder box as it now is.
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton5"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(j.itens().quantidade(), 1);
-        QCOMPARE(j.itens().linha(0)[CODIGO], QStringLiteral("O1"));
+        QCOMPARE(j.itens().linha(0).texto(CODIGO), QStringLiteral("O1"));
         QCOMPARE(b.gravador.textos(), QStringList());
     }
 
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QColor, cor);
         ModeloItensCores m;
         LinhaItem l;
-        l[MONO] = marca;
+        l.marca = marcaDoTexto(marca);
         std::vector<LinhaItem> v{l};
         m.acrescenta(v);
         for (int c = 0; c < 8; ++c) {
@@ -447,18 +447,18 @@ private Q_SLOTS:
         QTest::mouseClick(botao, Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList{"Não há itens para modificar"});
 
-        enche(j, {"1|1,00|2", "2|1,00|1", "3|1,00|2", "4|1,00| 2", "5|1,00|1", "6|1,00|2", "7|1,00|3"});
+        enche(j, {"1|1,00|2", "2|1,00|1", "3|1,00|2", "4|1,00|4", "5|1,00|1", "6|1,00|2", "7|1,00|3"});
         controle<QLabel>(&j, "tip01")->setText("(2)");
         controle<QLabel>(&j, "tip02")->setText("(3)");
         b.gravador.limpa();
         b.gravador.respostas << Resposta::Nao;
         QTest::mouseClick(botao, Qt::LeftButton);
-        QCOMPARE(marcas(j), (QStringList{"2", "1", "2", " 2", "1", "2", "3"}));
+        QCOMPARE(marcas(j), (QStringList{"2", "1", "2", "4", "1", "2", "3"}));
         QCOMPARE(controle<QLabel>(&j, "tip02")->text(), QStringLiteral("(3)"));
 
         b.gravador.respostas << Resposta::Sim;
         QTest::mouseClick(botao, Qt::LeftButton);
-        QCOMPARE(marcas(j), (QStringList{"1", "1", "1", " 2", "1", "1", "3"}));
+        QCOMPARE(marcas(j), (QStringList{"1", "1", "1", "4", "1", "1", "3"}));
         QCOMPARE(contadores(j), (QStringList{"(2)", "(0)", "(0)", "(0)"}));
         QCOMPARE(b.gravador.textos(), (QStringList{"Você deseja transformar todos EX-TIPI que este ítem é monofásico?",
                                                    "Você deseja transformar todos EX-TIPI que este ítem é monofásico?",
@@ -500,7 +500,7 @@ private Q_SLOTS:
         auto j = nova();
         j->show();
         QStringList linhas;
-        for (const LinhaItem &l : j->itens().linhas()) linhas << l[VALOR] + "|" + l[MONO] + "|" + l[NNFE];
+        for (const LinhaItem &l : j->itens().linhas()) linhas << l.texto(VALOR) + "|" + l.texto(MONO) + "|" + l.texto(NNFE);
         QCOMPARE(linhas, (QStringList{"1234,56|S|", "0,00|N|", "5,00|S|"}));
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where TIPO = '%1'").arg(outroTipo)).toInt(), 1);
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where TIPO = '%1'").arg(tipo)).toInt(), 3);
@@ -516,7 +516,7 @@ private Q_SLOTS:
     {
         BancoTeste b;
         const int p = projetoCorrente(b);
-        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, VALOR, MONO) values (%1, 'NFE', '201903', 9, 'S')").arg(p));
         TFrmNFE j(b.projeto);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton6"), Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList{"não há registro para salvar."});
@@ -527,8 +527,8 @@ private Q_SLOTS:
     {
         BancoTeste b;
         const int p = projetoCorrente(b);
-        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFE', 9, 'S')").arg(p));
-        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (%1, 'NFCE', 9, 'S')").arg(p));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, VALOR, MONO) values (%1, 'NFE', '201903', 9, 'S')").arg(p));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, VALOR, MONO) values (%1, 'NFCE', '201903', 9, 'S')").arg(p));
         TFrmNFE j(b.projeto);
         j.show();
         QCOMPARE(j.itens().quantidade(), 1);

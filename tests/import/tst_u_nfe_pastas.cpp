@@ -99,7 +99,7 @@ private Q_SLOTS:
             j.itens().limpa();
             QTest::mouseClick(filho<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
             QStringList chaves;
-            for (const LinhaItem &l : j.itens().linhas()) chaves << l[CHAVE];
+            for (const LinhaItem &l : j.itens().linhas()) chaves << l.texto(CHAVE);
             QCOMPARE(chaves, arquivos);
             QCOMPARE(filho<QProgressBar>(&j, "pBAR")->maximum(), listados);
         }

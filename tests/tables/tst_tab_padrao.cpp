@@ -137,8 +137,8 @@ private Q_SLOTS:
         QFETCH(bool, candidato);
         BancoTeste b;
         const TabelaMono tabela(carregarNCM());
-        const Classificacao c = tabela.classifica(ncm, anoMes, marcaAtual);
-        QCOMPARE(c.marca, marca);
+        const Classificacao c = tabela.classifica(ncm, anoMes.toInt(), marcaDoTexto(marcaAtual));
+        QCOMPARE(textoDaMarca(c.marca), marca);
         QCOMPARE(c.candidato, candidato);
     }
 };

@@ -20,20 +20,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QColor corDaMarca(QStringView marca)
+QColor corDaMarca(Marca marca)
 {
-    const QStringView m = marca.trimmed();
-    if (m == u"1") return QColor(185, 209, 234);
-    if (m == u"2") return QColor(255, 255, 0);
-    if (m == u"3") return QColor(255, 0, 0);
-    if (m == u"4") return QColor(255, 0, 255);
-    return {};
+    switch (marca) {
+    case Marca::Mono: return QColor(185, 209, 234);
+    case Marca::ExTipi: return QColor(255, 255, 0);
+    case Marca::Excluso: return QColor(255, 0, 0);
+    case Marca::ForaVigencia: return QColor(255, 0, 255);
+    default: return {};
+    }
 }
 
 QVariant ModeloItensCores::data(const QModelIndex &indice, int papel) const
 {
     if (papel == Qt::BackgroundRole && indice.isValid()) {
-        const QColor cor = corDaMarca(linha(indice.row())[MONO]);
+        const QColor cor = corDaMarca(linha(indice.row()).marca);
         return cor.isValid() ? QVariant(cor) : QVariant();
     }
     return ModeloItens::data(indice, papel);

@@ -15,9 +15,9 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
-// Background of a row for its mark, compared without the blanks around it;
-// an invalid colour for a mark without one.
-QColor corDaMarca(QStringView marca);
+// Background of a row for its mark; an invalid colour for a mark without one
+// (a reloaded S or N has none).
+QColor corDaMarca(Marca marca);
 
 // Item list with the row colours of the classification marks.
 class ModeloItensCores : public ModeloItens {

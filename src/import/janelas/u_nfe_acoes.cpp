@@ -121,8 +121,8 @@ void TFrmNFE::SpeedButton2Click()
                       estilo::Pergunta) != Resposta::Sim)
         return;
     for (LinhaItem &l : m_itens->linhasParaAlterar())
-        if (l[MONO] == marcas::EX_TIPI) l[MONO] = marcas::MONO;
-    m_itens->colunaAlterada(MONO);
+        if (l.marca == Marca::ExTipi) l.marca = Marca::Mono;
+    m_itens->marcasAlteradas();
     m_contadores[1]->setText(QStringLiteral("(0)"));
     mensagemSimples(QStringLiteral("itens atualizados com sucesso"));
 }
@@ -135,5 +135,5 @@ void TFrmNFE::ListView1DblClick()
     const int linha = atual.row();
     const Resposta r = caixaMensagem(QStringLiteral("Você confirma que este ítem é monofásico?"), QUIRANTOR,
                                      estilo::Pergunta);
-    m_itens->defineTexto(linha, MONO, r == Resposta::Sim ? marcas::MONO : QString());
+    m_itens->defineMarca(linha, r == Resposta::Sim ? Marca::Mono : Marca::Vazia);
 }
