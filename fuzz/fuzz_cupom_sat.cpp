@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     try {
         carregaPasta(pasta, regra, aceitos, ex);
         importaItens(aceitos.carga(), regra, cfops, itens, ex);
+        // Every row as the list and the command line show it.
+        for (const LinhaItem &l : itens.linhas()) l.textos();
     } catch (const Erro &) {
     }
     return 0;
