@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <span>
+#include <vector>
 
 namespace consolidado {
 
@@ -57,10 +59,38 @@ const ColunaSelic COLUNAS_SELIC[] = {
     {498, 78, "SELIC %", nullptr, "SELIC %", "SELIC", "##,##0.00", Alinha::Direita},
     {580, 128, "VALOR", "ATUALIZADO", "VALOR ATUALIZADO", "VALOR_ATU", "##,##0.00", Alinha::Direita},
 };
+// With extracts too: the revenue already segregated and the base, eleven columns.
+const ColunaSelic COLUNAS_SELIC_EXTRATO[] = {
+    {9, 58, "MÊS/ANO", nullptr, "MÊS/ANO", "MESANO", nullptr, Alinha::Esquerda},
+    {73, 36, "ITENS", nullptr, "ITENS", "ITENS", nullptr, Alinha::Direita},
+    {115, 76, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO MONOFÁSICO", "FATURAMENTO", "##,##0.00", Alinha::Direita},
+    {197, 72, "JÁ", "SEGREGADA", "JÁ SEGREGADA", "SEGREGADA", "##,##0.00", Alinha::Direita},
+    {275, 72, "BASE", nullptr, "BASE", "BASE", "##,##0.00", Alinha::Direita},
+    {353, 50, "COFINS%", nullptr, "COFINS%", "COFINS", nullptr, Alinha::Direita},
+    {409, 34, "PIS%", nullptr, "PIS%", "PIS", nullptr, Alinha::Direita},
+    {449, 42, "TOTAL%", nullptr, "TOTAL%", "TOTAL", "##,##0.00", Alinha::Direita},
+    {497, 76, "VALOR A", "DESONERAR", "VALOR A DESONERAR", "VALOR", "##,##0.00", Alinha::Direita},
+    {579, 46, "SELIC %", nullptr, "SELIC %", "SELIC", "##,##0.00", Alinha::Direita},
+    {631, 77, "VALOR", "ATUALIZADO", "VALOR ATUALIZADO", "VALOR_ATU", "##,##0.00", Alinha::Direita},
+};
 
-void colunasSelic(Banda &cab, Banda &det)
+std::span<const ColunaSelic> colunasSelicDe(const Apuracao &a)
 {
-    for (const ColunaSelic &c : COLUNAS_SELIC) {
+    if (a.comExtrato) return COLUNAS_SELIC_EXTRATO;
+    return COLUNAS_SELIC;
+}
+
+// The column of field `campo`: the total under it takes its place and width.
+const ColunaSelic &colunaSelic(std::span<const ColunaSelic> colunas, const char *campo)
+{
+    for (const ColunaSelic &c : colunas)
+        if (qstrcmp(c.campo, campo) == 0) return c;
+    return colunas.front();
+}
+
+void colunasSelic(Banda &cab, Banda &det, std::span<const ColunaSelic> colunas)
+{
+    for (const ColunaSelic &c : colunas) {
         // one-line titles sit on the second line, level with the ends of the others
         const double y1 = c.titulo2 ? 83 : 96;
         Controle t = rotulo(c.x, y1, c.w, 14, QString::fromUtf8(c.titulo), f8(true), c.alinha);
@@ -90,6 +120,7 @@ QStringList notasSelic(const Apuracao &a)
     if (a.temPrescrito)
         r << QStringLiteral("Meses marcados \"%1\" (pagos mais de 60 meses antes de %2) não entram no total geral.")
                  .arg(PRESCRITO, mesAno(a.selicAte));
+    if (a.semPagamento) r << QStringLiteral("* ") + NOTA_PAGAMENTO;
     r << QStringLiteral("SELIC %: taxas mensais somadas do mês seguinte ao do pagamento (vencimento do DAS, mês seguinte")
       << QStringLiteral("ao período) ao mês anterior a %1, mais 1,00 (LC 123/2006, art. 21, § 6º).").arg(mesAno(a.selicAte));
     return r;
@@ -124,20 +155,29 @@ Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
     cab.controles << linha(7, 78, 699);
     Banda &det = l.detalhe;
     det.altura = 20;
-    colunasSelic(cab, det);
+    const std::span<const ColunaSelic> colunas = colunasSelicDe(a);
+    colunasSelic(cab, det, colunas);
     cab.controles << linha(7, 113, 699);
 
     Banda &res = l.resumo;
     res.controles << linha(7, 4, 699);
     res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
-    res.controles << agregado(63, 10, 45, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-    res.controles << agregado(112, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    Controle v = agregado(394, 10, 100, 16, QStringLiteral("VALOR_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    v.cor = Qt::red;
-    res.controles << v;
-    Controle atu = agregado(580, 10, 128, 16, QStringLiteral("ATU_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    atu.cor = Qt::red;
-    res.controles << atu;
+    // each total under its column: (field of the column, field of the total, in red)
+    struct Total {
+        const char *coluna, *total;
+        bool vermelho;
+        bool valor;
+    };
+    std::vector<Total> totais{{"ITENS", "ITENS_T", false, false}, {"FATURAMENTO", "FAT_T", false, true}};
+    if (a.comExtrato) totais.insert(totais.end(), {{"SEGREGADA", "SEG_T", false, true}, {"BASE", "BASE_T", false, true}});
+    totais.insert(totais.end(), {{"VALOR", "VALOR_T", true, true}, {"VALOR_ATU", "ATU_T", true, true}});
+    for (const Total &t : totais) {
+        const ColunaSelic &c = colunaSelic(colunas, t.coluna);
+        Controle ct = agregado(c.x, 10, c.w, 16, QString::fromLatin1(t.total), Info::Soma, f8(true), Alinha::Direita,
+                               t.valor ? MASCARA_VALOR : QString());
+        if (t.vermelho) ct.cor = Qt::red;
+        res.controles << ct;
+    }
     double y = 34;
     for (const QString &nota : notasSelic(a)) {
         res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});

@@ -121,6 +121,40 @@ private Q_SLOTS:
         QVERIFY(!texto.contains(QStringLiteral("07/2026*")));
     }
 
+    // Updated by SELIC the claim still shows what the extract took off, and explains its mark.
+    void atualizadoPelaSelic()
+    {
+        apoio::aliquota(*banco, proj, "2026", "07", "0.19", "0.88");
+        apoio::aliquota(*banco, proj, "2026", "08", "0.19", "0.88");
+        apoio::item(*banco, proj, "NFE", "202607", "JUL", "1000");
+        apoio::item(*banco, proj, "NFE", "202608", "AGO", "42988");
+        extrato("2026", "08", "528600.95", "44114", "988", false);
+        banco->executa(QStringLiteral("insert into SELIC (ANOMES, TAXA) values ('202608', 0.5), ('202609', 0.5)"));
+        relatorio::TextosPerito perito;
+        relatorio::setaPerito(perito);
+        consolidado::Apuracao a;
+        const auto doc = consolidado::prepara(proj, "2026", "07", "2026", "08", consolidado::AtualizacaoSelic{"2026", "10"},
+                                              perito, &a);
+        QVERIFY(doc);
+        QCOMPARE(banco->gravador.textos(), QStringList());
+        QVERIFY(a.comExtrato && a.semPagamento);
+        QTemporaryDir d;
+        const QString pdf = d.filePath(QStringLiteral("c.pdf"));
+        salvaPdf(*doc, pdf);
+        const QString texto = apoio::simples(apoio::paginasPdf(pdf).join(u' '));
+        for (const char *t : {"SEGREGADA", "BASE", "SELIC %", "ATUALIZADO", "08/2026*", "988,00", "42.000,00",
+                              "* pagamento do DAS não confirmado no extrato"})
+            QVERIFY2(texto.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + u'\n' + texto));
+
+        salvaExcel(*doc, d.filePath(QStringLiteral("c.xlsx")));
+        const auto cs = apoio::celulas(d.filePath(QStringLiteral("c.xlsx")));
+        QStringList titulos;
+        QString ref = apoio::onde(cs, QStringLiteral("MÊS/ANO"));
+        for (int i = 0; i < 11; ++i, ref = apoio::aDireita(ref)) titulos << cs.value(ref).valor;
+        QCOMPARE(titulos, (QStringList{"MÊS/ANO", "ITENS", "FATURAMENTO MONOFÁSICO", "JÁ SEGREGADA", "BASE", "COFINS%",
+                                       "PIS%", "TOTAL%", "VALOR A DESONERAR", "SELIC %", "VALOR ATUALIZADO"}));
+    }
+
     // Without extracts nothing of the new columns shows.
     void semExtratoComoHoje()
     {
