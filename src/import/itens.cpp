@@ -13,7 +13,8 @@ Marca marcaDoTexto(QStringView texto)
     const QStringView t = texto.trimmed();
     if (t == u"S") return Marca::SalvaSim;
     if (t.isEmpty()) return Marca::Vazia;
-    if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4') return Marca(int(Marca::NaoClassificado) + (t[0].unicode() - u'0'));
+    if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4')
+        return Marca(int(Marca::NaoClassificado) + (t[0].unicode() - u'0'));
     return Marca::SalvaNao;
 }
 

@@ -1,12 +1,11 @@
 #pragma once
+#include "base/decimal.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <string>
 #include <vector>
-
-#include "base/decimal.h"
 
 // An item's classification mark. The pass sets 0 to 4; a double-click sets
 // MONO or clears it; a reloaded item carries the S or N it was saved with.
