@@ -1,5 +1,6 @@
 #include "tables/extrato_pgdas.h"
 
+#include "base/erro.h"
 #include "base/formatos.h"
 
 #include <QRegularExpression>
@@ -192,7 +193,9 @@ std::optional<Decimal> leValor(QStringView t)
     return Decimal::le(QStringView(s), u'.');
 }
 
-Leitura le(const QString &bruto)
+namespace {
+
+Leitura leExtrato(const QString &bruto)
 {
     Leitura r;
     Texto t;
@@ -309,6 +312,21 @@ Leitura le(const QString &bruto)
     }
     r.extrato = e;
     return r;
+}
+
+}
+
+Leitura le(const QString &bruto)
+{
+    // Amounts no extract holds can overflow the sums that check them: the text
+    // is refused like any other, not the whole import stopped.
+    try {
+        return leExtrato(bruto);
+    } catch (const ErroCalculo &e) {
+        Leitura r;
+        r.erro = e.texto();
+        return r;
+    }
 }
 
 }

@@ -186,6 +186,11 @@ private Q_SLOTS:
         Extrato rbt;
         rbt.rbt12 = {QStringLiteral("528.600,95"), QStringLiteral("1,00"), QStringLiteral("528.600,95")};
         QTest::newRow("RBT12 que não soma") << rbt.texto() << "não confere";
+        // found by the fuzzer: the check's own sum overflowed and the exception escaped the reader
+        Extrato enorme;
+        const QString maximo = QStringLiteral("99.999.999.999.999.999.999.999.999.999,99");
+        enorme.rbt12 = {maximo, maximo, maximo};
+        QTest::newRow("RBT12 grande demais para somar") << enorme.texto() << "Valor grande demais para o cálculo";
         Extrato semPa;
         QString t = semPa.texto();
         t.replace(QStringLiteral("Período de Apuração (PA): 08/2026"), QString());
