@@ -103,9 +103,7 @@ Totais totais(const TabelaRelatorio &dados)
 {
     Totais t;
     t.itens = dados.linhas();
-    const int valor = dados.coluna(QStringLiteral("VALOR"));
-    for (int i = 0; i < dados.linhas(); ++i)
-        if (!dados.nulo(i, valor)) t.valor += dados.numero(i, valor);
+    t.valor = dados.soma(dados.coluna(QStringLiteral("VALOR")));
     return t;
 }
 

@@ -132,9 +132,7 @@ Figuras figuras(const TabelaRelatorio &dados)
 {
     Figuras r;
     r.n = dados.linhas();
-    const int valor = dados.coluna(QStringLiteral("VALOR"));
-    for (int i = 0; i < dados.linhas(); ++i)
-        if (!dados.nulo(i, valor)) r.f += dados.numero(i, valor);
+    r.f = dados.soma(dados.coluna(QStringLiteral("VALOR")));
     if (r.n > 0) {
         const int ultima = dados.linhas() - 1;
         auto taxa = [&](const char *coluna) -> std::optional<Decimal> {

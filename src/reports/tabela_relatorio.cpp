@@ -98,6 +98,14 @@ QString TabelaRelatorio::texto(int linha, int coluna) const
     return numero(linha, coluna).formata(2, u'.');
 }
 
+Decimal TabelaRelatorio::soma(int coluna) const
+{
+    Decimal r;
+    for (int i = 0; i < m_linhas; ++i)
+        if (!nulo(i, coluna)) r += numero(i, coluna);
+    return r;
+}
+
 Decimal TabelaRelatorio::numero(int linha, int coluna) const
 {
     const int idx = m_indice[size_t(coluna)];

@@ -38,6 +38,8 @@ public:
     QString texto(int linha, int coluna) const;
     Decimal numero(int linha, int coluna) const;
     bool nulo(int linha, int coluna) const;
+    // The column's numbers added up, its nulls left out.
+    Decimal soma(int coluna) const;
     // Texts compare byte for byte, numbers by value.
     bool igual(int linhaA, int linhaB, int coluna) const;
 
