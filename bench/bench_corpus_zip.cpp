@@ -7,16 +7,17 @@
 //       with keys of its own so that no copy is a duplicate)
 //   bench_corpus_zip ORIGEM DESTINO [--mb 1024]
 // Each part is made once (into a ".part" name, renamed when whole) and kept.
+#include "base/zip.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <chrono>
+#include <memory>
 #include <cstdio>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -44,36 +45,28 @@ QString mes(const QString &arquivo)
 
 class Zip {
 public:
-    explicit Zip(const QString &caminho) : m_zip(caminho)
+    explicit Zip(const QString &caminho) : m_arquivo(caminho)
     {
-        m_zip.setZip64Enabled(true);
-        if (!m_zip.open(QuaZip::mdCreate)) falha(QStringLiteral("não criei ") + caminho);
+        if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) falha(QStringLiteral("não criei ") + caminho);
+        m_zip = std::make_unique<zipio::Gravacao>(m_arquivo);
+        if (!m_zip->aberta()) falha(QStringLiteral("não criei ") + caminho);
     }
     void entrada(const QString &nome, const QByteArray &dados, bool comprime)
     {
-        QuaZipFile f(&m_zip);
-        QuaZipNewInfo info(nome);
-        bool ok;
-        if (comprime) {
-            ok = f.open(QIODevice::WriteOnly, info);
-        } else {
-            // Stored entries need their size and CRC up front.
-            info.uncompressedSize = quint64(dados.size());
-            const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(dados.constData()), uInt(dados.size())));
-            ok = f.open(QIODevice::WriteOnly, info, nullptr, crc, 0, 0, false);
-        }
-        if (!ok || f.write(dados) != dados.size()) falha(QStringLiteral("não gravei ") + nome);
-        f.close();
-        if (f.getZipError() != ZIP_OK) falha(QStringLiteral("não fechei ") + nome);
+        if (m_zip->abreEntrada(nome, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), comprime) != ZIP_OK
+            || m_zip->escreve(dados) != ZIP_OK)
+            falha(QStringLiteral("não gravei ") + nome);
+        if (m_zip->fechaEntrada() != ZIP_OK) falha(QStringLiteral("não fechei ") + nome);
     }
     void fecha()
     {
-        m_zip.close();
-        if (m_zip.getZipError() != ZIP_OK) falha(QStringLiteral("não fechei o zip"));
+        if (m_zip->fecha() != ZIP_OK) falha(QStringLiteral("não fechei o zip"));
+        m_arquivo.close();
     }
 
 private:
-    QuaZip m_zip;
+    QFile m_arquivo;
+    std::unique_ptr<zipio::Gravacao> m_zip;
 };
 
 template <class F>

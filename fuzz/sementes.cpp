@@ -12,15 +12,15 @@
 #include "tools/backup.h"
 
 #include <QCoreApplication>
+#include "base/zip.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
 #include <sqlite3.h>
 
 using namespace fixtures;
@@ -50,15 +50,14 @@ QByteArray zip(const QList<QPair<QString, QByteArray>> &entradas, bool comprime 
     QTemporaryDir d;
     const QString caminho = d.path() + QStringLiteral("/a.zip");
     {
-        QuaZip z(caminho);
-        if (!z.open(QuaZip::mdCreate)) qFatal("zip");
-        for (const auto &[nome, dados] : entradas) {
-            QuaZipFile f(&z);
-            if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome), nullptr, 0, comprime ? Z_DEFLATED : 0)) qFatal("zip entry");
-            f.write(dados);
-            f.close();
-        }
-        z.close();
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly)) qFatal("zip");
+        zipio::Gravacao z(arquivo);
+        const QDateTime quando(QDate(2024, 1, 2), QTime(3, 4, 5));
+        for (const auto &[nome, dados] : entradas)
+            if (z.abreEntrada(nome, quando, comprime) != ZIP_OK || z.escreve(dados) != ZIP_OK || z.fechaEntrada() != ZIP_OK)
+                qFatal("zip entry");
+        if (z.fecha() != ZIP_OK) qFatal("zip");
     }
     return le(caminho);
 }

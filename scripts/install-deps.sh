@@ -11,7 +11,7 @@ PKGS=(
   libssl3 ca-certificates
   libpugixml-dev libexpat1-dev
   python3
-  libquazip1-qt6-dev zlib1g-dev
+  libminizip-dev zlib1g-dev
   libxlsxwriter-dev libcsv-dev
   libpoppler-cpp-dev
   libcpp-httplib-dev libssl-dev

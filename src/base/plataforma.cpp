@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QStorageInfo>
 #include <algorithm>
 #include <string>
@@ -20,9 +19,6 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#endif
 #endif
 
 namespace plataforma {
@@ -178,38 +174,5 @@ qint64 espacoLivre(const QString &pasta)
     return livresNoSistema(pasta);
 }
 
-// On Windows a library's imports are bound to the library that exports them, so
-// nothing of the program can take them over. On Linux the first loaded
-// definition of a name wins: libxlsxwriter's zip calls would reach the minizip
-// functions inside QuaZip, which expect Qt devices. Deep binding makes the
-// library look in its own dependencies first; the sanitizer runtime aborts on
-// it, so that build loads the library into a link-map namespace of its own.
-Biblioteca::Biblioteca(const QString &nome, int versao) : m_biblioteca(std::make_unique<QLibrary>())
-{
-#if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
-    const QByteArray arquivo = "lib" + nome.toUtf8() + ".so." + QByteArray::number(versao);
-    m_modulo = dlmopen(LM_ID_NEWLM, arquivo.constData(), RTLD_NOW | RTLD_LOCAL);
-#else
-    m_biblioteca->setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::DeepBindHint);
-    m_biblioteca->setFileNameAndVersion(nome, versao);
-    // the unversioned name of a development install as a last resort
-    if (!m_biblioteca->load()) {
-        m_biblioteca->setFileName(nome);
-        m_biblioteca->load();
-    }
-#endif
-}
-
-QFunctionPointer Biblioteca::simbolo(const char *nome)
-{
-#if defined(Q_OS_LINUX) && defined(__SANITIZE_ADDRESS__)
-    return m_modulo ? reinterpret_cast<QFunctionPointer>(dlsym(m_modulo, nome)) : nullptr;
-#else
-    return m_biblioteca->isLoaded() ? m_biblioteca->resolve(nome) : nullptr;
-#endif
-}
-
-// Destroying the QLibrary leaves the library loaded: what was resolved stays valid.
-Biblioteca::~Biblioteca() = default;
 
 }

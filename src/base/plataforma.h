@@ -3,7 +3,6 @@
 #include <memory>
 
 class QFile;
-class QLibrary;
 
 // 128-bit integers: the compiler's own where it has them (GCC, Clang), the
 // portable ones of base/inteiro128.h elsewhere (MSVC). moc cannot parse the
@@ -91,22 +90,5 @@ qint64 espacoLivre(const QString &pasta);
 // "nome.exe" on Windows, "nome" elsewhere.
 QString nomeExecutavel(const QString &nome);
 
-// A shared library whose own calls reach its own dependencies before those of
-// the program. Loaded once; stays loaded. `simbolo` is null when the library or
-// the name is missing.
-class Biblioteca {
-public:
-    // `nome` without prefix or suffix ("xlsxwriter"), `versao` the major
-    // version of the Unix file name (ignored on Windows).
-    Biblioteca(const QString &nome, int versao);
-    ~Biblioteca();
-    Biblioteca(const Biblioteca &) = delete;
-    Biblioteca &operator=(const Biblioteca &) = delete;
-    QFunctionPointer simbolo(const char *nome);
-
-private:
-    std::unique_ptr<QLibrary> m_biblioteca;
-    void *m_modulo = nullptr;   // loaded apart from QLibrary (see the .cpp)
-};
 
 }

@@ -1,7 +1,8 @@
 #include "import/diretorio_zip.h"
 
+#include "base/zip.h"
+
 #include <QHash>
-#include <quazip.h>
 
 namespace diretorioZip {
 
@@ -18,9 +19,6 @@ constexpr char16_t CP437[128] = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-// General purpose flags of an entry.
-constexpr uLong FLAG_CIFRADA = 0x0001;
 
 bool absoluto(const QString &n)
 {
@@ -76,27 +74,21 @@ Nome classifica(const QString &decodificado)
     return r;
 }
 
-bool le(QuaZip &zip, std::vector<Entrada> &saida)
+bool le(unzFile uf, std::vector<Entrada> &saida)
 {
-    unzFile uf = zip.getUnzFile();
     if (!uf) return false;
     std::vector<Entrada> lidas;
     QHash<QString, int> vezes;
-    QByteArray nome;
+    zipio::NomeBruto bruto;
     int rc = unzGoToFirstFile(uf);
     for (; rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-        // the format allows names of up to 65,535 bytes
-        nome.resize(qsizetype(info.size_filename));
-        if (unzGetCurrentFileInfo64(uf, &info, nome.data(), uLong(nome.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-            return false;
-        const Nome n = classifica(decodificaNome(nome, (info.flag & UNZ_ENCODING_UTF8) != 0));
+        if (!zipio::nomeAtual(uf, bruto)) return false;
+        const Nome n = classifica(decodificaNome(bruto.nome, (bruto.flag & zipio::FLAG_UTF8) != 0));
         if (n.tipo != Tipo::Nota && n.tipo != Tipo::Recusada) continue;
         Entrada e;
         e.nome = n.nome;
-        e.tamanho = info.uncompressed_size;
-        e.cifrada = (info.flag & FLAG_CIFRADA) != 0;
+        e.tamanho = bruto.tamanho;
+        e.cifrada = (bruto.flag & zipio::FLAG_CIFRADA) != 0;
         e.recusa = n.motivo;
         if (unzGetFilePos64(uf, &e.posicao) != UNZ_OK) return false;
         ++vezes[e.nome];

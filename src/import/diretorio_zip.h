@@ -5,7 +5,6 @@
 #include <unzip.h>
 #include <vector>
 
-class QuaZip;
 
 // The directory of an archive as the import reads it: names decoded as the
 // archive says, normalised, and every entry known by its place in the archive,
@@ -48,6 +47,6 @@ struct Entrada {
 
 // The invoice entries of an open archive (Nota and Recusada), in the order of
 // its directory. False when the directory cannot be read.
-bool le(QuaZip &zip, std::vector<Entrada> &saida);
+bool le(unzFile uf, std::vector<Entrada> &saida);
 
 }

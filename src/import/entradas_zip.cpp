@@ -1,6 +1,7 @@
 #include "import/entradas_zip.h"
 
 #include "base/plataforma.h"
+#include "base/zip.h"
 #include "import/diretorio_zip.h"
 #include "import/subpastas.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
-#include <quazip.h>
 
 namespace {
 
@@ -118,10 +118,10 @@ private:
 bool acrescentaEntradas(const QString &caminho, const QString &prefixo, QStringList &saida)
 {
     LeituraPosicional arquivo(caminho);
-    QuaZip zip(&arquivo);
-    if (!zip.open(QuaZip::mdUnzip)) return false;
+    if (!arquivo.open(QIODevice::ReadOnly)) return false;
+    zipio::Leitura zip(arquivo);
     std::vector<diretorioZip::Entrada> entradas;
-    if (!diretorioZip::le(zip, entradas)) return false;
+    if (!diretorioZip::le(zip.handle(), entradas)) return false;
     QStringList nomes;
     nomes.reserve(qsizetype(entradas.size()));
     for (const diretorioZip::Entrada &e : entradas) nomes << e.nome;
@@ -151,10 +151,17 @@ QStringList listaEntradasZip(const QString &pasta, bool subpastas)
 }
 
 struct LeitorPasta::Aberto {
-    explicit Aberto(const QString &c) : caminho(c), arquivo(c), zip(&arquivo) {}
+    explicit Aberto(const QString &c) : caminho(c), arquivo(c) {}
+    // the archive's reader is made after the device is open
+    bool abre()
+    {
+        if (!arquivo.open(QIODevice::ReadOnly)) return false;
+        zip = std::make_unique<zipio::Leitura>(arquivo);
+        return zip->aberta();
+    }
     QString caminho;
     LeituraPosicional arquivo;
-    QuaZip zip;
+    std::unique_ptr<zipio::Leitura> zip;
     // the invoice entries by listed name, read from the directory once
     QHash<QString, diretorioZip::Entrada> entradas;
     std::vector<char> buffer;   // the entry read last
@@ -204,7 +211,7 @@ std::unique_ptr<LeitorPasta::Aberto> LeitorPasta::empresta(const QString &zip)
     }
     auto a = std::make_unique<Aberto>(zip);
     std::vector<diretorioZip::Entrada> entradas;
-    if (!a->zip.open(QuaZip::mdUnzip) || !diretorioZip::le(a->zip, entradas)) throw ErroZip(zip, {});
+    if (!a->abre() || !diretorioZip::le(a->zip->handle(), entradas)) throw ErroZip(zip, {});
     a->entradas.reserve(qsizetype(entradas.size()));
     for (diretorioZip::Entrada &e : entradas) {
         const QString nome = e.nome;
@@ -240,7 +247,7 @@ DocumentoXml::Leitura LeitorPasta::carrega(DocumentoXml &doc, const QString &arq
         throw ErroZip(zip, QStringLiteral("%1 tem %2 MB; uma nota fiscal não passa de %3 MB")
                                .arg(entrada, QString::number((e.tamanho + (1 << 20) - 1) >> 20),
                                     QString::number(diretorioZip::LIMITE_ENTRADA >> 20)));
-    unzFile uf = a->zip.getUnzFile();
+    unzFile uf = a->zip->handle();
     if (unzGoToFilePos64(uf, &e.posicao) != UNZ_OK || unzOpenCurrentFile(uf) != UNZ_OK)
         throw ErroZip(zip, QStringLiteral("não foi possível abrir %1").arg(entrada));
     // The declared size is the whole of what the archive reader gives: one

@@ -73,48 +73,6 @@ void salvaPdf(const Documento &doc, const QString &caminho)
 
 namespace {
 
-// libxlsxwriter is loaded at run time with its own minizip bound first: the
-// QuaZip library in the same program carries minizip functions of the same
-// names that expect Qt devices (see plataforma::Biblioteca).
-struct Xlsx {
-    decltype(&::workbook_new_opt) novo = nullptr;
-    decltype(&::workbook_add_worksheet) folha = nullptr;
-    decltype(&::workbook_add_format) formato = nullptr;
-    decltype(&::format_set_num_format) numFormato = nullptr;
-    decltype(&::format_set_bold) negrito = nullptr;
-    decltype(&::workbook_close) fecha = nullptr;
-    decltype(&::worksheet_write_string) texto = nullptr;
-    decltype(&::worksheet_write_number) numero = nullptr;
-    decltype(&::worksheet_set_column) coluna = nullptr;
-    decltype(&::lxw_strerror) erro = nullptr;
-};
-
-const Xlsx &xlsx()
-{
-    static const Xlsx x = [] {
-        Xlsx r;
-        plataforma::Biblioteca biblioteca(QStringLiteral("xlsxwriter"), 4);
-        auto liga = [&biblioteca](auto &ponteiro, const char *nome) {
-            ponteiro = reinterpret_cast<std::remove_reference_t<decltype(ponteiro)>>(biblioteca.simbolo(nome));
-        };
-        liga(r.novo, "workbook_new_opt");
-        liga(r.folha, "workbook_add_worksheet");
-        liga(r.formato, "workbook_add_format");
-        liga(r.numFormato, "format_set_num_format");
-        liga(r.negrito, "format_set_bold");
-        liga(r.fecha, "workbook_close");
-        liga(r.texto, "worksheet_write_string");
-        liga(r.numero, "worksheet_write_number");
-        liga(r.coluna, "worksheet_set_column");
-        liga(r.erro, "lxw_strerror");
-        return r;
-    }();
-    if (!x.novo || !x.folha || !x.formato || !x.numFormato || !x.negrito || !x.fecha || !x.texto || !x.numero
-        || !x.coluna || !x.erro)
-        throw Erro(QStringLiteral("A biblioteca de planilhas (libxlsxwriter) não está disponível."));
-    return x;
-}
-
 // The controls of a band as rows of a sheet: controls at about the same height
 // make one row, left to right. Lines, page numbers and the captions marked to
 // stay off the sheet are left out.
@@ -169,29 +127,29 @@ public:
         lxw_workbook_options opcoes{};
         opcoes.constant_memory = LXW_TRUE;
         opcoes.tmpdir = m_tmp.data();
-        m_livro = xlsx().novo(arquivo.toLocal8Bit().constData(), &opcoes);
+        m_livro = workbook_new_opt(arquivo.toLocal8Bit().constData(), &opcoes);
         if (!m_livro) throw Erro(QStringLiteral("Não foi possível criar a planilha."));
-        m_folha = xlsx().folha(m_livro, "Relatorio");
-        m_moeda = xlsx().formato(m_livro);
-        xlsx().numFormato(m_moeda, "#,##0.00");
-        m_negrito = xlsx().formato(m_livro);
-        xlsx().negrito(m_negrito);
+        m_folha = workbook_add_worksheet(m_livro, "Relatorio");
+        m_moeda = workbook_add_format(m_livro);
+        format_set_num_format(m_moeda, "#,##0.00");
+        m_negrito = workbook_add_format(m_livro);
+        format_set_bold(m_negrito);
     }
     ~Planilha()
     {
-        if (m_livro) xlsx().fecha(m_livro);
+        if (m_livro) workbook_close(m_livro);
     }
     void fecha()
     {
-        const lxw_error e = xlsx().fecha(m_livro);
+        const lxw_error e = workbook_close(m_livro);
         m_livro = nullptr;
-        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(xlsx().erro(e)));
+        if (e != LXW_NO_ERROR) throw Erro(QString::fromUtf8(lxw_strerror(e)));
     }
 
     void texto(int col, const QString &s, bool negrito = false)
     {
         if (s.isEmpty()) return;
-        confere(xlsx().texto(m_folha, m_linha, lxw_col_t(col), cabeNaCelula(s).toUtf8().constData(),
+        confere(worksheet_write_string(m_folha, m_linha, lxw_col_t(col), cabeNaCelula(s).toUtf8().constData(),
                                        negrito ? m_negrito : nullptr));
     }
     void valor(int col, const Valor &v, const Controle &c)
@@ -199,14 +157,14 @@ public:
         if (v.numero && v.nulo) {
             texto(col, v.t.isEmpty() ? c.seNulo : v.t);
         } else if (v.numero) {
-            confere(xlsx().numero(m_folha, m_linha, lxw_col_t(col), v.d.paraDouble(),
+            confere(worksheet_write_number(m_folha, m_linha, lxw_col_t(col), v.d.paraDouble(),
                                            c.mascara.isEmpty() ? nullptr : m_moeda));
         } else {
             texto(col, v.t, c.fonte.negrito && c.tipo == Tipo::Texto);
         }
     }
     void proxima(int n = 1) { m_linha += lxw_row_t(n); }
-    void largura(int col, double w) { xlsx().coluna(m_folha, lxw_col_t(col), lxw_col_t(col), w, nullptr); }
+    void largura(int col, double w) { worksheet_set_column(m_folha, lxw_col_t(col), lxw_col_t(col), w, nullptr); }
 
 private:
     void confere(lxw_error e)
@@ -214,7 +172,7 @@ private:
         if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
             throw Erro(QStringLiteral("O relatório tem mais linhas do que cabem numa planilha."));
         if (e != LXW_NO_ERROR)
-            throw Erro(QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(xlsx().erro(e))));
+            throw Erro(QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(lxw_strerror(e))));
     }
 
     QByteArray m_tmp;

@@ -6,10 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
-#include <quazipnewinfo.h>
+#include "base/zip.h"
+
+#include <QFileInfo>
 #include <zlib.h>
 
 namespace arquivoZip {
@@ -28,22 +27,6 @@ QString motivoArquivo(const QFile &arquivo, int codigo)
                                                    : QStringLiteral("erro %1 do compactador").arg(codigo);
 }
 
-// Copies `origem` into `destino` (when there is one) block by block, noting the
-// CRC-32 and the size of what was read; false when a write fell short.
-bool copia(QIODevice &origem, QIODevice *destino, Entrada &r)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    for (;;) {
-        const QByteArray bloco = origem.read(BLOCO);
-        if (bloco.isEmpty()) break;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
-        r.tamanho += bloco.size();
-        if (destino && destino->write(bloco) != bloco.size()) return false;
-    }
-    r.crc = quint32(crc);
-    return true;
-}
-
 [[noreturn]] void falhaGravacao(const QString &zip, const QString &porque)
 {
     throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nativo(zip), porque));
@@ -57,29 +40,29 @@ Entrada gravaEntradaUnica(QFile &saida, const QString &zip, const QString &nome,
     if (!entrada.open(QIODevice::ReadOnly))
         throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), entrada.errorString()));
 
-    QuaZip arquivo(&saida);
-    // the file is closed here, after it reached the disk
-    arquivo.setAutoClose(false);
-    // entries over 4 GiB need the zip64 fields; smaller ones keep the plain format
-    arquivo.setZip64Enabled(entrada.size() >= 0xffffffffLL);
-    if (!arquivo.open(QuaZip::mdCreate))
-        throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                       .arg(nativo(zip), motivoArquivo(saida, arquivo.getZipError())));
+    if (!saida.isOpen() && !saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(nativo(zip), saida.errorString()));
+    zipio::Gravacao arquivo(saida);
+    if (!arquivo.aberta())
+        throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(nativo(zip), motivoArquivo(saida, ZIP_ERRNO)));
 
     Entrada resultado;
-    {
-        QuaZipFile destino(&arquivo);
-        QuaZipNewInfo info(nome, origem);
-        if (!destino.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
-            falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
-        if (!copia(entrada, &destino, resultado)) falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
-        if (entrada.error() != QFileDevice::NoError)
-            throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), entrada.errorString()));
-        destino.close();
-        if (destino.getZipError() != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, destino.getZipError()));
+    // entries over 4 GiB need the zip64 fields; smaller ones keep the plain format
+    int rc = arquivo.abreEntrada(nome, QFileInfo(origem).lastModified(), true, entrada.size() >= 0xffffffffLL);
+    if (rc != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, rc));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (;;) {
+        const QByteArray bloco = entrada.read(BLOCO);
+        if (bloco.isEmpty()) break;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
+        resultado.tamanho += bloco.size();
+        if ((rc = arquivo.escreve(bloco)) != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, rc));
     }
-    arquivo.close();
-    if (arquivo.getZipError() != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, arquivo.getZipError()));
+    resultado.crc = quint32(crc);
+    if (entrada.error() != QFileDevice::NoError)
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(origem), entrada.errorString()));
+    if ((rc = arquivo.fechaEntrada()) != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, rc));
+    if ((rc = arquivo.fecha()) != ZIP_OK) falhaGravacao(zip, motivoArquivo(saida, rc));
     gravaNoDisco(saida, zip);
     return resultado;
 }
@@ -87,52 +70,68 @@ Entrada gravaEntradaUnica(QFile &saida, const QString &zip, const QString &nome,
 Entrada leEntradaUnica(const QString &zip, const QString &nome, QIODevice *destino, const ConfereEntrada &confere)
 {
     QFile fonte(zip);
-    QuaZip arquivo(&fonte);
-    if (!arquivo.open(QuaZip::mdUnzip)) {
+    if (!fonte.open(QIODevice::ReadOnly)) {
         if (!fonte.exists()) throw Erro(QStringLiteral("O arquivo %1 não existe.").arg(nativo(zip)));
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(zip), fonte.errorString()));
+    }
+    zipio::Leitura arquivo(fonte);
+    if (!arquivo.aberta()) {
         if (fonte.error() != QFileDevice::NoError)
             throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(nativo(zip), fonte.errorString()));
         throw Erro(QStringLiteral("O arquivo %1 não é um arquivo ZIP válido.").arg(nativo(zip)));
     }
-    const QStringList nomes = arquivo.getFileNameList();
-    if (nomes.size() != 1 || nomes.first() != nome || !arquivo.goToFirstFile())
+    unzFile uf = arquivo.handle();
+    const QStringList nomes = zipio::nomes(uf);
+    if (nomes.size() != 1 || nomes.first() != nome || unzGoToFirstFile(uf) != UNZ_OK)
         throw Erro(QStringLiteral("O arquivo %1 não é um backup do QUIRANTO: ele deve conter somente o arquivo %2.")
                        .arg(nativo(zip), nome));
-    QuaZipFileInfo64 info;
-    if (!arquivo.getCurrentFileInfo(&info))
+    zipio::NomeBruto info;
+    if (!zipio::nomeAtual(uf, info))
         throw Erro(QStringLiteral("O arquivo %1 não é um arquivo ZIP válido.").arg(nativo(zip)));
-    if (info.isEncrypted())
+    if (info.flag & zipio::FLAG_CIFRADA)
         throw Erro(QStringLiteral("O arquivo %1 está protegido por senha: %2 não pode ser lido.").arg(nativo(zip), nome));
 
-    QuaZipFile origem(&arquivo);
-    if (!origem.open(QIODevice::ReadOnly))
+    if (const int rc = unzOpenCurrentFile(uf); rc != UNZ_OK)
         throw Erro(QStringLiteral("Não foi possível abrir %1 dentro de %2: %3")
-                       .arg(nome, nativo(zip), motivoArquivo(fonte, origem.getZipError())));
+                       .arg(nome, nativo(zip), motivoArquivo(fonte, rc)));
     auto danificado = [&] {
+        unzCloseCurrentFile(uf);
         return Erro(QStringLiteral("O arquivo %1 está danificado: o conteúdo de %2 não confere com a verificação (CRC) do arquivo ZIP.")
                         .arg(nativo(zip), nome));
     };
+    QByteArray bloco(BLOCO, Qt::Uninitialized);
+    auto le = [&](qint64 maximo) {
+        const int n = unzReadCurrentFile(uf, bloco.data(), unsigned(maximo));
+        if (n < 0) throw danificado();
+        return QByteArray(bloco.constData(), n);
+    };
     // the first bytes are looked at before anything reaches the destination
-    const QByteArray inicio = origem.read(100);
-    if (origem.getZipError() != UNZ_OK) throw danificado();
-    if (confere) confere(qint64(info.uncompressedSize), inicio);
+    QByteArray inicio;
+    while (inicio.size() < 100) {
+        const QByteArray parte = le(100 - inicio.size());
+        if (parte.isEmpty()) break;
+        inicio += parte;
+    }
+    if (confere) confere(qint64(info.tamanho), inicio);
 
     Entrada resultado;
     uLong crc = crc32(0L, Z_NULL, 0);
-    auto escreve = [&](const QByteArray &bloco) {
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), uInt(bloco.size()));
-        resultado.tamanho += bloco.size();
-        return !destino || destino->write(bloco) == bloco.size();
+    auto escreve = [&](const QByteArray &parte) {
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(parte.constData()), uInt(parte.size()));
+        resultado.tamanho += parte.size();
+        return !destino || destino->write(parte) == parte.size();
     };
-    for (QByteArray bloco = inicio; !bloco.isEmpty(); bloco = origem.read(BLOCO)) {
-        if (!escreve(bloco))
+    for (QByteArray parte = inicio; !parte.isEmpty(); parte = le(BLOCO)) {
+        if (!escreve(parte)) {
+            unzCloseCurrentFile(uf);
             throw Erro(QStringLiteral("Não foi possível extrair %1 de %2: %3").arg(nome, nativo(zip), destino->errorString()));
+        }
     }
     resultado.crc = quint32(crc);
-    const bool erroLeitura = origem.getZipError() != UNZ_OK;
-    origem.close();
     // closing checks the data read against the CRC stored for the entry
-    if (erroLeitura || origem.getZipError() != UNZ_OK) throw danificado();
+    if (unzCloseCurrentFile(uf) != UNZ_OK)
+        throw Erro(QStringLiteral("O arquivo %1 está danificado: o conteúdo de %2 não confere com a verificação (CRC) do arquivo ZIP.")
+                       .arg(nativo(zip), nome));
     return resultado;
 }
 

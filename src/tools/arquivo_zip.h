@@ -7,7 +7,7 @@
 class QFile;
 class QIODevice;
 
-// The backup archive's one entry, written and read through QuaZip. Every failure
+// The backup archive's one entry, written and read through minizip. Every failure
 // throws Erro with a text for the user.
 namespace arquivoZip {
 

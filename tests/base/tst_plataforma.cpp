@@ -120,20 +120,6 @@ private Q_SLOTS:
         QCOMPARE(plataforma::nomeExecutavel(QStringLiteral("update")), QStringLiteral("update"));
 #endif
     }
-
-    // The spreadsheet library is found by its plain name and version; a missing
-    // library or name gives null instead of failing.
-    void biblioteca()
-    {
-        plataforma::Biblioteca xlsx(QStringLiteral("xlsxwriter"), 4);
-        using Versao = const char *(*)();
-        const auto versao = reinterpret_cast<Versao>(xlsx.simbolo("lxw_version"));
-        QVERIFY(versao);
-        QVERIFY(QByteArray(versao()).contains('.'));
-        QVERIFY(!xlsx.simbolo("funcao_que_nao_existe"));
-        plataforma::Biblioteca ausente(QStringLiteral("quiranto_biblioteca_ausente"), 1);
-        QVERIFY(!ausente.simbolo("lxw_version"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TstPlataforma)

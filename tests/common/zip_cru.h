@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
-#include <quacrc32.h>
+#include <zlib.h>
 
 // Archives written byte by byte, for what ordinary ZIP writers never make:
 // names in a code page or with the UTF-8 flag, the encryption flag, a declared
@@ -33,7 +33,7 @@ inline QByteArray zipCru(const QList<EntradaCrua> &entradas)
     };
     QByteArray zip, diretorio;
     for (const EntradaCrua &e : entradas) {
-        const quint32 crc = QuaCrc32().calculate(e.dados);
+        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(e.dados.constData()), uInt(e.dados.size())));
         const quint64 declarado = e.tamanhoDeclarado ? e.tamanhoDeclarado : quint64(e.dados.size());
         const bool zip64 = declarado >= 0xFFFFFFFFu;
         QByteArray extra;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the report tests: fixture rows, the text of a PDF and the cells of
-// a spreadsheet (read through QuaZip, no outside program).
+// a spreadsheet (read through minizip, no outside program).
 #include "banco_teste.h"
 
 #include <QMap>
@@ -8,8 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
-#include <quazip.h>
-#include <quazipfile.h>
+#include "zip_teste.h"
 
 namespace apoio {
 
@@ -60,26 +59,27 @@ struct Celula {
     bool formatoMoeda = false;
 };
 
-// One entry of a ZIP archive, read through QuaZip; empty with `erro` set when
-// the archive or the entry cannot be read.
+// One entry of a ZIP archive; empty with `erro` set when the archive or the
+// entry cannot be read.
 inline QByteArray entradaZip(const QString &arquivo, const QString &entrada, QString *erro)
 {
-    QuaZip zip(arquivo);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
         *erro = QStringLiteral("não é um ZIP legível: %1").arg(arquivo);
         return {};
     }
-    if (!zip.setCurrentFile(entrada)) {
+    zipio::Leitura zip(f);
+    if (!zip.aberta()) {
+        *erro = QStringLiteral("não é um ZIP legível: %1").arg(arquivo);
+        return {};
+    }
+    if (!zipio::nomes(zip.handle()).contains(entrada)) {
         *erro = QStringLiteral("%1 não tem a entrada %2").arg(arquivo, entrada);
         return {};
     }
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *erro = QStringLiteral("entrada %2 de %1 ilegível").arg(arquivo, entrada);
-        return {};
-    }
-    const QByteArray dados = f.readAll();
-    f.close();
+    bool ok = false;
+    const QByteArray dados = zipio::leEntrada(zip.handle(), entrada, &ok);
+    if (!ok) *erro = QStringLiteral("entrada %2 de %1 ilegível").arg(arquivo, entrada);
     return dados;
 }
 

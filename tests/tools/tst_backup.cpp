@@ -13,8 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <quazip.h>
-#include <quazipfile.h>
+#include "zip_teste.h"
 
 namespace {
 
@@ -26,18 +25,7 @@ QByteArray conteudo(const QString &caminho)
 }
 
 // What any ZIP reader sees in the archive: each entry's name and bytes.
-QList<QPair<QString, QByteArray>> entradas(const QString &zip)
-{
-    QList<QPair<QString, QByteArray>> r;
-    QuaZip arquivo(zip);
-    if (!arquivo.open(QuaZip::mdUnzip)) return r;
-    for (bool mais = arquivo.goToFirstFile(); mais; mais = arquivo.goToNextFile()) {
-        QuaZipFile f(&arquivo);
-        f.open(QIODevice::ReadOnly);
-        r.append({arquivo.getCurrentFileName(), f.readAll()});
-    }
-    return r;
-}
+QList<QPair<QString, QByteArray>> entradas(const QString &zip) { return entradasZip(zip); }
 
 const QDateTime EXEMPLO(QDate(2024, 3, 5), QTime(14, 7, 9));
 

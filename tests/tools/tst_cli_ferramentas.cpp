@@ -10,8 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <quazip.h>
-#include <quazipfile.h>
+#include "zip_teste.h"
 
 namespace {
 
@@ -22,15 +21,7 @@ QByteArray conteudo(const QString &caminho)
     return f.readAll();
 }
 
-QByteArray entradaUnica(const QString &zip)
-{
-    QuaZip z(zip);
-    if (!z.open(QuaZip::mdUnzip) || z.getFileNameList() != QStringList{QStringLiteral("dbquirantor.db")}) return {};
-    z.goToFirstFile();
-    QuaZipFile f(&z);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+QByteArray entradaUnica(const QString &zip) { return entradaUnicaZip(zip, QStringLiteral("dbquirantor.db")); }
 
 }
 
@@ -174,13 +165,7 @@ private Q_SLOTS:
     {
         QTemporaryDir d;
         const QString zip = d.filePath(QStringLiteral("x.zip"));
-        {
-            QuaZip z(zip);
-            QVERIFY(z.open(QuaZip::mdCreate));
-            QuaZipFile f(&z);
-            QVERIFY(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("outro.txt"))));
-            f.write("x");
-        }
+        zipCom(zip, {{QStringLiteral("outro.txt"), QByteArray("x")}});
         const QByteArray antes = conteudo(m_banco);
         const Saida s = roda({"restaurar", "--sim", zip});
         QCOMPARE(s.status, 1);

@@ -19,8 +19,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <quazip.h>
-#include <quazipfile.h>
 
 namespace {
 
@@ -113,13 +111,10 @@ private Q_SLOTS:
         // the database it replaced was saved first, under the usual name
         const QString copia = pastaDb() + QStringLiteral("/bkp_quiranto_05_03_2024_14_07_09.zip");
         QVERIFY(r[1].texto.contains(QDir::toNativeSeparators(copia)));
-        QuaZip z(copia);
-        QVERIFY(z.open(QuaZip::mdUnzip));
-        QCOMPARE(z.getFileNameList(), QStringList{QStringLiteral("dbquirantor.db")});
-        QVERIFY(z.goToFirstFile());
-        QuaZipFile f(&z);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(estadoBancoEm(f.readAll()), estadoBancoEm(antes));
+        const auto guardadas = entradasZip(copia);
+        QCOMPARE(guardadas.size(), 1);
+        QCOMPARE(guardadas.first().first, QStringLiteral("dbquirantor.db"));
+        QCOMPARE(estadoBancoEm(guardadas.first().second), estadoBancoEm(antes));
         // nothing half-done is left beside the database
         QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"), QStringLiteral("dbquirantor.db")}));
@@ -294,12 +289,9 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"),
                               QStringLiteral("bkp_quiranto_05_03_2024_14_07_09_2.zip"), QStringLiteral("dbquirantor.db")}));
         for (const auto &[zip, quem] : {std::pair{primeira, QStringLiteral("ATUAL")}, std::pair{segunda, QStringLiteral("A")}}) {
-            QuaZip z(zip);
-            QVERIFY(z.open(QuaZip::mdUnzip));
-            QVERIFY(z.goToFirstFile());
-            QuaZipFile f(&z);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QVERIFY2(estadoBancoEm(f.readAll()).endsWith(QStringLiteral("PERITOS=") + quem), qPrintable(zip));
+            const auto guardadas = entradasZip(zip);
+            QCOMPARE(guardadas.size(), 1);
+            QVERIFY2(estadoBancoEm(guardadas.first().second).endsWith(QStringLiteral("PERITOS=") + quem), qPrintable(zip));
         }
     }
 
