@@ -2,7 +2,8 @@
 # never touched: a user's data survives every rebuild. With CLI, MONO_CSV and
 # SELIC_CSV (optional), the program's own command line then imports the default
 # monophasic table into MONO and the shipped rates into SELIC, by the very rules
-# of the windows' imports.
+# of the windows' imports. EMULADOR, when given, runs the command line (a
+# cross build's program).
 if(EXISTS "${OUT}" AND NOT REPLACE)
   return()
 endif()
@@ -22,7 +23,8 @@ foreach(tabela IN ITEMS mono selic)
   if(NOT ${var})
     continue()
   endif()
-  execute_process(COMMAND "${CLI}" ${tabela} importar "${${var}}" --banco "${tmp}"
+  # EMULADOR runs a Windows program on the build machine (Wine)
+  execute_process(COMMAND ${EMULADOR} "${CLI}" ${tabela} importar "${${var}}" --banco "${tmp}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE linhas ERROR_VARIABLE err)
   # any message means the file was refused: the importers store all or nothing
   if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
