@@ -35,5 +35,8 @@ fi
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$sdk/mingw-w64.cmake" -DQUIRANTO_BENCH=OFF >/dev/null
+# the build runs the command line under Wine (the template database): the
+# prefix is made first, quietly
+export WINEPREFIX="$raiz/build-windows/wineprefix" WINEDEBUG=-all
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 cmake --build build-windows
-cmake --build build-windows --target instalador

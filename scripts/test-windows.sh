@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (scripts/build-windows.sh) and runs the whole
+# test suite under Wine, in a private prefix of the build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
+export WINEPREFIX="$(pwd)/build-windows/wineprefix" WINEDEBUG=-all
+cd build-windows
+# the prefix is made once, before tests start side by side
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+ctest --output-on-failure -j2
