@@ -1,7 +1,15 @@
--- QUIRANTO {PIS/COFINS} database. The program never creates tables: the build
--- makes the delivered file from this script.
+-- QUIRANTO {PIS/COFINS} database, written as the history of its versions. The
+-- build makes a new database by running this whole file (then seed.sql and the
+-- shipped tables). At start the program brings a database of an earlier version
+-- up to date by running, in one transaction, the sections after the one its
+-- PRAGMA user_version names (src/tools/migracoes.cpp); it never makes tables
+-- any other way.
+-- A schema change is one more section at the end, never an edit of an earlier
+-- one (databases out there were made by it): a line "-- versão N: what changes",
+-- the statements, and "PRAGMA user_version = N;" as the section's last line.
 PRAGMA journal_mode = DELETE;
 
+-- versão 1: the first release.
 CREATE TABLE PERICIA (
   ID          INTEGER PRIMARY KEY AUTOINCREMENT,
   TITULO      VARCHAR(60),
@@ -31,29 +39,6 @@ CREATE TABLE FATURAMENTO (
 );
 CREATE INDEX IX_FATURAMENTO_PROJETO ON FATURAMENTO (PROJETO, ANO, MES);
 
--- Per project and period, the RBT12 that gives the month's rates: read from the
--- company's PGDAS-D extract (with the revenue it already declared as monophasic
--- and its DAS) or typed as a list. db/pgdas.sql adds it to older databases.
-CREATE TABLE PGDAS (
-  ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-  PROJETO        INTEGER NOT NULL,
-  ANO            VARCHAR(4) NOT NULL,
-  MES            VARCHAR(2) NOT NULL,
-  ORIGEM         VARCHAR(1) NOT NULL,   -- 'E' PGDAS-D extract, 'L' RBT12 list
-  RBT12          REAL,
-  RPA            REAL,
-  MONOFASICA     REAL,                  -- revenue the extract already declared as monophasic
-  DECLARACAO     VARCHAR(17),
-  SEQUENCIA      INTEGER,
-  RETIFICADORA   VARCHAR(1),
-  DAS            VARCHAR(17),
-  VENCIMENTO     VARCHAR(10),           -- yyyy-mm-dd
-  PAGO           VARCHAR(1),            -- 'S' payment recognised in the extract
-  DATA_PAGAMENTO VARCHAR(10),           -- yyyy-mm-dd
-  ARQUIVO        VARCHAR(260)
-);
-CREATE UNIQUE INDEX UX_PGDAS_PERIODO ON PGDAS (PROJETO, ANO, MES);
-
 CREATE TABLE MONO (
   ID       INTEGER PRIMARY KEY AUTOINCREMENT,
   NCM      VARCHAR(20),
@@ -62,16 +47,6 @@ CREATE TABLE MONO (
   TERMINO  VARCHAR(10),
   EX       VARCHAR(10),
   EXCLUSO  VARCHAR(1) DEFAULT 'N',
-  DIGITADO VARCHAR(1) DEFAULT 'N'
-);
-
--- Monthly SELIC rates (% a.m., Banco Central series SGS 4390) that update the
--- consolidated claim; one row a month. Databases made before this table get it
--- from db/atualiza_selic.sql beside the program (made from this statement).
-CREATE TABLE SELIC (
-  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
-  ANOMES   VARCHAR(6) NOT NULL UNIQUE,
-  TAXA     REAL NOT NULL,
   DIGITADO VARCHAR(1) DEFAULT 'N'
 );
 
@@ -131,3 +106,46 @@ CREATE TABLE MOVFGTS (
   HISTORICO VARCHAR(200),
   VALOR    REAL
 );
+PRAGMA user_version = 1;
+
+-- versão 2: monthly SELIC rates (% a.m., Banco Central series SGS 4390) that
+-- update the consolidated claim, one row a month. The update also loads the
+-- rates shipped in tabs/selic.csv through the program's importer.
+CREATE TABLE SELIC (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  ANOMES   VARCHAR(6) NOT NULL UNIQUE,
+  TAXA     REAL NOT NULL,
+  DIGITADO VARCHAR(1) DEFAULT 'N'
+);
+PRAGMA user_version = 2;
+
+-- versão 3: per project and period, the RBT12 that gives the month's rates,
+-- read from the company's PGDAS-D extract (with the revenue it already declared
+-- as monophasic and its DAS) or typed as a list.
+CREATE TABLE PGDAS (
+  ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+  PROJETO        INTEGER NOT NULL,
+  ANO            VARCHAR(4) NOT NULL,
+  MES            VARCHAR(2) NOT NULL,
+  ORIGEM         VARCHAR(1) NOT NULL,   -- 'E' PGDAS-D extract, 'L' RBT12 list
+  RBT12          REAL,
+  RPA            REAL,
+  MONOFASICA     REAL,                  -- revenue the extract already declared as monophasic
+  DECLARACAO     VARCHAR(17),
+  SEQUENCIA      INTEGER,
+  RETIFICADORA   VARCHAR(1),
+  DAS            VARCHAR(17),
+  VENCIMENTO     VARCHAR(10),           -- yyyy-mm-dd
+  PAGO           VARCHAR(1),            -- 'S' payment recognised in the extract
+  DATA_PAGAMENTO VARCHAR(10),           -- yyyy-mm-dd
+  ARQUIVO        VARCHAR(260)
+);
+CREATE UNIQUE INDEX UX_PGDAS_PERIODO ON PGDAS (PROJETO, ANO, MES);
+PRAGMA user_version = 3;
+
+-- versão 4: at most one row of rates per project and month. Before the index
+-- the update keeps the latest row of a month that has several and lists the
+-- others it removes.
+DROP INDEX IX_FATURAMENTO_PROJETO;
+CREATE UNIQUE INDEX UX_FATURAMENTO_PERIODO ON FATURAMENTO (PROJETO, ANO, MES);
+PRAGMA user_version = 4;

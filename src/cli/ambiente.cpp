@@ -1,6 +1,7 @@
 #include "cli/ambiente.h"
 
 #include "app/instrucao.h"
+#include "tools/migracoes.h"
 
 #include <QDir>
 #include <cstdio>
@@ -19,11 +20,27 @@ bool Ambiente::bancoResponde()
 {
     try {
         Consulta(QStringLiteral("select count(*) from sqlite_master")).executa();
-        return true;
     } catch (const ErroBanco &e) {
         falhaBanco(e);
         return false;
     }
+    if (m_atualizado) return true;
+    try {
+        const migracoes::Resultado r = migracoes::atualiza(m_modulo);
+        if (r.atualizou()) {
+            // one line each, the rows removed too
+            console.simples(r.mensagem(m_modulo.caminhoBanco(), 0), QString());
+            for (const QString &aviso : r.avisos) console.simples(aviso, QString());
+        }
+    } catch (const ErroBanco &e) {
+        falhaBanco(e);
+        return false;
+    } catch (const Erro &e) {
+        console.simples(e.texto(), QString());
+        return false;
+    }
+    m_atualizado = true;
+    return true;
 }
 
 void Ambiente::falhaBanco(const ErroBanco &e)

@@ -24,8 +24,10 @@ public:
 
     // 0 when nothing was shown, 1 after a message.
     int status() const { return console.mostradas > 0 ? 1 : 0; }
-    // False, with one line saying why, when the database does not answer:
-    // the subcommand then ends with status 2.
+    // False, with one line saying why, when the database does not answer or
+    // cannot be brought up to this version (refused or failed update): the
+    // subcommand then ends with status 2. A database of an earlier version is
+    // first copied and updated, and the lines the window would show are written.
     bool bancoResponde();
     // The line for a database that failed, naming the file.
     void falhaBanco(const ErroBanco &e);
@@ -37,6 +39,7 @@ private:
     DialogosInstalados m_instalados;
     Tdm m_modulo;
     Tdm *m_anterior = nullptr;
+    bool m_atualizado = false;
 };
 
 // One subcommand's options. Unknown options, a repeated option, an option

@@ -71,7 +71,6 @@ int extrato(const QStringList &args)
     if (!amb.bancoResponde()) return 2;
     const bool ok = executaAcao([&] {
         if (!projetoExiste(projeto)) return;
-        pgdas::exigeTabela();
         if (acao == QLatin1String("listar")) {
             for (const pgdas::Registro &r : pgdas::doProjeto(projeto)) {
                 if (!r.ehExtrato()) continue;

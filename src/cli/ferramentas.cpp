@@ -4,6 +4,7 @@
 
 #include "base/relogio.h"
 #include "tools/backup.h"
+#include "tools/migracoes.h"
 #include "tools/restauracao.h"
 
 #include <QDir>
@@ -46,11 +47,14 @@ int restaurar(const QStringList &args)
     const QString arquivo = opcoes.posicionais().first();
     cli::Ambiente amb;
     QString copia;
+    migracoes::Resultado versao;
     bool recusado = false;
     const bool ok = executaAcao([&] {
         std::unique_ptr<restauracao::BancoExtraido> novo;
         try {
             novo = std::make_unique<restauracao::BancoExtraido>(arquivo, amb.modulo().caminhoBanco());
+            // as the window does: an earlier version's backup goes in up to date, a newer one is refused
+            versao = migracoes::atualizaArquivo(novo->caminho());
         } catch (const Erro &e) {
             // a refused archive is the user's answer, not a failure of the program
             recusado = true;
@@ -62,6 +66,10 @@ int restaurar(const QStringList &args)
     if (recusado) return 1;
     if (!ok) return 2;
     if (!copia.isEmpty()) imprime(copia);
+    if (versao.atualizou()) {
+        mensagemSimples(versao.mensagem(amb.modulo().caminhoBanco(), 0));
+        for (const QString &aviso : versao.avisos) mensagemSimples(aviso);
+    }
     return 0;
 }
 

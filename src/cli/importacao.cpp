@@ -64,6 +64,7 @@ void escreve(const QByteArray &b) { std::fwrite(b.constData(), 1, size_t(b.size(
 // the sales CFOPs, which the import needs, are what is read first.
 int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
 {
+    if (!amb.bancoResponde()) return 2;
     try {
         if (!o.temProjeto) {
             cfops = leCfopsVenda();

@@ -59,6 +59,7 @@ int executa(const QString &comando, const QStringList &args)
     if (!ok) return cli::uso(uso());
 
     cli::Ambiente amb;
+    if (!amb.bancoResponde()) return 2;
     if (comando == QLatin1String("resultado")) {
         relatorio::TextosPerito perito;
         relatorio::setaPerito(perito);

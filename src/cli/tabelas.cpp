@@ -109,11 +109,6 @@ int selic(const QStringList &args)
     Ambiente amb(opcoes.tem(QStringLiteral("banco")) ? opcoes.valor(QStringLiteral("banco")) : Tdm::caminhoPadrao());
     if (!amb.bancoResponde()) return 2;
     executaAcao([&] {
-        // a database made before the table gets the window's explanation
-        if (!selic::tabelaExiste()) {
-            caixaMensagem(selic::mensagemSemTabela(), selic::CAPTION, estilo::Aviso);
-            return;
-        }
         if (listar) {
             for (const selic::Registro &r : selic::lista()) linha({selic::mesAno(r.anomes), selic::formataTaxa(r.taxa), r.digitado});
             return;

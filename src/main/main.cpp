@@ -1,6 +1,7 @@
 #include "app/u_dm.h"
 #include "janelas/dialogos_ui.h"
 #include "principal/u_pai.h"
+#include "tools/migracoes.h"
 
 #include <QApplication>
 
@@ -12,9 +13,15 @@ int main(int argc, char *argv[])
     DialogosQt dialogosQt;
     instalaDialogos(&dialogosQt);
 
-    // The data module only notes the path; the connection opens on the first statement.
+    // The data module only notes the path; the update check is its first statement.
     Tdm modulo;
     dm = &modulo;
+    // A database of an earlier version is copied and brought up to date before
+    // any window reads it; one the program must not use ends it here.
+    if (!migracoes::preparaInicio(modulo)) {
+        instalaDialogos(nullptr);
+        return 1;
+    }
 
     auto *pai = new TFPai(Tdm::pastaExecutavel());
     QObject::connect(pai, &QObject::destroyed, &app, &QCoreApplication::quit);

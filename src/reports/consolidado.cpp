@@ -459,10 +459,6 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
             caixaMensagem(MSG_SELIC_MES, resultado::CAPTION, estilo::Erro);
             return nullptr;
         }
-        if (!selic::tabelaExiste()) {
-            caixaMensagem(selic::mensagemSemTabela(), resultado::CAPTION, estilo::Erro);
-            return nullptr;
-        }
     }
     Apuracao a = apura(projeto, *de, *ate);
     if (a.meses.isEmpty()) {

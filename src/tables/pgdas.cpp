@@ -40,27 +40,6 @@ QHash<QString, AliquotaGravada> aliquotasGravadas(int projeto)
 
 }
 
-bool tabelaExiste()
-{
-    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'PGDAS'"));
-    q.executa();
-    return q.proximo();
-}
-
-QString mensagemSemTabela()
-{
-    return QStringLiteral("O banco de dados %1 foi criado por uma versão anterior do programa e não tem a tabela PGDAS "
-                          "(extratos do PGDAS-D e RBT12). Nada foi alterado. Para acrescentá-la sem perder os dados, "
-                          "feche o programa e aplique o arquivo db/pgdas.sql que acompanha o programa "
-                          "(sqlite3 \"%1\" < db/pgdas.sql).")
-        .arg(QDir::toNativeSeparators(dm->caminhoBanco()));
-}
-
-void exigeTabela()
-{
-    if (!tabelaExiste()) throw Erro(mensagemSemTabela());
-}
-
 Registro doExtrato(const extratoPgdas::Extrato &e, const QString &arquivo)
 {
     Registro r;
@@ -84,7 +63,6 @@ Registro doExtrato(const extratoPgdas::Extrato &e, const QString &arquivo)
 QMap<QString, Registro> doProjeto(int projeto)
 {
     QMap<QString, Registro> r;
-    if (!tabelaExiste()) return r;
     Consulta q(QStringLiteral("select ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
                               "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO from PGDAS where PROJETO = :PROJETO"));
     q.bind(QStringLiteral("PROJETO"), projeto).executa();
@@ -111,7 +89,7 @@ QMap<QString, Registro> doProjeto(int projeto)
 
 std::optional<QDate> dataPagamento(int projeto, const QString &anomes)
 {
-    if (anomes.size() != 6 || !tabelaExiste()) return std::nullopt;
+    if (anomes.size() != 6) return std::nullopt;
     Consulta q(QStringLiteral("select DATA_PAGAMENTO from PGDAS where PROJETO = :PROJETO and ANO = :ANO and MES = :MES "
                               "and ORIGEM = 'E' and PAGO = 'S'"));
     q.bind(QStringLiteral("PROJETO"), projeto)
@@ -203,7 +181,6 @@ QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.
 
 Plano planeja(int projeto, const Lote &lote, bool lista)
 {
-    exigeTabela();
     Plano p;
     p.projeto = projeto;
     p.recusados = lote.recusados;
@@ -248,7 +225,6 @@ QStringList Plano::divergencias() const
 
 Resumo executa(const Plano &plano, bool substituir)
 {
-    exigeTabela();
     Resumo s;
     s.recusados = plano.recusados;
     s.lidos = plano.lidos;

@@ -20,13 +20,6 @@ namespace pgdas {
 inline const QString ORIGEM_EXTRATO = QStringLiteral("E");
 inline const QString ORIGEM_LISTA = QStringLiteral("L");
 
-// Databases made before this table existed lack it: the program never creates
-// tables, so the features that need it say so and everything else works as before.
-bool tabelaExiste();
-QString mensagemSemTabela();
-// Throws Erro with the message above when the table is missing.
-void exigeTabela();
-
 struct Registro {
     QString ano, mes;            // "2026", "08"
     QString origem;              // ORIGEM_EXTRATO or ORIGEM_LISTA

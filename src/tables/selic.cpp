@@ -3,35 +3,9 @@
 #include "app/u_dm.h"
 #include "base/formatos.h"
 
-#include <QDir>
 #include <QUrlQuery>
 
 namespace selic {
-
-bool tabelaExiste()
-{
-    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and upper(name) = :NOME"));
-    q.bind(QStringLiteral("NOME"), NOME_TABELA).executa();
-    return q.proximo();
-}
-
-QString mensagemSemTabela()
-{
-    const QString banco = QDir::toNativeSeparators(dm->caminhoBanco());
-    const QString script = QDir::toNativeSeparators(Tdm::pastaExecutavel() + QStringLiteral("db/atualiza_selic.sql"));
-    return QStringLiteral("Este banco de dados não tem a tabela SELIC: ele foi criado por uma versão anterior do "
-                          "programa, que nunca cria tabelas por conta própria.\n"
-                          "Para acrescentá-la, com as taxas que acompanham o programa e sem mudar nenhum outro dado, "
-                          "feche o programa e execute:\n"
-                          "sqlite3 \"%1\" < \"%2\"\n"
-                          "Depois complete as taxas em Tabela > Tabela SELIC (BAIXAR TABELA SELIC ou IMPORTAR ARQUIVO).")
-        .arg(banco, script);
-}
-
-void exigeTabela()
-{
-    if (!tabelaExiste()) throw ErroSemTabela(mensagemSemTabela());
-}
 
 QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.left(4); }
 
@@ -39,7 +13,6 @@ QString formataTaxa(Decimal taxa) { return formatos::formata(QStringLiteral("#,#
 
 QList<Registro> lista()
 {
-    exigeTabela();
     Consulta q(QStringLiteral("select ID, ANOMES, TAXA, DIGITADO from SELIC order by ANOMES"));
     q.executa();
     QList<Registro> r;
@@ -51,7 +24,6 @@ QList<Registro> lista()
 
 QMap<QString, Decimal> taxas()
 {
-    exigeTabela();
     Consulta q(QStringLiteral("select ANOMES, TAXA from SELIC"));
     q.executa();
     QMap<QString, Decimal> r;
@@ -79,7 +51,6 @@ Resultado salva(qint64 id, const QString &textoMes, const QString &textoTaxa)
     const auto taxa = formatos::leNumero(textoTaxa);
     if (!taxa || *taxa < Decimal() || *taxa >= Decimal::deInteiro(100) || *taxa != taxa->arredondado(4))
         return Resultado::TaxaInvalida;
-    exigeTabela();
     Consulta outro(QStringLiteral("select ID from SELIC where ANOMES = :ANOMES and ID <> :ID"));
     outro.bind(QStringLiteral("ANOMES"), anomes).bind(QStringLiteral("ID"), id).executa();
     if (outro.proximo()) return Resultado::MesRepetido;
@@ -97,13 +68,11 @@ Resultado salva(qint64 id, const QString &textoMes, const QString &textoTaxa)
 
 void exclui(qint64 id)
 {
-    exigeTabela();
     Consulta(QStringLiteral("delete from SELIC where ID = :OLD_ID")).bind(QStringLiteral("OLD_ID"), id).executa();
 }
 
 int importa(const QList<LinhaSelic> &linhas, const Progresso &progresso)
 {
-    exigeTabela();
     const int total = int(linhas.size());
     Transacao t;
     Consulta q(QStringLiteral("insert into SELIC (ANOMES, TAXA, DIGITADO) values (:ANOMES, :TAXA, 'N') "

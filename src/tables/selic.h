@@ -20,19 +20,6 @@ inline const QString NOME_TABELA = QStringLiteral("SELIC");
 inline const QString MSG_ARQUIVO_RECUSADO = QStringLiteral("O arquivo não foi importado; nada foi alterado.");
 inline const QString MSG_DOWNLOAD_FALHOU = QStringLiteral("Não foi possível baixar a tabela SELIC; nada foi alterado.");
 
-// A database made before the table existed: the text says how to add it.
-class ErroSemTabela : public Erro {
-public:
-    using Erro::Erro;
-};
-
-// The database in use has table SELIC.
-bool tabelaExiste();
-// What to do when it has not: the script beside the database, then a load.
-QString mensagemSemTabela();
-// Throws ErroSemTabela when the table is missing.
-void exigeTabela();
-
 struct Registro {
     qint64 id = 0;
     QString anomes;      // "AAAAMM"

@@ -169,18 +169,6 @@ private Q_SLOTS:
         QVERIFY(a.temPrescrito);
     }
 
-    void bancoSemTabela()
-    {
-        fixture();
-        banco->executa(QStringLiteral("drop table SELIC"));
-        QVERIFY(!prepara("2024-11", "2024-12", "2025-05"));
-        QCOMPARE(banco->gravador.registros.size(), 1);
-        QVERIFY(banco->gravador.ultimoTexto().startsWith(QStringLiteral("Este banco de dados não tem a tabela SELIC")));
-        banco->gravador.limpa();
-        QVERIFY(prepara("2024-11", "2024-12", "-"));
-        QCOMPARE(banco->gravador.textos(), QStringList());
-    }
-
     void arquivos()
     {
         fixture();

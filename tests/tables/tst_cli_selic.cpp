@@ -95,16 +95,6 @@ private Q_SLOTS:
         QVERIFY(falta.mensagens[0].startsWith(QStringLiteral("Falta na Tabela SELIC a taxa de 05/2025,")));
 
         QCOMPARE(roda(base + QStringList{"--selic-ate", "2025"}).status, 2);
-
-        // a database made before the table: the update says how to add it; the report of today still runs
-        sql(QStringLiteral("drop table SELIC"));
-        const SaidaCli antigo = roda(base + QStringList{"--selic-ate", "2025-05"});
-        QCOMPARE(antigo.status, 1);
-        QVERIFY(antigo.mensagens.value(0).startsWith(QStringLiteral("Este banco de dados não tem a tabela SELIC")));
-        QCOMPARE(roda(base).linhas, hoje.linhas);
-        const SaidaCli lista = roda({"selic", "listar"});
-        QCOMPARE(lista.status, 1);
-        QVERIFY(lista.mensagens.value(0).contains(QStringLiteral("atualiza_selic.sql")));
     }
 };
 

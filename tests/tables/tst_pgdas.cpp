@@ -256,35 +256,6 @@ private Q_SLOTS:
         QCOMPARE(banco->conta(QStringLiteral("FATURAMENTO")), 0);
     }
 
-    // A database made before the table: a clear message, nothing else changes.
-    void bancoSemTabela()
-    {
-        banco->executa("drop table PGDAS");
-        QVERIFY(!pgdas::tabelaExiste());
-        QVERIFY(pgdas::doProjeto(7).isEmpty());
-        QCOMPARE(pgdas::dataPagamento(7, QStringLiteral("202608")), std::optional<QDate>());
-        try {
-            pgdas::planeja(7, pgdas::Lote{});
-            QFAIL("sem erro");
-        } catch (const Erro &e) {
-            QVERIFY(e.texto().contains(QStringLiteral("não tem a tabela PGDAS")));
-            QVERIFY(e.texto().contains(banco->caminho()));
-        }
-        banco->executa("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (7, '2026', '08', 0.2, 0.9)");
-        QCOMPARE(aliquotas::lista(7).first().origem, aliquotas::ORIGEM_DIGITADA);
-        // the script shipped for such databases adds the table and keeps the rows
-        banco->modulo().fecha();
-        QProcess p;
-        p.setStandardInputFile(QStringLiteral(QUIRANTO_BIN_DIR "/db/pgdas.sql"));
-        p.start(QStringLiteral(QUIRANTO_SQLITE3), {banco->caminho()});
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY(pgdas::tabelaExiste());
-        QCOMPARE(banco->conta(QStringLiteral("FATURAMENTO")), 1);
-        importa({pdf(Extrato{})});
-        QCOMPARE(banco->conta(QStringLiteral("PGDAS")), 1);
-    }
-
     // The DAS computes each tax from the unrounded effective rate.
     void impostoExato_data()
     {

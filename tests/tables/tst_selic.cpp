@@ -222,44 +222,6 @@ private Q_SLOTS:
         QCOMPARE(banco.value(QStringLiteral("202501")), dec("1,01"));
         QVERIFY(QFile::exists(QStringLiteral(QUIRANTO_BIN_DIR "/tabs/selic.csv")));
     }
-
-    // A database made before the table: the store says how to add it, and the
-    // script beside the program adds it with the shipped months, touching
-    // nothing else; run twice it changes nothing more.
-    void bancoAntigo()
-    {
-        BancoTeste b;
-        b.executa(QStringLiteral("drop table SELIC"));
-        b.executa(QStringLiteral("insert into PERICIA (TITULO) values ('antigo')"));
-        QVERIFY(!selic::tabelaExiste());
-        try {
-            selic::lista();
-            QFAIL("listed a missing table");
-        } catch (const selic::ErroSemTabela &e) {
-            QVERIFY(e.texto().contains(QStringLiteral("não tem a tabela SELIC")));
-            QVERIFY(e.texto().contains(b.caminho()));
-            QVERIFY(e.texto().contains(QStringLiteral("db/atualiza_selic.sql")));
-        }
-        b.modulo().fecha();
-        const QString script = QStringLiteral(QUIRANTO_BIN_DIR "/db/atualiza_selic.sql");
-        for (int vez = 0; vez < 2; ++vez) {
-            QProcess p;
-            p.setStandardInputFile(script);
-            p.start(QStringLiteral(QUIRANTO_SQLITE3), {QStringLiteral("-bail"), b.caminho()});
-            QVERIFY(p.waitForFinished(60000));
-            QCOMPARE(p.exitCode(), 0);
-        }
-        QVERIFY(selic::tabelaExiste());
-        QCOMPARE(b.conta(QStringLiteral("SELIC")), int(leArquivoSelic(QStringLiteral(QUIRANTO_SOURCE_DIR "/tabs/selic.csv")).size()));
-        QCOMPARE(b.conta(QStringLiteral("PERICIA")), 1);
-
-        // the same table as a new database has
-        Tdm modelo(modeloBanco());
-        QSqlQuery q(modelo.cn());
-        QVERIFY(q.exec(QStringLiteral("select sql from sqlite_master where name = 'SELIC'")) && q.next());
-        QCOMPARE(b.escalar(QStringLiteral("select sql from sqlite_master where name = 'SELIC'")).toString(),
-                 q.value(0).toString());
-    }
 };
 
 QTEST_MAIN(TstSelic)

@@ -70,7 +70,6 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Tabela SELIC"));
         QCOMPARE(naGrade(w), (QStringList{"01/2025=1,01/NÃO", "02/2025=0,99/NÃO"}));
         QCOMPARE(filho<QLabel>(&w, "lblQtde")->text(), QStringLiteral("REGISTRO(S): 2  -  último mês: 02/2025"));
-        QVERIFY(!filho<QLabel>(&w, "lblAviso")->isVisible());
         QVERIFY(banco->gravador.registros.isEmpty());
     }
 
@@ -189,22 +188,6 @@ private Q_SLOTS:
         clica(w, "btnExcluir");
         QCOMPARE(banco->gravador.textos(), QStringList{"Registro excluído com sucesso."});
         QCOMPARE(naGrade(w), (QStringList{"01/2025=1,01/NÃO", "02/2025=0,98/SIM"}));
-    }
-
-    // A database made before the table: the window says so, once, and keeps it on
-    // screen; nothing on it acts.
-    void bancoSemTabela()
-    {
-        banco->executa("drop table SELIC");
-        TFrmSelic w;
-        w.show();
-        QCOMPARE(banco->gravador.registros.size(), 1);
-        QVERIFY(banco->gravador.ultimoTexto().startsWith(QStringLiteral("Este banco de dados não tem a tabela SELIC")));
-        auto *aviso = filho<QLabel>(&w, "lblAviso");
-        QVERIFY(aviso->isVisible());
-        QCOMPARE(aviso->text(), selic::mensagemSemTabela());
-        for (const char *b : {"btnBaixar", "btnImportarArquivo", "btnNovo", "btnSalvar", "btnExcluir"})
-            QVERIFY(!filho<QPushButton>(&w, b)->isEnabled());
     }
 };
 

@@ -27,7 +27,6 @@ bool temProjeto(const ProjetoAtual &projeto)
 void TFrmSimplesCliente::actArquivosPdfClick()
 {
     if (!temProjeto(m_projeto)) return;
-    pgdas::exigeTabela();
     const QStringList a = escolheArquivos(this, QStringLiteral("Extratos do PGDAS-D"), QString(),
                                           QStringLiteral("Extratos PDF (*.pdf *.PDF)"));
     if (!a.isEmpty()) importaExtratos(a);
@@ -36,7 +35,6 @@ void TFrmSimplesCliente::actArquivosPdfClick()
 void TFrmSimplesCliente::actPastaExtratosClick()
 {
     if (!temProjeto(m_projeto)) return;
-    pgdas::exigeTabela();
     const QString p = escolhePasta(this, QString(), QStringLiteral("Selecione a pasta dos extratos do PGDAS-D"));
     if (!p.isEmpty()) importaExtratos({p});
 }
@@ -89,7 +87,6 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
 void TFrmSimplesCliente::btnColarRbt12Click()
 {
     if (!temProjeto(m_projeto)) return;
-    pgdas::exigeTabela();
     TFrmColarRbt12 dialogo(m_projeto.projeto(), this);
     const ResultadoColarRbt12 r = exibeModal(dialogo);
     if (!r.gravou) return;

@@ -105,14 +105,6 @@ TFrmSelic::TFrmSelic(QWidget *parent) : JanelaFilha(parent)
     faixa->addWidget(m_status, 2);
     corpo->addLayout(faixa);
 
-    m_aviso = new QLabel(this);
-    m_aviso->setObjectName(QStringLiteral("lblAviso"));
-    m_aviso->setWordWrap(true);
-    m_aviso->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_aviso->setStyleSheet(QStringLiteral("color: #b00000;"));
-    m_aviso->hide();
-    corpo->addWidget(m_aviso);
-
     auto *edits = new QGridLayout;
     edits->setHorizontalSpacing(10);
     edits->setVerticalSpacing(2);
@@ -180,7 +172,6 @@ TFrmSelic::TFrmSelic(QWidget *parent) : JanelaFilha(parent)
     corpo->addWidget(m_qtde);
     lay->addLayout(corpo, 1);
 
-    m_comandos = {baixar, importar, novo, salvar, excluir};
     connect(baixar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnBaixarClick(); }); });
     connect(importar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnImportarArquivoClick(); }); });
     connect(novo, &QPushButton::clicked, this, [this] { executaAcao([this] { btnNovoClick(); }); });
@@ -201,21 +192,7 @@ TFrmSelic::TFrmSelic(QWidget *parent) : JanelaFilha(parent)
 
 void TFrmSelic::aoMostrar()
 {
-    executaAcao([this] {
-        if (confereTabela()) carregaCampos();
-        else caixaMensagem(selic::mensagemSemTabela(), selic::CAPTION, estilo::Aviso);
-    });
-}
-
-bool TFrmSelic::confereTabela()
-{
-    const bool existe = selic::tabelaExiste();
-    for (QPushButton *b : m_comandos) b->setEnabled(existe);
-    m_mes->setEnabled(existe);
-    m_taxa->setEnabled(existe);
-    m_aviso->setVisible(!existe);
-    if (!existe) m_aviso->setText(selic::mensagemSemTabela());
-    return existe;
+    executaAcao([this] { carregaCampos(); });
 }
 
 void TFrmSelic::carregaCampos()
@@ -289,7 +266,6 @@ void TFrmSelic::importa(const QList<LinhaSelic> &linhas, const QString &origem)
 
 void TFrmSelic::btnBaixarClick()
 {
-    if (!confereTabela()) return;
     AcaoLonga acao;
     // the answer is checked whole before the table is touched; the file itself is not kept
     QTemporaryDir pasta;
@@ -317,7 +293,6 @@ void TFrmSelic::btnBaixarClick()
 
 void TFrmSelic::btnImportarArquivoClick()
 {
-    if (!confereTabela()) return;
     const QString caminho = escolheArquivo(this, QStringLiteral("Selecione a tabela SELIC"), pastaTabs(),
                                            QStringLiteral("Tabela CSV (*.csv);;Todos os arquivos (*)"));
     if (caminho.isEmpty()) return;

@@ -5,7 +5,6 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QTableView;
 class ModeloSelic;
 
@@ -30,8 +29,6 @@ public:
 private:
     // Imports checked rows and reloads; the status says what came in.
     void importa(const QList<LinhaSelic> &linhas, const QString &origem);
-    // The window without the table: the explanation stays on it, the commands off.
-    bool confereTabela();
 
     qint64 m_id = 0;
     ModeloSelic *m_modelo = nullptr;
@@ -41,6 +38,4 @@ private:
     QProgressBar *m_progresso = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_qtde = nullptr;
-    QLabel *m_aviso = nullptr;
-    QList<QPushButton *> m_comandos;
 };

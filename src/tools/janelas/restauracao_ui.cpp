@@ -4,6 +4,7 @@
 #include "app/u_dm.h"
 #include "base/dialogos.h"
 #include "janelas/janelas_ui.h"
+#include "tools/migracoes.h"
 #include "tools/restauracao.h"
 
 #include <QDir>
@@ -36,6 +37,9 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto)
     if (zip.isEmpty()) return false;
     try {
         restauracao::BancoExtraido novo(zip, dm->caminhoBanco());
+        // a backup of an earlier version takes the database's place already up
+        // to date, one of a newer version is refused
+        const migracoes::Resultado versao = migracoes::atualizaArquivo(novo.caminho());
         const QString pergunta =
             QStringLiteral("Todos os dados atuais serão substituídos pelos do backup %1.\n"
                            "Antes, uma cópia do banco de dados atual será gravada na pasta db.\n\n"
@@ -47,6 +51,7 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto)
         QString texto = MSG_SUCESSO;
         if (!copia.isEmpty())
             texto += QStringLiteral("\nO banco de dados anterior foi guardado em %1.").arg(QDir::toNativeSeparators(copia));
+        if (versao.atualizou()) texto += u'\n' + versao.mensagem(dm->caminhoBanco(), 30);
         caixaMensagem(texto, TITULO, estilo::Informacao);
         return true;
     } catch (const Erro &e) {

@@ -1,0 +1,133 @@
+-- QUIRANTO {PIS/COFINS} database. The program never creates tables: the build
+-- makes the delivered file from this script.
+PRAGMA journal_mode = DELETE;
+
+CREATE TABLE PERICIA (
+  ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+  TITULO      VARCHAR(60),
+  REQUERENTE  VARCHAR(50),
+  REQUERIDO   VARCHAR(50),
+  TIPOCALCULO VARCHAR(60),
+  -- the user's clock, in the form strftime reads and the search orders by
+  DATA_INC    DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+
+CREATE TABLE PERITO (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  NOME      VARCHAR(100),
+  CATEGORIA VARCHAR(60),
+  CONSELHO  VARCHAR(30),
+  UF        VARCHAR(2),
+  REGISTRO  VARCHAR(30)
+);
+
+CREATE TABLE FATURAMENTO (
+  ID      INTEGER PRIMARY KEY AUTOINCREMENT,
+  PROJETO INTEGER,
+  ANO     VARCHAR(4),
+  MES     VARCHAR(2),
+  PIS     REAL,
+  COFINS  REAL
+);
+CREATE INDEX IX_FATURAMENTO_PROJETO ON FATURAMENTO (PROJETO, ANO, MES);
+
+-- Per project and period, the RBT12 that gives the month's rates: read from the
+-- company's PGDAS-D extract (with the revenue it already declared as monophasic
+-- and its DAS) or typed as a list. db/pgdas.sql adds it to older databases.
+CREATE TABLE PGDAS (
+  ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+  PROJETO        INTEGER NOT NULL,
+  ANO            VARCHAR(4) NOT NULL,
+  MES            VARCHAR(2) NOT NULL,
+  ORIGEM         VARCHAR(1) NOT NULL,   -- 'E' PGDAS-D extract, 'L' RBT12 list
+  RBT12          REAL,
+  RPA            REAL,
+  MONOFASICA     REAL,                  -- revenue the extract already declared as monophasic
+  DECLARACAO     VARCHAR(17),
+  SEQUENCIA      INTEGER,
+  RETIFICADORA   VARCHAR(1),
+  DAS            VARCHAR(17),
+  VENCIMENTO     VARCHAR(10),           -- yyyy-mm-dd
+  PAGO           VARCHAR(1),            -- 'S' payment recognised in the extract
+  DATA_PAGAMENTO VARCHAR(10),           -- yyyy-mm-dd
+  ARQUIVO        VARCHAR(260)
+);
+CREATE UNIQUE INDEX UX_PGDAS_PERIODO ON PGDAS (PROJETO, ANO, MES);
+
+CREATE TABLE MONO (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  NCM      VARCHAR(20),
+  GRUPO    VARCHAR(200),
+  INICIO   VARCHAR(10),
+  TERMINO  VARCHAR(10),
+  EX       VARCHAR(10),
+  EXCLUSO  VARCHAR(1) DEFAULT 'N',
+  DIGITADO VARCHAR(1) DEFAULT 'N'
+);
+
+-- Monthly SELIC rates (% a.m., Banco Central series SGS 4390) that update the
+-- consolidated claim; one row a month. Databases made before this table get it
+-- from db/atualiza_selic.sql beside the program (made from this statement).
+CREATE TABLE SELIC (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  ANOMES   VARCHAR(6) NOT NULL UNIQUE,
+  TAXA     REAL NOT NULL,
+  DIGITADO VARCHAR(1) DEFAULT 'N'
+);
+
+CREATE TABLE CFOP (
+  CFOP VARCHAR(10)
+);
+
+CREATE TABLE QUIRANTO (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  PERICIA   INTEGER,
+  TIPO      VARCHAR(10),
+  ANOMES    VARCHAR(6),
+  CODPROD   VARCHAR(60),
+  DESCRICAO VARCHAR(200),
+  NCM       VARCHAR(20),
+  VALOR     REAL,
+  CHAVE     VARCHAR(100),
+  MONO      VARCHAR(1),
+  NNFE      VARCHAR(20)
+);
+CREATE INDEX IX_QUIRANTO_PERICIA ON QUIRANTO (PERICIA, TIPO, ANOMES);
+
+-- Tables of other calculation types; only emptied by the clear-database command.
+CREATE TABLE PESSOA (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  NOME     VARCHAR(100),
+  CPF      VARCHAR(20),
+  DATA_INC DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+
+CREATE TABLE INDICE (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  DESCRICAO VARCHAR(100),
+  SIGLA     VARCHAR(20)
+);
+
+CREATE TABLE MOVINDICE (
+  ID     INTEGER PRIMARY KEY AUTOINCREMENT,
+  INDICE INTEGER,
+  ANO    VARCHAR(4),
+  MES    VARCHAR(2),
+  VALOR  REAL
+);
+
+CREATE TABLE FGTS (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  PERICIA  INTEGER,
+  PESSOA   INTEGER,
+  CONTA    VARCHAR(30),
+  EMPRESA  VARCHAR(100)
+);
+
+CREATE TABLE MOVFGTS (
+  ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+  FGTS     INTEGER,
+  DATA     VARCHAR(10),
+  HISTORICO VARCHAR(200),
+  VALOR    REAL
+);
