@@ -100,7 +100,8 @@ const QMap<int, QString> &secoes()
     static const QMap<int, QString> s = [] {
         QMap<int, QString> r;
         static const QRegularExpression cabecalho(QStringLiteral("^-- versão (\\d+)\\b"));
-        const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(ESQUEMA_SQL), qsizetype(TAMANHO_ESQUEMA_SQL));
+        QString texto = QString::fromUtf8(reinterpret_cast<const char *>(ESQUEMA_SQL), qsizetype(TAMANHO_ESQUEMA_SQL));
+        if (texto.endsWith(u'\n')) texto.chop(1);
         int atual = 0;
         for (const QString &linha : texto.split(u'\n')) {
             const auto m = cabecalho.match(linha);
@@ -169,8 +170,8 @@ Estado estado()
     e.versao = versaoDoArquivo();
     if (e.versao > versaoAtual())
         throw Erro(QStringLiteral("O banco de dados %1 é de uma versão mais nova do QUIRANTO (versão %2 do banco de "
-                                  "dados; este programa vai até a versão %3). Ele não foi aberto nem alterado. "
-                                  "Instale a versão mais recente do programa para usá-lo.")
+                                  "dados; este programa vai até a versão %3). Ele não foi alterado: instale a versão "
+                                  "mais recente do programa para usá-lo.")
                        .arg(banco).arg(e.versao).arg(versaoAtual()));
     if (e.versao > 0) {
         for (const Passo &p : passos())
@@ -276,11 +277,11 @@ Resultado atualizaArquivo(const QString &caminho, const Ajustes &ajustes)
     return atualiza(modulo, semCopia);
 }
 
-bool preparaInicio(Tdm &modulo)
+bool preparaInicio(Tdm &modulo, const Ajustes &ajustes)
 {
     if (!QFileInfo(modulo.caminhoBanco()).isFile()) return true;
     try {
-        const Resultado r = atualiza(modulo);
+        const Resultado r = atualiza(modulo, ajustes);
         if (r.atualizou()) mensagem(r.mensagem(modulo.caminhoBanco(), 30), r.avisos.isEmpty() ? 2 : 0);
         return true;
     } catch (const ErroBanco &) {

@@ -84,6 +84,6 @@ Resultado atualizaArquivo(const QString &caminho, const Ajustes &ajustes = {});
 // the dialogs. False when the program must not go on (a refused file, a failed
 // update); a missing or unreadable file is left to the statements that meet it,
 // so that a backup can still be restored.
-bool preparaInicio(Tdm &modulo);
+bool preparaInicio(Tdm &modulo, const Ajustes &ajustes = {});
 
 }
