@@ -217,7 +217,7 @@ QString Resultado::mensagem(const QString &banco, int maximoAvisos) const
                  .arg(nativo(copia));
     if (avisos.isEmpty() || maximoAvisos == 0) return t;
     const qsizetype n = maximoAvisos < 0 ? avisos.size() : qMin<qsizetype>(avisos.size(), maximoAvisos);
-    t += u'\n' + avisos.mid(0, n).join(u'\n');
+    t += QStringLiteral("\n\n") + avisos.mid(0, n).join(u'\n');
     if (n < avisos.size()) t += QStringLiteral("\n(e mais %1 linha(s))").arg(avisos.size() - n);
     return t;
 }
