@@ -77,9 +77,11 @@ void removeAliquotasRepetidas(Contexto &c)
 // section "-- versão N" of db/schema.sql and, where SQL alone cannot do it, a
 // function before or after it, all in the update's one transaction.
 // To change the schema: append to db/schema.sql a section "-- versão N+1: what
-// changes" ending in "PRAGMA user_version = N+1;" (never edit an earlier one),
-// add {N+1, antes, depois} below, and a row for it in tests/tools/tst_migracoes
-// (a database of every earlier version must keep all its rows).
+// changes" ending in "PRAGMA user_version = N+1;" (never edit an earlier one)
+// and add {N+1, antes, depois} below; tests/tools/tst_migracoes then updates a
+// database of every released version to it and checks every row (give its rows
+// in dadosDaVersao a case your step changes). When a release ships, its
+// schema.sql goes to tests/tools/esquemas/versaoN.sql with a row of cadaVersao.
 const std::vector<Passo> &passos()
 {
     static const std::vector<Passo> p = {
