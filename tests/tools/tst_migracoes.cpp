@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(r.atualizou());
         QCOMPARE(r.avisos, QStringList());
         const QString segunda = b.copia().chopped(4) + QStringLiteral("_2.zip");
-        QCOMPARE(r.copia, segunda);
+        QCOMPARE(QDir::fromNativeSeparators(r.copia), segunda);
         QCOMPARE(bytes(b.copia()), QByteArray("cópia anterior"));
 
         const QMap<QString, QStringList> depoisDe = linhas(b.caminho);
