@@ -14,7 +14,9 @@ namespace restauracao {
 
 // Tables a database must hold to be taken as the program's.
 const QStringList &tabelasExigidas();
-// The columns the program reads and writes, by table (upper case).
+// The columns the program reads and writes, by table (upper case). Only those
+// of the first release: a backup is checked before it is updated
+// (tools/migracoes.h), and the update brings whatever came later.
 const QHash<QString, QStringList> &colunasExigidas();
 
 // Refuses, with Erro and the reason, a file that is not a sound database of the
