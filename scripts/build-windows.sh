@@ -22,8 +22,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The SDK beside the shared folder, unpacked once into an ignored folder.
+# The SDK from the shared folder beside the checkout (one level up more for a
+# worktree), unpacked once into an ignored folder.
 pacote="${QUIRANTO_WIN_SDK_TAR:-$raiz/../shared/win-sdk/quiranto-win-sdk.tar.xz}"
+[ -f "$pacote" ] || [ -n "${QUIRANTO_WIN_SDK_TAR:-}" ] || pacote="$raiz/../../shared/win-sdk/quiranto-win-sdk.tar.xz"
 sdk="$raiz/build-sdk/win-sdk"
 if [ ! -f "$sdk/mingw-w64.cmake" ] || [ "$pacote" -nt "$sdk/mingw-w64.cmake" ]; then
   [ -f "$pacote" ] || { echo "SDK do Windows não encontrado: $pacote" >&2; exit 1; }
