@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 raiz=$(pwd)
 
 PKGS=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 nsis pkg-config cmake ninja-build ccache sqlite3 python3
-      xz-utils)
+      xz-utils
+      # the installer ships Qt's Portuguese messages, the reports' DejaVu fonts and
+      # the licences of the libraries as Debian gives them (/usr/share/doc/*/copyright)
+      qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra libqt6core6 libpoppler126 libsqlite3-0
+      libpugixml1v5 libcsv3 libxlsxwriter4 libminizip1 zlib1g libfreetype6 libssl3 gcc-mingw-w64-base
+      mingw-w64-common)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -42,3 +47,4 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 export WINEPREFIX="$raiz/build-windows/wineprefix" WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 cmake --build build-windows
+cmake --build build-windows --target instalador

@@ -1,5 +1,6 @@
 #include "app/u_dm.h"
 #include "janelas/dialogos_ui.h"
+#include "janelas/fonte_interface_ui.h"
 #include "principal/u_pai.h"
 #include "tools/migracoes.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quiranto"));
+#ifdef Q_OS_WIN
+    ajustaFonteInterface();
+#endif
 
     DialogosQt dialogosQt;
     instalaDialogos(&dialogosQt);

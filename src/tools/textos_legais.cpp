@@ -86,6 +86,28 @@ NCM monofásicos). Conferir os cálculos e decidir sobre seu uso em pedidos de r
 cabe ao profissional que os assina.</p>
 )";
 
+const char *const TERCEIROS = R"(<h3>Bibliotecas de terceiros e código-fonte</h3>
+<p>O programa usa bibliotecas de terceiros, cada uma sob a sua própria licença: <b>Qt</b> 6.4.2 (GNU LGPL
+versão 3), <b>poppler</b> 22.12.0, que lê os extratos do PGDAS-D em PDF (GNU GPL versão 2 ou 3),
+<b>SQLite</b> 3.40.1 (domínio público), pugixml 1.13 (MIT), libcsv 3.0.3 (GNU LGPL 2.1 ou posterior),
+libxlsxwriter 1.1.4 (BSD de 2 cláusulas), minizip 1.1 e zlib 1.2.13 (licença zlib), FreeType 2.12.1
+(FreeType License), OpenSSL 3.0 (Apache 2.0), as bibliotecas de execução do GCC (GNU GPL 3 com a GCC
+Runtime Library Exception) e do MinGW-w64, e as fontes DejaVu (licença da Bitstream Vera). Os textos
+completos dessas licenças acompanham o programa na pasta <b>licencas</b> da instalação no Windows
+(LICENCAS.txt resume a lista) e, no Linux, em /usr/share/doc de cada pacote.</p>
+<p><b>Por causa do poppler, licenciado pela GNU General Public License, o programa distribuído como um
+todo (o QUIRANTO {PIS/COFINS} junto com essas bibliotecas) é software livre sob a GNU GPL versão 3.</b>
+Quem o recebe pode usá-lo, estudá-lo, modificá-lo e redistribuí-lo nos termos dessa licença, sem
+garantia de qualquer tipo. O código do próprio QUIRANTO continua também sob a Licença MIT acima.</p>
+<p><b>Código-fonte:</b> o código-fonte completo de cada versão do programa, com os arquivos que o
+compilam e montam o instalador do Windows, é disponibilizado no site oficial,
+https://www.quiranto.com.br. As bibliotecas são as dos pacotes-fonte do Debian 12 (bookworm) nas
+versões citadas (https://sources.debian.org e https://snapshot.debian.org), compiladas para o Windows
+sem alterações pelo script make-sdk.sh que acompanha o código-fonte. Por três anos a partir do
+recebimento de uma versão, qualquer pessoa pode pedir, pelo site oficial, uma cópia completa desse
+código-fonte em meio digital, pelo custo da entrega.</p>
+)";
+
 }
 
 QList<Pagina> paginas()
@@ -100,5 +122,7 @@ QList<Pagina> paginas()
 }
 
 QString introducaoLicenca() { return QString::fromUtf8(INTRODUCAO_LICENCA); }
+
+QString terceiros() { return QString::fromUtf8(TERCEIROS); }
 
 }

@@ -19,4 +19,8 @@ QList<Pagina> paginas();
 // The licence page's introduction, before the LICENSE text itself.
 QString introducaoLicenca();
 
+// After the LICENSE text: the third-party libraries shipped with the program,
+// the GPL that poppler puts on the distributed whole, and where its sources are.
+QString terceiros();
+
 }

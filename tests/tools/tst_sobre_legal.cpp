@@ -181,6 +181,11 @@ private Q_SLOTS:
         TFLegal legal;
         const QString pagina = qobject_cast<QTextBrowser *>(legal.pagina(5))->toPlainText();
         QVERIFY(pagina.contains(license));
+        // after it, the licence poppler puts on the program as distributed, and its sources
+        const qsizetype depois = pagina.indexOf(license) + license.size();
+        for (const char *trecho : {"GNU GPL versão 3", "poppler", "GNU LGPL", "domínio público", "Código-fonte:",
+                                   "https://www.quiranto.com.br", "pacotes-fonte do Debian 12"})
+            QVERIFY2(pagina.indexOf(QString::fromUtf8(trecho), depois) > 0, trecho);
     }
 
     // Narrow, the tabs take more than one row, and none of them is cut.

@@ -162,7 +162,7 @@ TFLegal::TFLegal(QWidget *parent) : JanelaFilha(parent)
     QList<textosLegais::Pagina> paginas = textosLegais::paginas();
     QString htmlLicenca = textosLegais::introducaoLicenca();
     htmlLicenca += QStringLiteral("<hr><pre style=\"font-family: 'DejaVu Sans Mono', monospace;\">")
-                   + licenca().toHtmlEscaped() + QStringLiteral("</pre>");
+                   + licenca().toHtmlEscaped() + QStringLiteral("</pre><hr>") + textosLegais::terceiros();
     paginas.append({QStringLiteral("Licença do software e direitos"), QStringLiteral("pgLicenca"), htmlLicenca, true});
 
     for (const textosLegais::Pagina &p : paginas) {
