@@ -153,7 +153,8 @@ if(MINGW)
       DEPENDS quiranto quiranto-cli "${QUIRANTO_LISTA_DLLS}" "${QUIRANTO_TEMPLATE_DB}"
               "${CMAKE_SOURCE_DIR}/installer/quiranto.nsi" "${CMAKE_SOURCE_DIR}/installer/LICENCAS.txt"
               "${CMAKE_SOURCE_DIR}/cmake/lista_nsis.cmake" "${QUIRANTO_TAB_MONO}" "${QUIRANTO_TAB_SELIC}"
-              ${QUIRANTO_SCRIPTS_ATUALIZACAO}
+              ${QUIRANTO_SCRIPTS_ATUALIZACAO} "${QUIRANTO_QT_PT_BR}" ${QUIRANTO_FONTES_DEJAVU}
+              "${CMAKE_SOURCE_DIR}/LICENSE"
       COMMENT "Gerando o instalador quiranto-setup.exe" VERBATIM)
     add_custom_target(instalador DEPENDS "${saida}")
   endfunction()

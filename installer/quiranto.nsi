@@ -116,9 +116,12 @@ Section "Programa" SecPrograma
     SetOutPath "$INSTDIR\db"
     File "${ORIGEM}\db\dbquirantor.db"
   ${EndIf}
-  ; the users who run the program write their database: open to them whatever
-  ; folder was chosen (S-1-5-32-545 is the Users group in every language)
+  ; the users who run the program write their database and the downloads of
+  ; tabs\ (tables, the update): open to them whatever folder was chosen
+  ; (S-1-5-32-545 is the Users group in every language)
   nsExec::Exec 'icacls "$INSTDIR\db" /grant *S-1-5-32-545:(OI)(CI)M /T /Q'
+  Pop $0
+  nsExec::Exec 'icacls "$INSTDIR\tabs" /grant *S-1-5-32-545:(OI)(CI)M /T /Q'
   Pop $0
 
   ; the reports' fonts
