@@ -113,9 +113,6 @@ if(MINGW)
       install(FILES "${QUIRANTO_WIN_PLUGINS}/${p}" DESTINATION "${pasta}")
     endforeach()
     install(FILES "${QUIRANTO_TAB_MONO}" "${QUIRANTO_TAB_SELIC}" DESTINATION tabs)
-    if(QUIRANTO_SCRIPTS_ATUALIZACAO)
-      install(FILES ${QUIRANTO_SCRIPTS_ATUALIZACAO} DESTINATION db)
-    endif()
     # A database already in the destination is a user's data: never replaced.
     install(CODE "
       if(NOT EXISTS \"\${CMAKE_INSTALL_PREFIX}/db/dbquirantor.db\")
@@ -153,7 +150,7 @@ if(MINGW)
       DEPENDS quiranto quiranto-cli "${QUIRANTO_LISTA_DLLS}" "${QUIRANTO_TEMPLATE_DB}"
               "${CMAKE_SOURCE_DIR}/installer/quiranto.nsi" "${CMAKE_SOURCE_DIR}/installer/LICENCAS.txt"
               "${CMAKE_SOURCE_DIR}/cmake/lista_nsis.cmake" "${QUIRANTO_TAB_MONO}" "${QUIRANTO_TAB_SELIC}"
-              ${QUIRANTO_SCRIPTS_ATUALIZACAO} "${QUIRANTO_QT_PT_BR}" ${QUIRANTO_FONTES_DEJAVU}
+              "${QUIRANTO_QT_PT_BR}" ${QUIRANTO_FONTES_DEJAVU}
               "${CMAKE_SOURCE_DIR}/LICENSE"
       COMMENT "Gerando o instalador quiranto-setup.exe" VERBATIM)
     add_custom_target(instalador DEPENDS "${saida}")
