@@ -149,3 +149,10 @@ PRAGMA user_version = 3;
 DROP INDEX IX_FATURAMENTO_PROJETO;
 CREATE UNIQUE INDEX UX_FATURAMENTO_PERIODO ON FATURAMENTO (PROJETO, ANO, MES);
 PRAGMA user_version = 4;
+
+-- versão 5: the saved item keeps its document's access key (empty for one
+-- without a key: a document is imported into a list once) and whether the
+-- user decided its MONO by hand ('S': a confirmation or an EX-TIPI conversion).
+ALTER TABLE QUIRANTO ADD COLUMN CHAVEACESSO VARCHAR(50);
+ALTER TABLE QUIRANTO ADD COLUMN MANUAL VARCHAR(1) DEFAULT 'N';
+PRAGMA user_version = 5;

@@ -1,5 +1,7 @@
 #include "base/texto.h"
 
+#include <QLocale>
+
 namespace texto {
 
 QString apara(const QString &t)
@@ -26,6 +28,12 @@ QString umaLinha(const QString &t)
         ini = fim + 1;
     }
     return saida;
+}
+
+QString contagem(qint64 n, const QString &um, const QString &varios)
+{
+    const QString numero = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n);
+    return numero + u' ' + (n == 1 ? um : varios);
 }
 
 }

@@ -15,4 +15,8 @@ inline bool vazio(const QString &t) { return apara(t).isEmpty(); }
 // " - ". For outputs that read one message per line.
 QString umaLinha(const QString &t);
 
+// "1 item salvo", "1.822 itens salvos": the count, grouped the Brazilian way,
+// and the words for one or for many.
+QString contagem(qint64 n, const QString &um, const QString &varios);
+
 }

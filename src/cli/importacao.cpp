@@ -3,6 +3,7 @@
 #include "cli/ambiente.h"
 
 #include "app/u_dm.h"
+#include "import/documentos_lista.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
 #include "base/dialogos.h"
@@ -93,6 +94,8 @@ bool importaEPrevia(const Opcoes &o, ModeloItens &itens)
     carrega(o, aceitos);
     // A complete NFC-e import only confirms success: nothing to print.
     executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
+    // Saved with their access keys, so the window knows them when it imports again.
+    atribuiChaves(itens.linhasParaAlterar(), 0, aceitos.carga());
 
     if (itens.quantidade() == 0) {
         o.descricao.previaVazia.mostra();

@@ -284,7 +284,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
             }
             for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
             if (r.estado == ExameArquivo::Aceito) {
-                pendentes.push_back({arquivos[i], ok, std::move(r.competencia)});
+                pendentes.push_back({arquivos[i], ok, std::move(r.competencia), QString::fromStdString(r.situacao.chave)});
                 documentos.push_back(std::move(r.situacao));
                 conferencias.push_back(r.conferencia);
             }

@@ -141,6 +141,12 @@ void ModeloItens::defineMarca(int linha, Marca marca)
     Q_EMIT dataChanged(index(linha, 0), index(linha, N_COLUNAS_ITEM - 1));
 }
 
+void ModeloItens::defineMarcaManual(int linha, Marca marca)
+{
+    m_linhas[size_t(linha)].manual = true;
+    defineMarca(linha, marca);
+}
+
 void ModeloItens::limpa()
 {
     beginResetModel();

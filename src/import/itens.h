@@ -44,6 +44,8 @@ struct LinhaItem {
     int anoMes = 0;       // yyyymm
     QString chave;        // the file (or archive entry) it came from
     QString numero;       // the document's number
+    QString documento;    // the document's access key; empty when it has none (or was saved without it)
+    bool manual = false;  // the mark was decided by the user (confirmation, EX-TIPI conversion)
 
     // A column as the list shows it: the value as "####0.00" with a comma,
     // the year-month as yyyymm, the mark as its text.
@@ -57,6 +59,7 @@ struct ArquivoAceito {
     QString arquivo;       // file name, without folder
     QString situacao;      // "ok"
     QString competencia;   // yyyy/mm
+    QString chave;         // the document's access key; empty when it has none
 };
 
 // How far a load looks: subfolders (files listed by their path relative to the
@@ -98,6 +101,8 @@ public:
     // Moves the given rows to the end of the list and leaves `novas` empty.
     void acrescenta(std::vector<LinhaItem> &novas);
     void defineMarca(int linha, Marca marca);
+    // The user's own decision on a row: a preview keeps it.
+    void defineMarcaManual(int linha, Marca marca);
     void limpa();
     // Puts `novas` in place of every row and leaves `novas` empty.
     void substitui(std::vector<LinhaItem> &novas);

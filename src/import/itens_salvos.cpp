@@ -98,15 +98,18 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
     excluiDoTipo(tipo, projeto);
     {
         Instrucao ins(motorSqlite(),
-                      "insert into QUIRANTO (PERICIA,  TIPO, ANOMES,   CODPROD,  DESCRICAO,  NCM,  VALOR,  CHAVE, MONO, NNFE )"
-                      "  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  :DESCRICAO,  :NCM,  :VALOR,  :CHAVE, :MONO, :NNFE )");
+                      "insert into QUIRANTO (PERICIA,  TIPO, ANOMES,   CODPROD,  DESCRICAO,  NCM,  VALOR,  CHAVE, MONO, NNFE, "
+                      "CHAVEACESSO, MANUAL)  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  :DESCRICAO,  :NCM,  :VALOR,  "
+                      ":CHAVE, :MONO, :NNFE, :CHAVEACESSO, :MANUAL)");
         const int pPericia = ins.parametro(":PERICIA"), pTipo = ins.parametro(":TIPO"),
                   pAnoMes = ins.parametro(":ANOMES"), pCodProd = ins.parametro(":CODPROD"),
                   pDescricao = ins.parametro(":DESCRICAO"), pNcm = ins.parametro(":NCM"),
                   pValor = ins.parametro(":VALOR"), pChave = ins.parametro(":CHAVE"), pMono = ins.parametro(":MONO"),
-                  pNnfe = ins.parametro(":NNFE");
+                  pNnfe = ins.parametro(":NNFE"), pChaveAcesso = ins.parametro(":CHAVEACESSO"),
+                  pManual = ins.parametro(":MANUAL");
+        static const std::string sim = "S", nao = "N";
         Pulsos pulsos(ex);
-        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bNnfe;
+        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bNnfe, bChaveAcesso;
         ins.inteiro(pPericia, projeto);
         ins.textoEm(pTipo, tipo, bTipo);
         for (int i = 0; i < n; ++i) {
@@ -123,6 +126,8 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
             ins.textoEm(pChave, l.chave, bChave);
             ins.bytes(pMono, marcaSalva(l.marca));
             ins.textoEm(pNnfe, l.numero, bNnfe);
+            ins.textoEm(pChaveAcesso, l.documento, bChaveAcesso);
+            ins.bytes(pManual, l.manual ? sim : nao);
             ins.passo();
             ins.reinicia();
             pulsos.talvez(i, n);
@@ -135,21 +140,28 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
 
 void excluiItensSalvos(const QString &tipo, int projeto) { excluiDoTipo(tipo, projeto); }
 
+int contaItensSalvos(const QString &tipo, int projeto)
+{
+    Consulta q(QStringLiteral("select count(*) as N from QUIRANTO where PERICIA = :PERICIA and TIPO = :TIPO"));
+    q.bind(QStringLiteral("PERICIA"), projeto).bind(QStringLiteral("TIPO"), tipo).executa();
+    return q.proximo() ? q.valor(0).toInt() : 0;
+}
+
 std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
 {
     // Table order, said explicitly: through the (PERICIA, TIPO, ANOMES) index the
     // engine would hand the rows back by month, one random table read each. The
     // "+" keeps it on the table itself, read in key order.
     Instrucao q(motorSqlite(),
-                "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE\n"
+                "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE, CHAVEACESSO, MANUAL\n"
                 "from QUIRANTO\n"
                 "where +PERICIA =:PERICIA and TIPO =:TIPO\n"
                 "order by ID");
     q.inteiro(q.parametro(":PERICIA"), projeto);
     q.texto(q.parametro(":TIPO"), tipo);
     sqlite3_stmt *st = q.st();
-    enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_ };
-    Repetido ncm, chave, numero;
+    enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_, CHAVEACESSO_, MANUAL_ };
+    Repetido ncm, chave, numero, chaveAcesso;
     // Rows of one invoice repeat their month and mark: each read once per change.
     Repetido anoMesTexto, marcaTexto;
     int anoMes = 0;
@@ -174,6 +186,9 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
         l.anoMes = anoMes;
         l.chave = texto(CHAVE_, chave);
         l.numero = texto(NNFE_, numero);
+        l.documento = texto(CHAVEACESSO_, chaveAcesso);
+        const auto *manual = sqlite3_column_text(st, MANUAL_);
+        l.manual = manual && manual[0] == 'S' && manual[1] == 0;
         linhas.push_back(std::move(l));
     }
     return linhas;

@@ -20,6 +20,9 @@ inline const QString NADA_A_SALVAR = QStringLiteral("não há registro para salv
 bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &linhas,
                 const Execucao &ex = {});
 
+// How many items of `tipo` the project has saved.
+int contaItensSalvos(const QString &tipo, int projeto);
+
 // Deletes the project's saved items of `tipo`.
 void excluiItensSalvos(const QString &tipo, int projeto);
 

@@ -81,13 +81,24 @@ ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int 
     std::vector<LinhaItem> &linhas = itens.linhasParaAlterar();
     const AvisoMarcas aviso{itens};
     for (LinhaItem &l : linhas) {
-        const Classificacao c = tabela.classifica(l.ncm, l.anoMes, l.marca);
-        l.marca = c.marca;
+        const Classificacao c = tabela.classifica(l.ncm, l.anoMes, l.manual ? Marca::NaoClassificado : l.marca);
         if (c.casou) r.casou = true;
-        if (c.contador > 0) ++r.contadores[size_t(c.contador - 1)];
-        if (c.candidato) {
-            r.mono += l.valor;
-            meses.de(l.anoMes).soma += l.valor;
+        if (l.manual) {
+            // The user's decision stands: a "Sim" counts as monophasic whatever
+            // the table says, a "Não" stays out.
+            if (l.marca == Marca::SalvaSim) l.marca = Marca::Mono;
+            if (l.marca == Marca::Mono) {
+                ++r.contadores[0];
+                r.mono += l.valor;
+                meses.de(l.anoMes).soma += l.valor;
+            }
+        } else {
+            l.marca = c.marca;
+            if (c.contador > 0) ++r.contadores[size_t(c.contador - 1)];
+            if (c.candidato) {
+                r.mono += l.valor;
+                meses.de(l.anoMes).soma += l.valor;
+            }
         }
         r.bruto += l.valor;
     }

@@ -38,8 +38,9 @@ inline const QString SEM_ALIQUOTAS = QStringLiteral(
     "Atenção, não existe período de aliquotas de PIS/COFINS, reveja e informe em Alíquotas PIS/COFINS.");
 }
 
-// One pass over the list: marks are set row by row (those set before a failure
-// stay); the rates of each month are read once, when the month first needs them.
+// One pass over the list: marks are set row by row, those set before a failure
+// stay (a mark the user decided is kept: "1" or "S" counts as monophasic, any
+// other stays out); the rates of each month are read once, when the month first needs them.
 // Throws on a MONO date or a rate that cannot be read; totals are then not
 // returned. The list must not be empty.
 ResultadoPrevia calculaPrevia(ModeloItens &itens, const TabelaMono &tabela, int projeto);

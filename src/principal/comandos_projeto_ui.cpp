@@ -11,7 +11,7 @@ namespace comandosProjeto {
 
 void novoProjeto(TFPai &pai)
 {
-    pai.fechaTodas();
+    if (!pai.fechaTodas()) return;
     pai.abreModal(TipoModal::NovoProjeto);
     pai.montaPainel();
     const ProjetoAtual &atual = pai.projetoAtual();
@@ -23,7 +23,7 @@ void novoProjeto(TFPai &pai)
 
 void buscarProjeto(TFPai &pai)
 {
-    pai.fechaTodas();
+    if (!pai.fechaTodas()) return;
     const auto escolha = exibeModalRegistrado<ResultadoBusca>(TipoModal::BuscaProjeto, &pai, pai.projetoAtual());
     if (!escolha) return;
     if (!escolha->escolheu) {
@@ -60,9 +60,11 @@ void excluirProjeto(TFPai &pai)
     if (caixaMensagem(QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."),
                       textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
         return;
+    // its windows first: one may hold items the user wants to keep working on
+    if (!pai.fechaTodas()) return;
     projetos::excluiProjeto(pai.projetoAtual().projeto());
     mensagemSimples(QStringLiteral("Projeto excluído com sucesso"));
-    pai.fechaProjeto();
+    pai.fechaProjeto(false);
 }
 
 void limparBase(TFPai &pai)
@@ -70,10 +72,11 @@ void limparBase(TFPai &pai)
     if (caixaMensagem(QStringLiteral("Você deseja limpar toda base de dados do aplicativo? Caso confirme será impossível recuperar."),
                       textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
         return;
+    if (!pai.fechaTodas()) return;
     projetos::limpaBase();
     caixaMensagem(QStringLiteral("Base limpa com sucesso"), QStringLiteral("Quiranto 1.0"), estilo::Informacao);
     // the current project's rows are gone: no window may keep working on it
-    pai.fechaProjeto();
+    pai.fechaProjeto(false);
     pai.setaPerito();
 }
 

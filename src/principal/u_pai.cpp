@@ -366,11 +366,11 @@ void TFPai::PageControlChange(int indice)
     if (JanelaFilha *j = janelaDaAba(indice); j && j->isHidden()) j->show();
 }
 
-bool TFPai::fechaAba(int indice)
+bool TFPai::fechaAba(int indice, bool perguntar)
 {
     auto *pagina = static_cast<PaginaAba *>(m_pageControl->widget(indice));
     if (!pagina) return true;
-    if (pagina->janela && !pagina->janela->podeFechar()) return false;
+    if (perguntar && pagina->janela && !pagina->janela->podeFechar()) return false;
     const int anterior = indice - 1;
     {
         const QSignalBlocker bloqueio(m_pageControl);
@@ -392,9 +392,11 @@ bool TFPai::mnuFechar()
     return fechaAba(i);
 }
 
-void TFPai::fechaTodas()
+bool TFPai::fechaTodas(bool perguntar)
 {
-    for (int i = m_pageControl->count() - 1; i >= 0; --i) fechaAba(i);
+    for (int i = m_pageControl->count() - 1; i >= 0; --i)
+        if (!fechaAba(i, perguntar)) return false;
+    return true;
 }
 
 void TFPai::mnuDesacoplarFormulario()
@@ -454,6 +456,14 @@ void TFPai::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    // A window holding what was never saved asks first; any No keeps every tab.
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        JanelaFilha *j = janelaDaAba(i);
+        if (j && !j->podeFechar()) {
+            e->ignore();
+            return;
+        }
+    }
     // Detached windows belong to their tabs and go with the main window.
     const QSignalBlocker bloqueio(m_pageControl);
     while (m_pageControl->count() > 0) {
@@ -472,11 +482,12 @@ void TFPai::abreModal(TipoModal tipo)
     exibeModal(dlg.get());
 }
 
-void TFPai::fechaProjeto()
+bool TFPai::fechaProjeto(bool perguntar)
 {
+    if (!fechaTodas(perguntar)) return false;
     m_painel->clear();
     auto *no = new QTreeWidgetItem(m_painel, {PREFIXO_PROJETO});
     no->setIcon(0, icones::noProjeto());
     m_projeto.limpa();
-    fechaTodas();
+    return true;
 }

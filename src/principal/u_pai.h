@@ -35,8 +35,13 @@ public:
     // Closes the active tab after its window's close query; false if refused.
     bool mnuFechar();
     void mnuDesacoplarFormulario();
-    void fechaTodas();
-    void fechaProjeto();
+    // Closes every tab, each after its window's close query unless `perguntar`
+    // is false (the project's data is gone anyway); stops at the first refusal
+    // and gives false.
+    bool fechaTodas(bool perguntar = true);
+    // Closes the tabs, then the project; false, with the project still open,
+    // when a window refused.
+    bool fechaProjeto(bool perguntar = true);
     void montaPainel();
     // Reads the professional into the panel; a failed read throws.
     void setaPerito();
@@ -74,7 +79,7 @@ private:
     void defineTitulo(const QString &novo);
     void PageControlChange(int indice);
     void PainelClick(QTreeWidgetItem *no);
-    bool fechaAba(int indice);
+    bool fechaAba(int indice, bool perguntar = true);
     void descarta(QWidget *pagina);
     void atualizaPainelInicial();
     // setaPerito on showing and activation, its failure reported once per failure.

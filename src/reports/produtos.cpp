@@ -59,8 +59,9 @@ Layout layout()
     totais(rg, 13);
 
     Banda &res = l.resumo;
-    res.altura = 28;
+    res.altura = 46;
     totais(res, 6);
+    res.controles << rotulo(9, 28, 690, 14, NOTA_MANUAL, f8());
     return l;
 }
 
@@ -88,7 +89,9 @@ private:
 std::shared_ptr<Documento> prepara(int projeto)
 {
     ArquivoMapeado mapa(motorSqlite());
-    Instrucao q(motorSqlite(), "select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, MONO  from QUIRANTO   "
+    // A mark the user decided shows a "*" after it.
+    Instrucao q(motorSqlite(), "select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, "
+                               "MONO || case when MANUAL = 'S' then '*' else '' end as MONO  from QUIRANTO   "
                                "where PERICIA =:PERICIA     order by TIPO ");
     q.inteiro(q.parametro(":PERICIA"), projeto);
     TabelaRelatorio dados = TabelaRelatorio::daInstrucao(

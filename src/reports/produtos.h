@@ -8,6 +8,9 @@
 namespace produtos {
 
 inline const QString TITULO = QStringLiteral("LISTAGEM DE TODOS PRODUTOS CAPTURADOS  - SIMPLES CONFERÊNCIA");
+// After a MONO the user decided by hand (confirmation or EX-TIPI conversion), as "S*".
+inline const QString NOTA_MANUAL =
+    QStringLiteral("* MONO decidido pelo profissional (confirmação do item ou conversão EX-TIPI), não pela tabela.");
 
 // Never empty: a project without items gives the headings alone.
 std::shared_ptr<relatorio::Documento> prepara(int projeto);

@@ -89,6 +89,7 @@ const std::vector<Passo> &passos()
         {2, {}, carregaSelic, QStringLiteral("SELIC")},    // table SELIC and the shipped rates
         {3, {}, {}, QStringLiteral("PGDAS")},              // table PGDAS
         {4, removeAliquotasRepetidas, {}, {}},             // one row of rates a month
+        {5, {}, {}, {}},                                   // the item's access key and a mark decided by hand
     };
     return p;
 }

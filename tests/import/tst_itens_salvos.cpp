@@ -43,6 +43,29 @@ class TstItensSalvos : public QObject {
     }
 
 private Q_SLOTS:
+    // The document's access key and a mark decided by hand come back with the item.
+    void chaveEDecisaoManual()
+    {
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        std::vector<LinhaItem> v{item("A", "1,00", "1"), item("B", "2,00", ""), item("C", "3,00", "2")};
+        v[0].documento = QStringLiteral("35210258716523000119550000000573661346317847");
+        v[0].manual = v[1].manual = true;
+        QVERIFY(salvaItens("NFE", p, v));
+        const std::vector<LinhaItem> volta = carregaItensSalvos("NFE", p);
+        QCOMPARE(linhasTexto(volta), (QStringList{"A|ÓLEO D'ÁGUA|27101932|1,00|S|201903|nota 1.xml|0042",
+                                                  "B|ÓLEO D'ÁGUA|27101932|2,00|N|201903|nota 1.xml|0042",
+                                                  "C|ÓLEO D'ÁGUA|27101932|3,00|N|201903|nota 1.xml|0042"}));
+        QCOMPARE(volta[0].documento, v[0].documento);
+        QCOMPARE(volta[1].documento, QString());
+        QVERIFY(volta[0].manual);
+        QVERIFY(volta[1].manual);
+        QCOMPARE(volta[2].manual, false);
+        QCOMPARE(contaItensSalvos("NFE", p), 3);
+        QCOMPARE(contaItensSalvos("NFCE", p), 0);
+        QCOMPARE(b.escalar("select group_concat(MANUAL, '') from QUIRANTO").toString(), QStringLiteral("SSN"));
+    }
+
     // What is saved comes back as the list showed it; marks become S or N.
     void idaEVolta_data()
     {

@@ -97,7 +97,7 @@ private Q_SLOTS:
 
         b.gravador.limpa();
         clica(j.get(), "SpeedButton6");
-        QCOMPARE(b.gravador.textos(), QStringList{"Registros salvos com sucesso"});
+        QCOMPARE(b.gravador.textos(), QStringList{"Registros salvos com sucesso: 2 itens."});
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where PERICIA = %1 and TIPO = 'CFE'").arg(p)).toInt(), 2);
         QCOMPARE(b.escalar(QStringLiteral("select count(*) from QUIRANTO where PERICIA = %1 and TIPO = 'NFE'").arg(p)).toInt(), 1);
 
@@ -135,12 +135,13 @@ private Q_SLOTS:
         QCOMPARE(celulas(lista, 1), QStringList{"DA CARREGADA"});
         QCOMPARE(celulas(lista, 3), QStringList{"7,00"});
 
+        b.gravador.respostas << Resposta::Sim;
         clica(&j, "SpeedButton5");
         clica(&j, "SpeedButton1");
         clica(&j, "SpeedButton3");
         QCOMPARE(celulas(lista, 1), QStringList{"DA OUTRA"});
         QCOMPARE(celulas(lista, 3), QStringList{"8,00"});
-        QCOMPARE(b.gravador.textos(), QStringList());
+        QCOMPARE(b.gravador.textos(), QStringList{textosJanelaItens::DESCARTAR});
     }
 };
 

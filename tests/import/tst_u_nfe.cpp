@@ -189,13 +189,15 @@ private Q_SLOTS:
         QCOMPARE(j.itens().linha(0).texto(CODIGO), QStringLiteral("C1"));
         QCOMPARE(j.itens().linha(0).texto(VALOR), QStringLiteral("1,00"));
 
-        // Loading again takes the folder box as it now is.
+        // Loading again takes the folder box as it now is (NOVA drops the
+        // unsaved list once the user agrees).
+        b.gravador.respostas << Resposta::Sim;
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton5"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(j.itens().quantidade(), 1);
         QCOMPARE(j.itens().linha(0).texto(CODIGO), QStringLiteral("O1"));
-        QCOMPARE(b.gravador.textos(), QStringList());
+        QCOMPARE(b.gravador.textos(), QStringList{textosJanelaItens::DESCARTAR});
     }
 
     // The two import windows differ only by their description.
@@ -306,14 +308,16 @@ private Q_SLOTS:
         QCOMPARE(pBAR->maximum(), 40);
         QCOMPARE(pBAR->value(), 25);
         QCOMPARE(j.itens().quantidade(), 25);
-        QCOMPARE(b.gravador.textos(), QStringList{"Importação realizada com sucesso"});
+        QCOMPARE(b.gravador.textos(), QStringList{"Importação realizada com sucesso: 25 itens importados."});
 
-        // A file that changed model ends the import without that message.
+        // A file that changed model ends the import without that message (the
+        // list emptied first: its documents would not be imported again).
         b.gravador.limpa();
+        j.itens().limpa();
         grava(d.path(), "n04.xml", nfe(prod("5102")));
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList{"Arquivo diferente do modelo do 65(nfc-e), reveja o processo."});
-        QCOMPARE(j.itens().quantidade(), 25 + 3);
+        QCOMPARE(j.itens().quantidade(), 3);
 
         // The NF-e window leaves pBAR alone and says nothing.
         b.gravador.limpa();
@@ -491,7 +495,7 @@ private Q_SLOTS:
             QCOMPARE(j->itens().quantidade(), 0);
             enche(*j, {"27101932|1234,56|1", "34011190|0,00|2", "1|5,00|S"});
             QTest::mouseClick(controle<QPushButton>(j.get(), "SpeedButton6"), Qt::LeftButton);
-            QCOMPARE(b.gravador.textos(), QStringList{salvos});
+            QCOMPARE(b.gravador.textos(), QStringList{salvos + ": 3 itens."});
             QCOMPARE(b.gravador.registros[0].origem, nfce ? GravadorDialogos::Origem::Simples : GravadorDialogos::Origem::Caixa);
             auto *pBAR = controle<QProgressBar>(j.get(), "pBAR");
             QCOMPARE(pBAR->maximum(), 3);
@@ -564,6 +568,7 @@ private Q_SLOTS:
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton4"), Qt::LeftButton);
         QCOMPARE(totais(j).first(), QStringLiteral("1"));
         controle<QLabel>(&j, "tip04")->setText("(7)");
+        b.gravador.respostas << Resposta::Sim;   // the unsaved import may go
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton5"), Qt::LeftButton);
         QCOMPARE(j.itens().quantidade(), 0);
         QCOMPARE(j.arquivos().quantidade(), 0);

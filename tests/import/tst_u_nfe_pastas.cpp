@@ -103,7 +103,9 @@ private Q_SLOTS:
             QCOMPARE(chaves, arquivos);
             QCOMPARE(filho<QProgressBar>(&j, "pBAR")->maximum(), listados);
         }
-        QCOMPARE(b.gravador.textos(), QStringList(4, "Importação realizada com sucesso"));
+        const QString feita = QStringLiteral("Importação realizada com sucesso: ");
+        QCOMPARE(b.gravador.textos(), (QStringList{feita + "1 item importado.", feita + "2 itens importados.",
+                                                   feita + "2 itens importados.", feita + "3 itens importados."}));
     }
 };
 

@@ -109,10 +109,10 @@ private Q_SLOTS:
         QVERIFY(banco->gravador.registros.isEmpty());
     }
 
-    // A window that stays open while the project changes (its close refused)
-    // hears of the change through the project it was handed, and reads the new
-    // project, or none after FECHAR: never the one it was opened with.
-    void mudancaChegaAJanelaAberta()
+    // A window that refuses to close (it holds what was never saved and the
+    // user said No) keeps its project: NOVO, BUSCAR and FECHAR stop before the
+    // project changes, so nothing it saves later lands in another project.
+    void janelaQueRecusaMantemOProjeto()
     {
         for (int p = 1; p <= 4; ++p) pericia(*banco, p);
         QPointer<JanelaDoProjeto> janela;
@@ -127,35 +127,20 @@ private Q_SLOTS:
         QVERIFY(janela);
         QCOMPARE(&janela->atual, &pai.projetoAtual());
 
-        // NOVO: the tab stays (its close refused) and the new project reaches it
-        defineExibidorModal([](QDialog *d) {
-            filho<QLineEdit>(d, "edtTitulo")->setText(QStringLiteral("QUINTO"));
-            filho<QLineEdit>(d, "edtRequerente")->setText(QStringLiteral("A"));
-            filho<QLineEdit>(d, "edtRequerido")->setText(QStringLiteral("B"));
-            filho<QPushButton>(d, "btnCriar")->click();
-            return d->result();
+        int dialogos = 0;
+        defineExibidorModal([&dialogos](QDialog *) {
+            ++dialogos;
+            return int(QDialog::Rejected);
         });
-        filho<QPushButton>(&pai, "btnNOVO")->click();
-        QCOMPARE(pai.pageControl()->count(), 1);
-        QCOMPARE(janela->lidos, QStringList{"5"});
-        QCOMPARE(janela->atual.projeto(), 5);
-
-        // BUSCAR: the chosen project reaches it too
-        defineExibidorModal([](QDialog *d) {
-            filho<QLineEdit>(d, "edtTitulo")->setText(QStringLiteral("P2"));
-            filho<QPushButton>(d, "btnBuscar")->click();
-            filho<QPushButton>(d, "btnSeleciona")->click();
-            return d->result();
-        });
-        filho<QPushButton>(&pai, "btnBUSCAR")->click();
-        QCOMPARE(janela->lidos, (QStringList{"5", "2"}));
-
-        // FECHAR: no project is left for it to read
-        filho<QPushButton>(&pai, "btnFECHAR")->click();
-        QVERIFY(janela);
-        QCOMPARE(janela->lidos, (QStringList{"5", "2", "-"}));
-        QVERIFY(!janela->atual.temProjeto());
-        QCOMPARE(janela->atual.projeto(), 0);
+        for (const char *botao : {"btnNOVO", "btnBUSCAR", "btnFECHAR"}) {
+            filho<QPushButton>(&pai, botao)->click();
+            QVERIFY2(janela, botao);
+            QCOMPARE(pai.pageControl()->count(), 1);
+            QCOMPARE(janela->atual.projeto(), 4);
+        }
+        QCOMPARE(dialogos, 0);
+        QVERIFY(janela->lidos.isEmpty());
+        QCOMPARE(banco->conta(QStringLiteral("PERICIA")), 4);
         QVERIFY(banco->gravador.registros.isEmpty());
     }
 };

@@ -72,6 +72,23 @@ private Q_SLOTS:
         QCOMPARE(t.valor, *Decimal::le("22.50"));
     }
 
+    // A mark the professional decided by hand is listed with a "*", and the
+    // summary says what the star means.
+    void decididoAMao()
+    {
+        apoio::item(*banco, proj, "NFE", "202301", "A", "1", "S");
+        apoio::item(*banco, proj, "NFE", "202301", "B", "2", "S");
+        apoio::item(*banco, proj, "NFE", "202301", "C", "3", "N");
+        banco->executa("update QUIRANTO set MANUAL = 'S' where DESCRICAO in ('B', 'C')");
+        const auto doc = produtos::prepara(proj);
+        QCOMPARE(roteiro(*doc), (QStringList{"G", "D A 202301 NFE S", "D B 202301 NFE S*", "D C 202301 NFE N*",
+                                             "S 3 6,00", "R 3 6,00"}));
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("p.pdf"));
+        salvaPdf(*doc, arq);
+        QVERIFY(apoio::simples(apoio::paginasPdf(arq).value(0)).contains(produtos::NOTA_MANUAL.simplified()));
+    }
+
     // No items: one page with the headings, no item line, a zero summary.
     void projetoVazio()
     {

@@ -125,6 +125,15 @@ QString dadosDaVersao(int versao)
     return sql;
 }
 
+// The rows of a table of an earlier release as the update leaves them: the
+// saved items gain an access key (none known) and the mark decided by hand (N).
+QStringList comColunasNovas(const QString &tabela, QStringList linhas)
+{
+    if (tabela == u"QUIRANTO")
+        for (QString &l : linhas) l += QStringLiteral("|n:|t:N");
+    return linhas;
+}
+
 // A database of release `versao` at `caminho`, as that release's build made it,
 // with its user's rows.
 void criaBancoAntigo(const QString &caminho, int versao, const QString &depois = {})
@@ -252,7 +261,7 @@ private Q_SLOTS:
         const QMap<QString, QStringList> depoisDe = linhas(b.caminho);
         for (auto it = antes.constBegin(); it != antes.constEnd(); ++it) {
             if (it.key().startsWith(u'#')) continue;
-            QCOMPARE(depoisDe.value(it.key()), it.value());
+            QCOMPARE(depoisDe.value(it.key()), comColunasNovas(it.key(), it.value()));
         }
         QCOMPARE(depoisDe.value(QStringLiteral("#integridade")), QStringList{QStringLiteral("ok")});
         QCOMPARE(depoisDe.value(QStringLiteral("#esquema")), linhas(modeloBanco()).value(QStringLiteral("#esquema")));
@@ -555,7 +564,7 @@ private Q_SLOTS:
         QCOMPARE(restaurado.value(QStringLiteral("#versao")), QStringList{QString::number(migracoes::versaoAtual())});
         QCOMPARE(restaurado.value(QStringLiteral("#esquema")), linhas(modeloBanco()).value(QStringLiteral("#esquema")));
         for (auto it = doBackup.constBegin(); it != doBackup.constEnd(); ++it)
-            if (!it.key().startsWith(u'#')) QCOMPARE(restaurado.value(it.key()), it.value());
+            if (!it.key().startsWith(u'#')) QCOMPARE(restaurado.value(it.key()), comColunasNovas(it.key(), it.value()));
     }
 };
 

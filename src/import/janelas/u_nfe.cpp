@@ -1,6 +1,8 @@
 #include "import/janelas/u_nfe.h"
 
 #include "base/erro.h"
+#include "base/texto.h"
+#include "import/documentos_lista.h"
 #include "import/janelas/pasta_xml_ui.h"
 #include "janelas/seletor_pasta_ui.h"
 #include "base/dialogos.h"
@@ -19,6 +21,15 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+QString textosJanelaItens::perdeSalvos(int naLista, int salvos)
+{
+    return QStringLiteral("A lista tem %1 e o projeto tem %2 deste tipo. SALVAR substitui os itens salvos pelos "
+                          "da lista: %3 a menos. Deseja salvar assim mesmo?")
+        .arg(texto::contagem(naLista, QStringLiteral("item"), QStringLiteral("itens")),
+             texto::contagem(salvos, QStringLiteral("item salvo"), QStringLiteral("itens salvos")),
+             texto::contagem(salvos - naLista, QStringLiteral("item salvo"), QStringLiteral("itens salvos")));
+}
 
 QColor corDaMarca(Marca marca)
 {
@@ -283,6 +294,12 @@ void TFrmNFE::SpeedButton1Click()
 void TFrmNFE::SpeedButton3Click()
 {
     executaLonga([this](const Execucao &ex) {
+        // The documents already in the list, saved or imported, stay as they are.
+        const DocumentosNovos novos = documentosNovos(m_arquivos->carga(), m_itens->linhas());
+        if (novos.carga.aceitos.empty() && novos.repetidos > 0) {
+            mensagemSimples(mensagemRepetidos(novos.repetidos));
+            return;
+        }
         Execucao daImportacao = ex;
         daImportacao.progresso = nullptr;   // the load's bar keeps its last position
         const bool comProgresso = !m_descricao.importacaoConcluida.isEmpty();
@@ -293,8 +310,24 @@ void TFrmNFE::SpeedButton3Click()
             m_pBAR->setValue(0);
             daImportacao.progressoItens = [this](int itens) { m_pBAR->setValue(qMin(itens, m_pBAR->maximum())); };
         }
+        const int antes = m_itens->quantidade();
+        // Rows that reached the list before a failure are the list's too.
+        struct Depois {
+            TFrmNFE &j;
+            const DocumentosNovos &novos;
+            int antes;
+            ~Depois()
+            {
+                atribuiChaves(j.m_itens->linhasParaAlterar(), size_t(antes), novos.carga);
+                if (j.m_itens->quantidade() > antes) j.m_naoSalvos = true;
+            }
+        } depois{*this, novos, antes};
         // The folder and files of the last load, whatever the folder box says now.
-        const bool completa = importaItens(m_arquivos->carga(), m_descricao.regra, *m_itens, daImportacao);
-        if (completa && comProgresso) mensagemSimples(m_descricao.importacaoConcluida);
+        const bool completa = importaItens(novos.carga, m_descricao.regra, *m_itens, daImportacao);
+        if (completa && comProgresso)
+            mensagemSimples(m_descricao.importacaoConcluida + QStringLiteral(": ") +
+                            texto::contagem(m_itens->quantidade() - antes, QStringLiteral("item importado"),
+                                            QStringLiteral("itens importados")) + u'.');
+        if (novos.repetidos > 0) mensagemSimples(mensagemRepetidos(novos.repetidos));
     });
 }

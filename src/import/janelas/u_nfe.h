@@ -15,6 +15,12 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
+namespace textosJanelaItens {
+inline const QString DESCARTAR = QStringLiteral("Há itens importados que não foram salvos. Descartar?");
+// SALVAR with a list shorter than what is saved.
+QString perdeSalvos(int naLista, int salvos);
+}
+
 // Background of a row for its mark; an invalid colour for a mark without one
 // (a reloaded S or N has none).
 QColor corDaMarca(Marca marca);
@@ -51,7 +57,8 @@ public:
     // Reloads the project's saved items of the window's type.
     void carregar();
 
-    bool podeFechar() override { return !m_ocupada; }
+    // Asks before unsaved items or decisions go with the window.
+    bool podeFechar() override;
     void aoMostrar() override;
     ModeloArquivos &arquivos() { return *m_arquivos; }
     ModeloItens &itens() { return *m_itens; }
@@ -60,6 +67,14 @@ public:
 
 private:
     bool temProjeto() const;
+    // True when nothing unsaved would be lost, or the user agrees to lose it.
+    bool podeDescartar();
+    QString tituloPerguntas() const;
+    // Classifies the list and writes the totals and counters; the pass's
+    // closing message only when asked.
+    void mostraPrevia(bool comMensagem);
+    // After a confirmation or a conversion: unsaved, and the totals refreshed.
+    void decisaoManual();
     void limpaTotais();
     void zeraContadores();
 
@@ -86,4 +101,6 @@ private:
     QList<QWidget *> m_comandos;             // held while a long action runs
     bool m_recarregada = false;
     bool m_ocupada = false;
+    bool m_naoSalvos = false;
+    bool m_previada = false;    // the totals shown are a preview's   // the list holds imported items or decisions not saved yet
 };

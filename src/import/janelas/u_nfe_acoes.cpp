@@ -5,6 +5,7 @@
 #include "import/itens_salvos.h"
 #include "import/previa.h"
 #include "base/dialogos.h"
+#include "base/texto.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,22 @@
 namespace {
 const QString SEM_PROJETO = QStringLiteral("Nenhum projeto aberto: crie ou abra um projeto antes.");
 const QString QUIRANTOR = QStringLiteral("QUIRANTOR");
+}
+
+QString TFrmNFE::tituloPerguntas() const
+{
+    return m_descricao.salvos.titulo.isEmpty() ? tituloAplicacao() : m_descricao.salvos.titulo;
+}
+
+bool TFrmNFE::podeDescartar()
+{
+    if (!m_naoSalvos || m_itens->quantidade() == 0) return true;
+    return caixaMensagem(textosJanelaItens::DESCARTAR, tituloPerguntas(), estilo::Pergunta) == Resposta::Sim;
+}
+
+bool TFrmNFE::podeFechar()
+{
+    return !m_ocupada && podeDescartar();
 }
 
 bool TFrmNFE::temProjeto() const
@@ -48,6 +65,8 @@ void TFrmNFE::carregar()
     executaAcao([this] {
         m_itens->limpa();
         limpaTotais();
+        m_previada = false;
+        m_naoSalvos = false;
         std::vector<LinhaItem> salvas = carregaItensSalvos(m_descricao.tipo, m_projeto.projeto());
         m_itens->substitui(salvas);
     });
@@ -61,36 +80,63 @@ void TFrmNFE::SpeedButton4Click()
         return;
     }
     if (!temProjeto()) return;
-    executaAcao([this] {
-        // MONO read at each preview: a row corrected in its window counts at once
-        const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), m_projeto.projeto());
-        const TotaisPrevia t = textosDaPrevia(r);
-        m_totais[0]->setText(t.itens);
-        m_totais[1]->setText(t.bruto);
-        m_totais[2]->setText(t.mono);
-        m_totais[3]->setText(t.percentual);
-        m_totais[4]->setText(t.economia);
-        for (size_t i = 0; i < 4; ++i) m_contadores[i]->setText(t.contadores[i]);
-        const QString mensagem = mensagemDaPrevia(r);
-        if (!mensagem.isEmpty()) mensagemSimples(mensagem);
-    });
+    executaAcao([this] { mostraPrevia(true); });
+}
+
+void TFrmNFE::mostraPrevia(bool comMensagem)
+{
+    // MONO read at each preview: a row corrected in its window counts at once
+    const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), m_projeto.projeto());
+    const TotaisPrevia t = textosDaPrevia(r);
+    m_totais[0]->setText(t.itens);
+    m_totais[1]->setText(t.bruto);
+    m_totais[2]->setText(t.mono);
+    m_totais[3]->setText(t.percentual);
+    m_totais[4]->setText(t.economia);
+    for (size_t i = 0; i < 4; ++i) m_contadores[i]->setText(t.contadores[i]);
+    m_previada = true;
+    if (!comMensagem) return;
+    const QString mensagem = mensagemDaPrevia(r);
+    if (!mensagem.isEmpty()) mensagemSimples(mensagem);
+}
+
+void TFrmNFE::decisaoManual()
+{
+    m_naoSalvos = true;
+    // The totals shown follow the decision; a list never previewed has none.
+    if (m_previada && m_projeto.temProjeto()) executaAcao([this] { mostraPrevia(false); });
 }
 
 void TFrmNFE::SpeedButton5Click()
 {
-    if (m_ocupada) return;
+    if (m_ocupada || !podeDescartar()) return;
     m_itens->limpa();
     m_arquivos->limpa();
     limpaTotais();
     zeraContadores();
+    m_previada = false;
+    m_naoSalvos = false;
 }
 
 void TFrmNFE::SpeedButton6Click()
 {
     if (m_ocupada || !temProjeto()) return;
+    // Saving replaces the saved items of the type: a shorter list drops some.
+    const int naLista = m_itens->quantidade();
+    if (naLista > 0) {
+        int salvos = 0;
+        if (!executaAcao([&] { salvos = contaItensSalvos(m_descricao.tipo, m_projeto.projeto()); })) return;
+        if (naLista < salvos && caixaMensagem(textosJanelaItens::perdeSalvos(naLista, salvos), tituloPerguntas(),
+                                              estilo::AvisoSimNao) != Resposta::Sim)
+            return;
+    }
     executaLonga([this](const Execucao &ex) {
-        if (salvaItens(m_descricao.tipo, m_projeto.projeto(), m_itens->linhas(), ex))
-            m_descricao.salvos.mostra();
+        if (!salvaItens(m_descricao.tipo, m_projeto.projeto(), m_itens->linhas(), ex)) return;
+        m_naoSalvos = false;
+        MensagemJanela salvos = m_descricao.salvos;
+        salvos.texto += QStringLiteral(": ") +
+                        texto::contagem(m_itens->quantidade(), QStringLiteral("item"), QStringLiteral("itens")) + u'.';
+        salvos.mostra();
     }, m_pBAR);
 }
 
@@ -103,6 +149,8 @@ void TFrmNFE::SpeedButton7Click()
         return;
     executaAcao([this] {
         excluiItensSalvos(m_descricao.tipo, m_projeto.projeto());
+        m_previada = false;
+        m_naoSalvos = false;
         m_itens->limpa();
         limpaTotais();
         zeraContadores();
@@ -120,10 +168,16 @@ void TFrmNFE::SpeedButton2Click()
     if (caixaMensagem(QStringLiteral("Você deseja transformar todos EX-TIPI que este ítem é monofásico?"), QUIRANTOR,
                       estilo::Pergunta) != Resposta::Sim)
         return;
-    for (LinhaItem &l : m_itens->linhasParaAlterar())
-        if (l.marca == Marca::ExTipi) l.marca = Marca::Mono;
+    int convertidos = 0;
+    for (LinhaItem &l : m_itens->linhasParaAlterar()) {
+        if (l.marca != Marca::ExTipi) continue;
+        l.marca = Marca::Mono;
+        l.manual = true;
+        ++convertidos;
+    }
     m_itens->marcasAlteradas();
     m_contadores[1]->setText(QStringLiteral("(0)"));
+    if (convertidos > 0) decisaoManual();
     mensagemSimples(QStringLiteral("itens atualizados com sucesso"));
 }
 
@@ -135,5 +189,6 @@ void TFrmNFE::ListView1DblClick()
     const int linha = atual.row();
     const Resposta r = caixaMensagem(QStringLiteral("Você confirma que este ítem é monofásico?"), QUIRANTOR,
                                      estilo::Pergunta);
-    m_itens->defineMarca(linha, r == Resposta::Sim ? Marca::Mono : Marca::Vazia);
+    m_itens->defineMarcaManual(linha, r == Resposta::Sim ? Marca::Mono : Marca::Vazia);
+    decisaoManual();
 }
