@@ -4,6 +4,7 @@
 #include "app/u_dm.h"
 #include "base/desoneracao.h"
 #include "base/formatos.h"
+#include "tables/aliquotas.h"
 
 #include <QHash>
 #include <vector>
@@ -41,26 +42,13 @@ public:
 private:
     Decimal taxaDoMes(int anoMes)
     {
-        if (!m_consulta) {
-            m_consulta.emplace(QStringLiteral(
-                "select MES, ANO, PIS, COFINS  from FATURAMENTO  where (ANO = :ANO) and  (MES = :MES) "
-                "and (PROJETO = :PROJETO)"));
-        }
         // ANO and MES are compared as the texts the items carried: four and two digits.
         const QString texto = QStringLiteral("%1").arg(anoMes, 6, 10, QLatin1Char('0'));
-        Consulta &q = *m_consulta;
-        q.bind(QStringLiteral("ANO"), texto.left(4))
-            .bind(QStringLiteral("MES"), texto.mid(4, 2))
-            .bind(QStringLiteral("PROJETO"), m_projeto)
-            .executa();
-        Decimal taxa;
-        if (q.proximo()) taxa = q.decimal(QStringLiteral("PIS")) + q.decimal(QStringLiteral("COFINS"));
-        q.fecha();
-        return taxa;
+        const std::optional<aliquotas::Taxas> t = aliquotas::doMes(m_projeto, texto.left(4), texto.mid(4, 2));
+        return t ? t->pis + t->cofins : Decimal();
     }
 
     int m_projeto;
-    std::optional<Consulta> m_consulta;
     std::vector<Mes> m_meses;
     QHash<int, int> m_indice;
     int m_ultimo = -1;

@@ -3,6 +3,7 @@
 #include "app/u_dm.h"
 #include "reports/consolidado_selic.h"
 #include "reports/resultado.h"
+#include "tables/aliquotas.h"
 #include "tables/selic.h"
 #include "base/desoneracao.h"
 #include "base/dialogos.h"
@@ -374,17 +375,14 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
     a.de = de;
     a.ate = ate;
 
-    QHash<QString, Mes> aliquotas;
-    Consulta f(QStringLiteral("select ANO, MES, PIS, COFINS from FATURAMENTO where PROJETO = :PROJETO order by ID"));
-    f.bind(QStringLiteral("PROJETO"), projeto).executa();
-    while (f.proximo()) {
-        const QString chave = f.texto(QStringLiteral("ANO")) + f.texto(QStringLiteral("MES"));
-        if (aliquotas.contains(chave)) continue;
+    QHash<QString, Mes> taxas;
+    const QHash<QString, aliquotas::Taxas> doProjeto = aliquotas::porMes(projeto);
+    for (auto it = doProjeto.cbegin(); it != doProjeto.cend(); ++it) {
         Mes m;
         m.temAliquota = true;
-        m.cofins = f.decimal(QStringLiteral("COFINS"));
-        m.pis = f.decimal(QStringLiteral("PIS"));
-        aliquotas.insert(chave, m);
+        m.cofins = it->cofins;
+        m.pis = it->pis;
+        taxas.insert(it.key(), m);
     }
 
     // the same rows and the same sum as the result by period of each month
@@ -395,7 +393,7 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
     while (q.proximo()) {
         const QString anomes = q.texto(QStringLiteral("ANOMES"));
         if (a.meses.isEmpty() || a.meses.last().anomes != anomes) {
-            Mes m = aliquotas.value(anomes);
+            Mes m = taxas.value(anomes);
             m.anomes = anomes;
             a.meses << m;
         }

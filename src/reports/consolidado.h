@@ -72,7 +72,7 @@ struct AtualizacaoSelic {
 std::optional<QString> periodo(const QString &ano, const QString &mes);
 
 // The months of [de, ate] with items marked "S" of the project, with the rates
-// of each month (the first rate row where there are more). A month with an
+// of each month (the one rate row the result by period reads, aliquotas::doMes). A month with an
 // imported extract has the revenue it already declared as monophasic taken off
 // before the rate; a month whose rates are the calculator's for its known RBT12
 // (extract or list) is valued tax by tax as the DAS computes it.

@@ -1,9 +1,11 @@
 #include "reports/resultado.h"
 
 #include "app/u_dm.h"
+#include "reports/consolidado.h"
 #include "base/desoneracao.h"
 #include "base/dialogos.h"
 #include "base/texto.h"
+#include "tables/aliquotas.h"
 
 namespace resultado {
 
@@ -99,20 +101,28 @@ Layout layout(const relatorio::TextosPerito &perito)
 std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QString &mes,
                                      const relatorio::TextosPerito &perito)
 {
-    const QString chave = ano + mes;
-    if (texto::vazio(chave)) {
+    if (texto::vazio(ano + mes)) {
         caixaMensagem(MSG_CHAVE, CAPTION, estilo::Erro);
         return nullptr;
     }
+    // Read as the consolidated claim reads it: "3" is March, as "03" is.
+    const std::optional<QString> periodo = consolidado::periodo(ano, mes);
+    if (!periodo) {
+        caixaMensagem(MSG_PERIODO_INVALIDO, CAPTION, estilo::Erro);
+        return nullptr;
+    }
+    const QString &chave = *periodo;
     Consulta q;
+    // One rate row of the month, the one the preview and the consolidated claim read.
     q.sql(QStringLiteral("select CODPROD, DESCRICAO, TIPO, ANOMES, VALOR , PERICIA, NCM, MONO, NNFE,  COFINS,PIS, "
                          "(COFINS+PIS) as TOTAL   from QUIRANTO D   inner join PERICIA P on P.ID = D.PERICIA   "
-                         "inner join FATURAMENTO F on F.PROJETO =:PERICIA    where (PERICIA =:PERICIA) and "
-                         "(MONO='S') and (ANOMES =:ANOMES) and     (F.ANO =:ANO) and (F.MES =:MES)   order by TIPO  "));
+                         "inner join FATURAMENTO F on ") +
+          aliquotas::LINHA_DO_MES +
+          QStringLiteral("    where (PERICIA =:PERICIA) and (MONO='S') and (ANOMES =:ANOMES)   order by TIPO  "));
     q.bind(QStringLiteral(":PERICIA"), projeto);
     q.bind(QStringLiteral(":ANOMES"), chave);
-    q.bind(QStringLiteral(":ANO"), ano);
-    q.bind(QStringLiteral(":MES"), mes);
+    q.bind(QStringLiteral(":ANO"), chave.left(4));
+    q.bind(QStringLiteral(":MES"), chave.mid(4, 2));
     q.executa();
     TabelaRelatorio dados = TabelaRelatorio::daConsulta(
         q,

@@ -14,10 +14,13 @@ namespace resultado {
 
 inline const QString CAPTION = QStringLiteral("Quirantor 0.1");
 inline const QString MSG_CHAVE = QStringLiteral("Informe o mês e ano de referência.");
+inline const QString MSG_PERIODO_INVALIDO =
+    QStringLiteral("Mês ou ano de referência inválido: informe o mês de 1 a 12 e o ano com quatro dígitos.");
 inline const QString MSG_SEM_REGISTROS =
     QStringLiteral("Não há registros para impressão ou Verifique parâmetro PIS/COFINS do período.");
 
-// Month and year as typed: an empty key gives its message; no rows (no
+// Month and year as typed, read as the consolidated claim reads them ("3" or
+// "03"): an empty key gives its message, a month or year that is none its own; no rows (no
 // monophasic item, or no rate row for that month) give theirs. Both return
 // nothing; database errors throw.
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &ano, const QString &mes,

@@ -79,26 +79,53 @@ Resultado salva(int projeto, qint64 id, const QString &mesDigitado, const QStrin
     if (!anoValido) return Resultado::AnoInvalido;
     const QString &mes = *mesValido;
     const QString &ano = *anoValido;
-    Consulta existe(QStringLiteral("select ID from FATURAMENTO where  (ANO =:ANO) and (MES =:MES) and "
-                                   " (PROJETO =:PROJETO) and (ID <> :OLD_ID)"));
-    existe.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
-    existe.bind(QStringLiteral("OLD_ID"), id).executa();
-    if (existe.proximo()) return Resultado::PeriodoExiste;
-    existe.fecha();
-
+    // The write and its check in one transaction, the write first: it waits for
+    // any other writer of the file, and the month's unique key then refuses a
+    // period another row holds, saved before or by that writer meanwhile.
+    Transacao t;
     Consulta q;
     if (id != 0) {
-        q.sql(QStringLiteral(" update FATURAMENTO set  ANO =:ANO ,  MES =:MES,   PROJETO =:PROJETO,  PIS =:PIS, "
+        q.sql(QStringLiteral(" update or ignore FATURAMENTO set  ANO =:ANO ,  MES =:MES,   PROJETO =:PROJETO,  PIS =:PIS, "
                              " COFINS =:COFINS  where ID =:OLD_ID"));
         q.bind(QStringLiteral("OLD_ID"), id);
     } else {
         q.sql(QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS)  values (:ANO, :MES, :PROJETO, "
-                             ":PIS, :COFINS)"));
+                             ":PIS, :COFINS) on conflict (PROJETO, ANO, MES) do nothing"));
     }
     // decimals go in as text with a point; the REAL column stores the number
     q.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto);
     q.bind(QStringLiteral("PIS"), pis.textoPonto(9)).bind(QStringLiteral("COFINS"), cofins.textoPonto(9)).executa();
-    return q.query().numRowsAffected() > 0 ? Resultado::Salvo : Resultado::NadaAlterado;
+    if (q.query().numRowsAffected() > 0) {
+        t.confirma();
+        return Resultado::Salvo;
+    }
+    q.fecha();
+    if (id == 0) return Resultado::PeriodoExiste;
+    // nothing updated: the row is gone, or its new period is another row's
+    Consulta existe(QStringLiteral("select ID from FATURAMENTO where ID = :OLD_ID"));
+    existe.bind(QStringLiteral("OLD_ID"), id).executa();
+    return existe.proximo() ? Resultado::PeriodoExiste : Resultado::NadaAlterado;
+}
+
+std::optional<Taxas> doMes(int projeto, const QString &ano, const QString &mes)
+{
+    Consulta q(QStringLiteral("select PIS, COFINS from FATURAMENTO where ANO = :ANO and MES = :MES and PROJETO = :PROJETO "
+                              "order by ID desc limit 1"));
+    q.bind(QStringLiteral("ANO"), ano).bind(QStringLiteral("MES"), mes).bind(QStringLiteral("PROJETO"), projeto).executa();
+    if (!q.proximo()) return std::nullopt;
+    return Taxas{q.decimal(QStringLiteral("PIS")), q.decimal(QStringLiteral("COFINS"))};
+}
+
+QHash<QString, Taxas> porMes(int projeto)
+{
+    QHash<QString, Taxas> r;
+    Consulta q(QStringLiteral("select ANO, MES, PIS, COFINS from FATURAMENTO where PROJETO = :PROJETO order by ID desc"));
+    q.bind(QStringLiteral("PROJETO"), projeto).executa();
+    while (q.proximo()) {
+        const QString chave = q.texto(QStringLiteral("ANO")) + q.texto(QStringLiteral("MES"));
+        if (!r.contains(chave)) r.insert(chave, {q.decimal(QStringLiteral("PIS")), q.decimal(QStringLiteral("COFINS"))});
+    }
+    return r;
 }
 
 bool exclui(qint64 id)

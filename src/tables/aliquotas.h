@@ -1,6 +1,7 @@
 #pragma once
 #include "base/decimal.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,6 +37,20 @@ enum class Resultado { Salvo, SemMes, SemAno, MesInvalido, AnoInvalido, PeriodoE
 std::optional<QString> mesCompetencia(const QString &mes);
 // The year as four digits (blanks around it dropped); nothing for any other text.
 std::optional<QString> anoCompetencia(const QString &ano);
+
+// A month's rates. Where a database made before the month was unique holds it
+// twice, the row saved last (the highest ID) counts: the preview, the result by
+// period and the consolidated claim all read that one row.
+struct Taxas {
+    Decimal pis, cofins;
+};
+std::optional<Taxas> doMes(int projeto, const QString &ano, const QString &mes);
+// Every month of the project, by "AAAAMM".
+QHash<QString, Taxas> porMes(int projeto);
+// The condition on FATURAMENTO F that keeps that one row of the month given by
+// :PERICIA, :ANO and :MES, for a statement that joins the rates.
+inline const QString LINHA_DO_MES = QStringLiteral(
+    "F.ID = (select max(ID) from FATURAMENTO where PROJETO = :PERICIA and ANO = :ANO and MES = :MES)");
 
 // Checks and saves a month: an insert when `id` is 0, else an update of that row.
 // The month is stored as MM and the year as AAAA, so the reports find them; a

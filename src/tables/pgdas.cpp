@@ -3,6 +3,7 @@
 #include "app/u_dm.h"
 #include "base/erro.h"
 #include "base/formatos.h"
+#include "tables/aliquotas.h"
 #include "tables/texto_pdf.h"
 
 #include <QCollator>
@@ -19,7 +20,8 @@ QString numero(Decimal d) { return formatos::formata(QStringLiteral("#,##0.00"),
 
 QVariant dataBanco(const QDate &d) { return d.isValid() ? QVariant(d.toString(ISO)) : QVariant(QString()); }
 
-// The stored rows of one period of FATURAMENTO: none, or the first one's rates.
+// The stored rows of one period of FATURAMENTO: none, or the rates the reports
+// read (the row saved last).
 struct AliquotaGravada {
     bool existe = false;
     Decimal pis, cofins;
@@ -28,13 +30,8 @@ struct AliquotaGravada {
 QHash<QString, AliquotaGravada> aliquotasGravadas(int projeto)
 {
     QHash<QString, AliquotaGravada> r;
-    Consulta q(QStringLiteral("select ANO, MES, PIS, COFINS from FATURAMENTO where PROJETO = :PROJETO order by ID"));
-    q.bind(QStringLiteral("PROJETO"), projeto).executa();
-    while (q.proximo()) {
-        const QString chave = q.texto(QStringLiteral("ANO")) + q.texto(QStringLiteral("MES"));
-        if (r.contains(chave)) continue;
-        r.insert(chave, {true, q.decimal(QStringLiteral("PIS")), q.decimal(QStringLiteral("COFINS"))});
-    }
+    const QHash<QString, aliquotas::Taxas> taxas = aliquotas::porMes(projeto);
+    for (auto it = taxas.cbegin(); it != taxas.cend(); ++it) r.insert(it.key(), {true, it->pis, it->cofins});
     return r;
 }
 

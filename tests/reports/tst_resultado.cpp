@@ -3,6 +3,8 @@
 // same figures in the PDF and the spreadsheet.
 #include "apoio_relatorios.h"
 
+#include "import/previa.h"
+#include "reports/consolidado.h"
 #include "reports/resultado.h"
 #include "reports/saida_relatorio.h"
 
@@ -73,6 +75,87 @@ private Q_SLOTS:
     }
     void cleanup() { banco.reset(); }
 
+    // A month held by several rate rows (a database made before the month was
+    // unique): the result by period, the consolidated claim and the preview read
+    // the same one row, the one saved last, and no item is counted twice.
+    void umaLinhaDeAliquotaPorMes_data()
+    {
+        QTest::addColumn<QStringList>("linhas");   // "PIS;COFINS" in the order saved
+        QTest::addColumn<QString>("p");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("v");
+        QTest::newRow("uma linha") << QStringList{"1;3"} << "1" << "3" << "12,00";
+        QTest::newRow("duas linhas") << QStringList{"1;3", "2;5"} << "2" << "5" << "21,00";
+        QTest::newRow("três linhas") << QStringList{"2;5", "1;3", "0.5;1"} << "0,5" << "1" << "4,50";
+    }
+    void umaLinhaDeAliquotaPorMes()
+    {
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, p);
+        QFETCH(QString, c);
+        QFETCH(QString, v);
+        // as a file the update could not bring up to date would hold them
+        banco->executa("drop index UX_FATURAMENTO_PERIODO");
+        for (const QString &l : linhas) apoio::aliquota(*banco, proj, "2021", "03", l.section(u';', 0, 0), l.section(u';', 1));
+        apoio::item(*banco, proj, "NFE", "202103", "A", "150");
+        apoio::item(*banco, proj, "NFCE", "202103", "B", "150");
+        const auto doc = imprime("2021", "03");
+        QVERIFY(doc);
+        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        QCOMPARE(QStringList({f.n, f.f, f.p, f.c, f.v}), QStringList({"2", "300,00", p, c, v}));
+
+        const consolidado::Apuracao a = consolidado::apura(proj, "202103", "202103");
+        QCOMPARE(a.meses.size(), 1);
+        QCOMPARE(a.meses[0].itens, qint64(2));
+        const resultado::Figuras fig = resultado::figuras(doc->dados());
+        QCOMPARE(a.meses[0].pis, *fig.p);
+        QCOMPARE(a.meses[0].cofins, *fig.c);
+        QCOMPARE(a.valor, fig.v.arredondado(2));
+
+        ModeloItens lista;
+        std::vector<LinhaItem> itens(2);
+        for (LinhaItem &i : itens) {
+            i.ncm = QStringLiteral("27101932");
+            i.valor = Decimal::deInteiro(150);
+            i.anoMes = 202103;
+        }
+        lista.acrescenta(itens);
+        std::vector<LinhaMono> mono(1);
+        mono[0].ncm = QStringLiteral("2710");
+        mono[0].inicio = QStringLiteral("01/01/2010");
+        mono[0].excluso = QStringLiteral("N");
+        const ResultadoPrevia r = calculaPrevia(lista, TabelaMono(mono), proj);
+        QCOMPARE(textosDaPrevia(r).economia, v);
+    }
+
+    // A month typed without its leading zero is the month the consolidated
+    // claim finds too; text that is no month is refused by both alike.
+    void mesDigitado_data()
+    {
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<bool>("encontra");
+        QTest::newRow("03") << "2021" << "03" << true;
+        QTest::newRow("3") << "2021" << "3" << true;
+        QTest::newRow(" 3 ") << " 2021 " << " 3 " << true;
+        QTest::newRow("13") << "2021" << "13" << false;
+        QTest::newRow("003") << "2021" << "003" << false;
+        QTest::newRow("ano de dois dígitos") << "21" << "03" << false;
+    }
+    void mesDigitado()
+    {
+        QFETCH(QString, ano);
+        QFETCH(QString, mes);
+        QFETCH(bool, encontra);
+        apoio::aliquota(*banco, proj, "2021", "03", "1", "3");
+        apoio::item(*banco, proj, "NFE", "202103", "A", "150");
+        QCOMPARE(consolidado::periodo(ano, mes).has_value(), encontra);
+        const auto doc = imprime(ano, mes);
+        QCOMPARE(bool(doc), encontra);
+        if (doc) QCOMPARE(resultado::figuras(doc->dados()).n, qint64(1));
+        else QCOMPARE(banco->gravador.registros.size(), 1);
+    }
+
     // c = 3 and p = 0.6 with items of 100 and 50.
     void exemploDasFiguras()
     {
@@ -118,8 +201,9 @@ private Q_SLOTS:
         const QString semRegistros = resultado::MSG_SEM_REGISTROS;
         QTest::newRow("chave vazia") << "" << "" << resultado::MSG_CHAVE;
         QTest::newRow("chave em branco") << " " << "\t" << resultado::MSG_CHAVE;
-        QTest::newRow("só o ano") << "2023" << "" << semRegistros;
-        QTest::newRow("mês sem zero") << "2023" << "5" << semRegistros;
+        QTest::newRow("só o ano") << "2023" << "" << resultado::MSG_PERIODO_INVALIDO;
+        // "5" is May, found as "05" is (mesDigitado)
+        QTest::newRow("mês que não existe") << "2023" << "13" << resultado::MSG_PERIODO_INVALIDO;
         QTest::newRow("mês sem alíquota") << "2023" << "06" << semRegistros;
         QTest::newRow("mês só com itens não monofásicos") << "2023" << "07" << semRegistros;
         QTest::newRow("mês de outro projeto") << "2023" << "08" << semRegistros;

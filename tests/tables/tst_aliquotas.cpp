@@ -7,10 +7,14 @@
 #include "tables/janelas/uFrmSimplesCliente.h"
 
 #include <QComboBox>
+#include <QSemaphore>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -275,6 +279,47 @@ private Q_SLOTS:
         QCOMPARE(filho<EditNumerico>(&w, "edtCofins")->text(), cofins);
         // nothing is saved until SALVAR
         QCOMPARE(doProjeto(*banco, 7).size(), 2);
+    }
+
+    // Another program on the same file (the command line, a second window)
+    // saving the same month at that moment: the month is still saved once.
+    // Its write holds the file while this save checks; the check and this
+    // write are one transaction, so the other's row is seen and this one refused.
+    void mesGravadoAoMesmoTempo_data()
+    {
+        QTest::addColumn<qint64>("id");   // 0: a new month; else the row corrected into that month
+        QTest::newRow("incluir") << qint64(0);
+        QTest::newRow("corrigir outro mês para ele") << qint64(-1);
+    }
+    void mesGravadoAoMesmoTempo()
+    {
+        QFETCH(qint64, id);
+        if (id < 0) id = banco->escalar("select ID from FATURAMENTO where PROJETO = 7 and MES = '02'").toLongLong();
+        QSemaphore gravou, pode;
+        std::thread outro([&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(banco->caminho().toUtf8().constData(), &db);
+            sqlite3_exec(db, "begin immediate; insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) "
+                             "values (7, '2021', '05', 9, 9)", nullptr, nullptr, nullptr);
+            gravou.release();
+            pode.acquire();
+            // the save below is waiting for the file by now
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        gravou.acquire();
+        pode.release();
+        aliquotas::Resultado r = aliquotas::Resultado::Salvo;
+        const bool ok = executaAcao([&] {
+            r = aliquotas::salva(7, id, QStringLiteral("05"), QStringLiteral("2021"), Decimal::deInteiro(1), {});
+        });
+        outro.join();
+        QVERIFY(ok);
+        QCOMPARE(r, aliquotas::Resultado::PeriodoExiste);
+        QCOMPARE(banco->escalar("select count(*) from FATURAMENTO where PROJETO = 7 and MES = '05'").toInt(), 1);
+        QCOMPARE(banco->escalar("select PIS from FATURAMENTO where PROJETO = 7 and MES = '05'").toInt(), 9);
+        QCOMPARE(doProjeto(*banco, 7).size(), 3);
     }
 
     void corePorProjeto()
