@@ -68,8 +68,9 @@ private Q_SLOTS:
             QStringLiteral("Não há registros para impressão ou Verifique parâmetro PIS/COFINS do período.\n");
         QTest::newRow("resultado") << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "01"} << 0
                                    << "2\t150,00\t3\t0,6\t3,60\t5,40\n" << "";
+        // "1" is January, as the consolidated claim reads it
         QTest::newRow("resultado mês 1") << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "1"}
-                                         << 1 << "" << semRegistros;
+                                         << 0 << "2\t150,00\t3\t0,6\t3,60\t5,40\n" << "";
         QTest::newRow("resultado sem alíquota")
             << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "02"} << 1 << "" << semRegistros;
         QTest::newRow("resultado chave vazia") << QStringList{"resultado", "--projeto", "1", "--ano", "", "--mes", ""}
