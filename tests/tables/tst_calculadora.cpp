@@ -199,40 +199,50 @@ private Q_SLOTS:
         QCOMPARE(texto(w, "lblPis2018"), QStringLiteral("0,00"));
     }
 
+    // COLAR pastes what the RBT12 in the box gives now: calculated or not, and
+    // whatever an earlier CALCULAR showed for another value.
     void colar_data()
     {
         QTest::addColumn<QString>("aba");
-        QTest::addColumn<QString>("valor");
-        QTest::addColumn<bool>("calcular");
-        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QString>("calculado");   // the box when CALCULAR ran; empty: never ran
+        QTest::addColumn<QString>("valor");       // the box when COLAR is pressed
+        QTest::addColumn<QString>("mensagem");    // empty: pasted and closed
         QTest::addColumn<QString>("pis");
         QTest::addColumn<QString>("cofins");
-        QTest::newRow("2018 calculado") << "2018" << "500.000,00" << true << true << "0,19" << "0,86";
-        QTest::newRow("2012 calculado") << "2012" << "1.100.000,00" << true << true << "0,28" << "1,16";
-        QTest::newRow("2018 sem calcular") << "2018" << "500.000,00" << false << true << "0,00" << "0,00";
-        QTest::newRow("2018 sem valor") << "2018" << "" << false << false << "" << "";
-        QTest::newRow("2012 zero") << "2012" << "0" << false << false << "" << "";
+        const QString semValor = QStringLiteral("Não existe valor a transportar!");
+        QTest::newRow("2018 calculado") << "2018" << "500.000,00" << "500.000,00" << "" << "0,19" << "0,86";
+        QTest::newRow("2012 calculado") << "2012" << "1.100.000,00" << "1.100.000,00" << "" << "0,28" << "1,16";
+        QTest::newRow("2018 sem calcular") << "2018" << "" << "500.000,00" << "" << "0,19" << "0,86";
+        QTest::newRow("2012 sem calcular") << "2012" << "" << "2.500.000,00" << "" << "0,34" << "1,42";
+        QTest::newRow("2018 caixa mudou depois de calcular") << "2018" << "500.000,00" << "1.100.000,00" << ""
+                                                             << "0,24" << "1,10";
+        QTest::newRow("2012 caixa mudou depois de calcular") << "2012" << "2.500.000,00" << "1.100.000,00" << ""
+                                                             << "0,28" << "1,16";
+        QTest::newRow("2018 sem valor") << "2018" << "" << "" << semValor << "" << "";
+        QTest::newRow("2012 zero") << "2012" << "" << "0" << semValor << "" << "";
+        QTest::newRow("2018 apagada depois de calcular") << "2018" << "500.000,00" << "" << semValor << "" << "";
+        QTest::newRow("2018 fora das faixas") << "2018" << "" << "5.000.000,00" << calculadora::FORA_DAS_FAIXAS << "" << "";
     }
     void colar()
     {
         QFETCH(QString, aba);
+        QFETCH(QString, calculado);
         QFETCH(QString, valor);
-        QFETCH(bool, calcular);
-        QFETCH(bool, fecha);
+        QFETCH(QString, mensagem);
         QFETCH(QString, pis);
         QFETCH(QString, cofins);
         TFrmCalculadora w;
         const QByteArray edit = "edtRBT12_" + aba.toLatin1(), calc = "btnCalcular" + aba.toLatin1(),
                          colar = "btnColar" + aba.toLatin1();
+        if (!calculado.isEmpty()) {
+            filho<EditNumerico>(&w, edit.constData())->setText(calculado);
+            filho<QPushButton>(&w, calc.constData())->click();
+        }
         filho<EditNumerico>(&w, edit.constData())->setText(valor);
-        if (calcular) filho<QPushButton>(&w, calc.constData())->click();
         filho<QPushButton>(&w, colar.constData())->click();
         const ResultadoCalculadora &r = w.resultado();
-        if (!fecha) {
-            QCOMPARE(gravador->registros.size(), 1);
-            QCOMPARE(gravador->registros[0].texto, QStringLiteral("Não existe valor a transportar!"));
-            QCOMPARE(gravador->registros[0].titulo, QStringLiteral("Quirantor 0.1"));
-            QCOMPARE(gravador->registros[0].estilo, 64);
+        if (!mensagem.isEmpty()) {
+            QCOMPARE(gravador->textos(), QStringList{mensagem});
             QCOMPARE(w.result(), 0);
             QVERIFY(!r.colou2018 && !r.colou2012);
             return;
@@ -242,8 +252,11 @@ private Q_SLOTS:
         const bool de2018 = aba == QLatin1String("2018");
         QCOMPARE(r.colou2018, de2018);
         QCOMPARE(r.colou2012, !de2018);
-        QCOMPARE(de2018 ? r.pis2018 : r.pis2012, pis);
-        QCOMPARE(de2018 ? r.cofins2018 : r.cofins2012, cofins);
+        // exact two-decimal shares, and the tab shows the same figures
+        QCOMPARE(de2018 ? r.pis2018 : r.pis2012, *Decimal::le(QStringView(pis), u','));
+        QCOMPARE(de2018 ? r.cofins2018 : r.cofins2012, *Decimal::le(QStringView(cofins), u','));
+        QCOMPARE(texto(w, ("lblPis" + aba.toLatin1()).constData()), pis);
+        QCOMPARE(texto(w, ("lblCofins" + aba.toLatin1()).constData()), cofins);
     }
 };
 

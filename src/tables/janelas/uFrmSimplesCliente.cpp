@@ -317,9 +317,7 @@ void TFrmSimplesCliente::btnCalculadoraClick()
 {
     const ResultadoCalculadora r = abreCalculadora(this);
     // nothing is saved: the user saves with SALVAR
-    auto poe = [](EditNumerico *edit, const QString &texto) {
-        if (const auto v = formatos::leNumero(texto)) edit->setText(formatos::formata(QStringLiteral("###0.00"), *v));
-    };
+    auto poe = [](EditNumerico *edit, Decimal v) { edit->setText(formatos::formata(QStringLiteral("###0.00"), v)); };
     if (r.colou2018) {
         poe(m_pis, r.pis2018);
         poe(m_cofins, r.cofins2018);

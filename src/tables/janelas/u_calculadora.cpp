@@ -1,5 +1,7 @@
 #include "tables/janelas/u_calculadora.h"
 
+#include "tables/rbt12.h"
+
 #include "base/dialogos.h"
 #include "janelas/estilo_janelas_ui.h"
 #include "janelas/janelas_ui.h"
@@ -297,21 +299,39 @@ bool semValor(EditNumerico *edit)
 }
 }
 
+// The shares the box's RBT12 gives under the tab's annex; nothing (with the
+// message shown) when it gives none.
+std::optional<rbt12::Partilha> TFrmCalculadora::partilhaDaCaixa(EditNumerico *edit, bool anexo2018)
+{
+    if (semValor(edit)) return std::nullopt;
+    // the annex of the tab, whatever the month: 2018 from PA 01/2018
+    const auto p = anexo2018 ? rbt12::Partilha::de(2018, 1, *edit->valor()) : rbt12::Partilha::de(2017, 12, *edit->valor());
+    if (!p) {
+        mensagemSimples(calculadora::FORA_DAS_FAIXAS);
+        edit->setFocus();
+    }
+    return p;
+}
+
 void TFrmCalculadora::colar2018()
 {
-    if (semValor(m_rbt2018)) return;
+    const auto p = partilhaDaCaixa(m_rbt2018, true);
+    if (!p) return;
+    Calculo2018();   // the tab shows what is pasted
     m_resultado.colou2018 = true;
-    m_resultado.pis2018 = m_pis2018->text();
-    m_resultado.cofins2018 = m_cofins2018->text();
+    m_resultado.pis2018 = p->pis();
+    m_resultado.cofins2018 = p->cofins();
     accept();
 }
 
 void TFrmCalculadora::colar2012()
 {
-    if (semValor(m_rbt2012)) return;
+    const auto p = partilhaDaCaixa(m_rbt2012, false);
+    if (!p) return;
+    Calculo2012();
     m_resultado.colou2012 = true;
-    m_resultado.pis2012 = m_pis2012->text();
-    m_resultado.cofins2012 = m_cofins2012->text();
+    m_resultado.pis2012 = p->pis();
+    m_resultado.cofins2012 = p->cofins();
     accept();
 }
 

@@ -1,5 +1,9 @@
 #pragma once
+#include "base/decimal.h"
+#include "tables/rbt12.h"
 #include "janelas/dialogo_modal_ui.h"
+
+#include <optional>
 
 class EditNumerico;
 class QLabel;
@@ -7,17 +11,19 @@ class QTabWidget;
 class TabelaAnexo;
 
 // What the calculator hands to its caller when it closes: which tab's result
-// was pasted (at most one) and its PIS and COFINS texts.
+// was pasted (at most one) and its PIS and COFINS percentages, as the rates
+// window stores them (two decimals).
 struct ResultadoCalculadora {
     bool colou2018 = false;
-    QString pis2018, cofins2018;
+    Decimal pis2018, cofins2018;
     bool colou2012 = false;
-    QString pis2012, cofins2012;
+    Decimal pis2012, cofins2012;
 };
 
 // The Simples Nacional calculator, Annex I: tab "2018" (effective rate and its
 // repartition) and tab "2012" (rates read from the bracket). Modal; pasting a
-// result closes it.
+// result closes it. What is pasted is computed from the RBT12 the box holds at
+// that moment (and shown on the tab), whatever was calculated before.
 class TFrmCalculadora : public DialogoModal<ResultadoCalculadora> {
     Q_OBJECT
 public:
@@ -33,6 +39,7 @@ private:
     QWidget *criaAba2012();
     // RBT12 of an edit; false (with the message shown) when it is 0.
     bool leRbt12(EditNumerico *edit, double &valor);
+    std::optional<rbt12::Partilha> partilhaDaCaixa(EditNumerico *edit, bool anexo2018);
 
     QTabWidget *m_abas = nullptr;
     EditNumerico *m_rbt2018 = nullptr;
