@@ -191,13 +191,21 @@ private Q_SLOTS:
         QCOMPARE(banco->escalar("select DIGITADO || GRUPO || EXCLUSO from MONO where NCM = '30049099'").toString(),
                  QStringLiteral("ScorrigidoN"));
 
-        // NOVO empties the edits but keeps the check box
-        filho<QCheckBox>(&w, "chkExcluso")->setChecked(true);
-        clica(w, "btnNovo");
-        QCOMPARE(w.idSelecionado(), qint64(0));
-        QCOMPARE(filho<QLineEdit>(&w, "edtNCM")->text(), QString());
-        QCOMPARE(filho<EditData>(&w, "edtInicio")->text(), QString());
-        QVERIFY(filho<QCheckBox>(&w, "chkExcluso")->isChecked());
+        // NOVO empties the edits and the check box: a row selected before
+        // (or ticked by hand) does not make the new one excluded
+        for (const bool selecionada : {true, false}) {
+            if (selecionada) seleciona(w, 0);
+            filho<QCheckBox>(&w, "chkExcluso")->setChecked(true);
+            clica(w, "btnNovo");
+            QCOMPARE(w.idSelecionado(), qint64(0));
+            QCOMPARE(filho<QLineEdit>(&w, "edtNCM")->text(), QString());
+            QCOMPARE(filho<EditData>(&w, "edtInicio")->text(), QString());
+            QVERIFY(!filho<QCheckBox>(&w, "chkExcluso")->isChecked());
+        }
+        filho<QLineEdit>(&w, "edtNCM")->setText(QStringLiteral("4011"));
+        filho<EditData>(&w, "edtInicio")->setText(QStringLiteral("01/05/2008"));
+        clica(w, "btnIncluir");
+        QCOMPARE(banco->escalar("select EXCLUSO from MONO where NCM = '4011'").toString(), QStringLiteral("N"));
     }
 
     // A typed row passes the file import's rules before it is stored: dates a

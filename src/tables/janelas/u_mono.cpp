@@ -290,6 +290,8 @@ void TFrmMONO::btnNovoClick()
     m_inicio->clear();
     m_termino->clear();
     m_ex->clear();
+    // a new row starts as monophasic, not with the last row's exclusion
+    m_excluso->setChecked(false);
     m_id = 0;
     m_ncm->setFocus();
 }
