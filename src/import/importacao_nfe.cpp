@@ -11,6 +11,7 @@
 #include "import/subpastas.h"
 #include "base/decimal.h"
 #include "base/dialogos.h"
+#include "base/texto.h"
 
 #include <QDir>
 #include <algorithm>
@@ -313,8 +314,9 @@ ConjuntoCfop leCfopsVenda()
     q.executa();
     while (q.proximo()) {
         const QVariant v = q.valor(QStringLiteral("CFOP"));
-        // A null code equals nothing in the look-up statement.
-        if (!v.isNull()) conjunto.insert(v.toString().toStdString());
+        // A null code equals nothing in the look-up statement; blanks around a
+        // code typed before they were dropped on saving are no part of it.
+        if (!v.isNull()) conjunto.insert(texto::apara(v.toString()).toStdString());
     }
     return conjunto;
 }

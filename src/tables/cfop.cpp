@@ -51,9 +51,11 @@ QSet<QString> conjunto()
     return QSet<QString>(l.cbegin(), l.cend());
 }
 
-Inclusao inclui(const QString &codigo)
+Inclusao inclui(const QString &digitado)
 {
-    if (texto::vazio(codigo)) return Inclusao::Vazio;
+    // stored as the import compares it: an invoice's CFOP has no blanks
+    const QString codigo = texto::apara(digitado);
+    if (codigo.isEmpty()) return Inclusao::Vazio;
     if (existe(codigo)) return Inclusao::JaExiste;
     insere(codigo);
     return Inclusao::Incluido;

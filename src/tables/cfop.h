@@ -23,7 +23,7 @@ QSet<QString> conjunto();
 bool existe(const QString &codigo);
 
 enum class Inclusao { Vazio, JaExiste, Incluido };
-// Adds the code exactly as typed (blanks included); only the emptiness test trims.
+// Adds the code without the blanks around it, as the import compares it.
 Inclusao inclui(const QString &codigo);
 
 // Deletes every row holding the code exactly as given; false when none did (a

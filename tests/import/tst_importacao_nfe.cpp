@@ -219,6 +219,12 @@ private Q_SLOTS:
         itens.limpa();
         QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B"}));
+
+        // A code stored with blanks (typed before they were dropped) still counts.
+        b.executa("insert into CFOP (CFOP) values (' 6102 ')");
+        itens.limpa();
+        QVERIFY(importa(aceitos, itens));
+        QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B", "C"}));
         QCOMPARE(b.gravador.textos(), QStringList());
     }
 

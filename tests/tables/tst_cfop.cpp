@@ -93,8 +93,9 @@ private Q_SLOTS:
         const QStringList p = cfop::padroes();
         QTest::newRow("novo") << "5949" << "Registro salvo com sucesso." << p + QStringList{"5949"};
         QTest::newRow("já existe") << "5102" << "Já existe este CFOP." << p;
-        // the duplicate test and the insert use the code as typed
-        QTest::newRow("com espaço à frente") << " 5102" << "Registro salvo com sucesso." << p + QStringList{" 5102"};
+        // stored without blanks, as the import compares it
+        QTest::newRow("com espaço à frente") << " 5102" << "Já existe este CFOP." << p;
+        QTest::newRow("novo com brancos") << " 5949\t" << "Registro salvo com sucesso." << p + QStringList{"5949"};
         QTest::newRow("só espaços") << "    " << "Informe o CFOP." << p;
         QTest::newRow("vazio") << "" << "Informe o CFOP." << p;
         QTest::newRow("aspas não mudam o comando") << "1') or ('1'='1" << "Registro salvo com sucesso."
