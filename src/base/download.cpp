@@ -1,5 +1,6 @@
 #include "base/download.h"
 
+#include "base/arquivo_temporario.h"
 #include "base/formatos.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@
 #include <QSslError>
 #include <cmath>
 #include <exception>
-#include <filesystem>
+#include <memory>
 
 namespace site {
 
@@ -105,10 +106,16 @@ void Download::baixa()
         throw ErroDownload(QStringLiteral("Não foi possível criar a pasta: %1").arg(QDir::toNativeSeparators(pastaDestino)));
 
     const QString final = arquivoFinal();
-    const QString parcial = final + QStringLiteral(".part");
-    QFile arquivo(parcial);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErroDownload(QStringLiteral("Não foi possível gravar o arquivo: %1").arg(QDir::toNativeSeparators(parcial)));
+    // A name of its own beside the final file: two transfers of the same file
+    // (the window and the command line) never write into one another's.
+    std::unique_ptr<ArquivoTemporario> temporario;
+    try {
+        temporario = std::make_unique<ArquivoTemporario>(final);
+    } catch (const Erro &e) {
+        throw ErroDownload(e.texto());
+    }
+    QFile &arquivo = temporario->arquivo();
+    const QString parcial = temporario->caminho();
 
     QNetworkAccessManager rede;
     rede.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -193,7 +200,6 @@ void Download::baixa()
     const QString frase = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const qint64 esperado = total();
     QObject::disconnect(resposta, nullptr, nullptr, nullptr);
-    arquivo.close();
 
     QString motivo = falha;
     if (motivo.isEmpty()) {
@@ -211,16 +217,17 @@ void Download::baixa()
     if (motivo.isEmpty() && arquivo.error() != QFileDevice::NoError)
         motivo = QStringLiteral("não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(parcial));
     if (motivo.isEmpty()) {
-        // one rename replaces the older file: there is no moment without a file
-        std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(parcial.toStdU16String()),
-                                std::filesystem::path(final.toStdU16String()), ec);
-        if (ec) {
-            QFile::remove(parcial);
+        // On the disk before the rename, so that a power cut after it cannot
+        // leave an empty final file; one rename then replaces the older file:
+        // there is no moment without a file.
+        try {
+            gravaNoDisco(arquivo, parcial);
+            temporario->substitui(final);
+        } catch (const Erro &e) {
+            temporario.reset();
             m_estado = Estado::Parado;
             if (conectou && aoStatus) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
-            throw ErroDownload(QStringLiteral("Não foi possível renomear o arquivo: %1 para %2")
-                                   .arg(QDir::toNativeSeparators(parcial), QDir::toNativeSeparators(final)));
+            throw ErroDownload(e.texto());
         }
         if (conectou && aoStatus) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
         m_estado = Estado::Parado;
@@ -228,7 +235,7 @@ void Download::baixa()
         return;
     }
 
-    QFile::remove(parcial);
+    temporario.reset();   // removes what was written
     m_estado = Estado::Parado;
     if (conectou && aoStatus && !erroHandler) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
     if (erroHandler) std::rethrow_exception(erroHandler);

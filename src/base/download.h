@@ -40,8 +40,10 @@ void confiaTambem(const QList<QSslCertificate> &certificados);
 
 // Downloads one address into a file of a folder. baixa() blocks its caller: a
 // local event loop keeps the windows painted but takes no user input until the
-// transfer ends. The data goes into "<name>.part", which replaces the final file
-// only after a complete 200, 206 or 226 answer; on any failure the older file is
+// transfer ends. The data goes into a temporary file of its own beside the final
+// one ("<name>.<random>.tmp", as every write of the program), flushed to the
+// disk and renamed over the final file only after a complete 200, 206 or 226
+// answer; on any failure the older file is
 // left as it was and ErroDownload is thrown.
 class Download {
 public:

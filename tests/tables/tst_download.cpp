@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -121,7 +122,8 @@ private Q_SLOTS:
         d.baixa();
 
         QCOMPARE(leArquivo(d.arquivoFinal()), dados);
-        QVERIFY(!QFile::exists(d.arquivoFinal() + QStringLiteral(".part")));
+        // no partial file is left beside it
+        QCOMPARE(QDir(d.pastaDestino).entryList(QDir::Files | QDir::Hidden), QStringList{d.nomeArquivo});
         QVERIFY(!eventos.isEmpty());
         QCOMPARE(eventos.first(), QStringLiteral("conectou"));
         QCOMPARE(eventos.last(), QStringLiteral("fechou"));
@@ -175,9 +177,35 @@ private Q_SLOTS:
             QVERIFY2(e.texto().contains(motivo), qPrintable(e.texto()));
         }
         QCOMPARE(leArquivo(d.arquivoFinal()), QByteArray("antigo"));
-        QVERIFY(!QFile::exists(d.arquivoFinal() + QStringLiteral(".part")));
+        QCOMPARE(QDir(d.pastaDestino).entryList(QDir::Files | QDir::Hidden), QStringList{d.nomeArquivo});
         QVERIFY(!eventos.contains(QStringLiteral("leu")) || caso == QLatin1String("truncado"));
         QCOMPARE(d.estado(), Download::Estado::Parado);
+    }
+
+    // What another transfer of the same file left or holds beside it (a part
+    // file under the one fixed name, even a folder of that name) is not in this
+    // one's way, and stays untouched.
+    void outraTransferenciaNaoAtrapalha_data()
+    {
+        QTest::addColumn<bool>("pasta");
+        QTest::newRow("arquivo parcial de outra") << false;
+        QTest::newRow("pasta com o nome do parcial") << true;
+    }
+    void outraTransferenciaNaoAtrapalha()
+    {
+        QFETCH(bool, pasta);
+        ServidorTeste servidor;
+        servidor.serve(QStringLiteral("/download/tab_monofasico.csv"), "novo");
+        Download d = novo(servidor.endereco() + QStringLiteral("/download/tab_monofasico.csv"));
+        QDir().mkpath(d.pastaDestino);
+        grava(d.arquivoFinal(), "antigo");
+        const QString outra = d.arquivoFinal() + QStringLiteral(".part");
+        if (pasta) QVERIFY(QDir().mkpath(outra));
+        else grava(outra, "da outra");
+        d.baixa();
+        QCOMPARE(leArquivo(d.arquivoFinal()), QByteArray("novo"));
+        if (!pasta) QCOMPARE(leArquivo(outra), QByteArray("da outra"));
+        QVERIFY(QFileInfo(outra).isDir() == pasta);
     }
 
     void semArquivoAnteriorNadaFica()
@@ -186,7 +214,7 @@ private Q_SLOTS:
         Download d = novo(servidor.endereco() + QStringLiteral("/nada.csv"));
         QVERIFY_THROWS_EXCEPTION(ErroDownload, d.baixa());
         QVERIFY(!QFile::exists(d.arquivoFinal()));
-        QVERIFY(!QFile::exists(d.arquivoFinal() + QStringLiteral(".part")));
+        QCOMPARE(QDir(d.pastaDestino).entryList(QDir::Files | QDir::Hidden), QStringList());
         // the destination folder is made when missing
         QVERIFY(QDir(d.pastaDestino).exists());
     }

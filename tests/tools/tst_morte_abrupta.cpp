@@ -388,7 +388,7 @@ private Q_SLOTS:
         QMap<QString, int> desfechos;
         for (const Rodada &r : rodadas(total, total / 2, 5)) {
             reinicia();
-            const Fim fim = mata(programa, args, r.ms, tabs, r.naEscrita ? QStringLiteral("*.part") : QString());
+            const Fim fim = mata(programa, args, r.ms, tabs, r.naEscrita ? QStringLiteral("*.tmp") : QString());
             const QByteArray agora = conteudo(final);
             QVERIFY2(agora == velha || agora == nova,
                      qPrintable(QStringLiteral("%1 bytes depois de matar em %2 ms").arg(agora.size()).arg(r.ms)));

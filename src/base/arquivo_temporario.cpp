@@ -1,4 +1,4 @@
-#include "tools/arquivo_temporario.h"
+#include "base/arquivo_temporario.h"
 
 #include "base/erro.h"
 #include "base/plataforma.h"
