@@ -57,7 +57,8 @@ Projeto leProjeto(const Consulta &q)
 QList<Projeto> busca(const QString &texto)
 {
     Consulta q(QStringLiteral("select * from PERICIA where  \n"
-                              "  TITULO || REQUERENTE || REQUERIDO || strftime('%d/%m/%Y',DATA_INC)  like :TITULO \n"
+                              "  ifnull(TITULO, '') || ifnull(REQUERENTE, '') || ifnull(REQUERIDO, '') || "
+                              "ifnull(strftime('%d/%m/%Y',DATA_INC), '')  like :TITULO \n"
                               " order by DATA_INC desc "));
     q.bind(QStringLiteral("TITULO"), QString(QStringLiteral("%") + texto + QStringLiteral("%"))).executa();
     QList<Projeto> lista;

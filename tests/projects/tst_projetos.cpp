@@ -139,10 +139,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QList<int>>("ids");
-        QTest::newRow("vazio: todos com os quatro textos, recentes primeiro") << "" << QList<int>{2, 1, 3};
-        QTest::newRow("ano: título ou data de criação") << "2021" << QList<int>{2, 1};
+        QTest::newRow("vazio: todos, recentes primeiro") << "" << QList<int>{4, 2, 1, 3};
+        QTest::newRow("ano: título ou data de criação") << "2021" << QList<int>{4, 2, 1};
         QTest::newRow("data completa") << "05/03/2021" << QList<int>{1};
-        QTest::newRow("requerido, sem diferença de caixa") << "receita" << QList<int>{1, 3};
+        QTest::newRow("requerido, sem diferença de caixa") << "receita" << QList<int>{4, 1, 3};
+        QTest::newRow("projeto sem requerente") << "POSTO" << QList<int>{4};
         QTest::newRow("requerente") << "PEDRO" << QList<int>{3};
         QTest::newRow("junção de título e requerente") << "ALFAJOAO" << QList<int>{1};
         QTest::newRow("nada") << "ZZZ" << QList<int>{};
@@ -155,7 +156,7 @@ private Q_SLOTS:
         projeto(*banco, 1, "LOJA ALFA", "JOAO", "RECEITA", "2021-03-05 07:08:09");
         projeto(*banco, 2, "MERCADO 2021", "MARIA", "UNIAO", "2022-01-10 10:00:00");
         projeto(*banco, 3, "FARMACIA", "PEDRO", "RECEITA FEDERAL", "2020-12-31 23:59:59");
-        // a missing party leaves the joined text empty: never found
+        // a missing party is an empty text: the project is found by the others
         projeto(*banco, 4, "POSTO 2021", QString(), "RECEITA", "2023-05-01 00:00:00");
         QList<int> achados;
         for (const auto &p : projetos::busca(texto)) achados << p.id;
