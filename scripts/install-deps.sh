@@ -7,6 +7,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n
   libqt6sql6-sqlite sqlite3 libsqlite3-dev
   libssl3 ca-certificates
   libpugixml-dev libexpat1-dev

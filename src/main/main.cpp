@@ -1,6 +1,7 @@
 #include "app/u_dm.h"
 #include "janelas/dialogos_ui.h"
 #include "janelas/fonte_interface_ui.h"
+#include "janelas/traducoes_ui.h"
 #include "principal/u_pai.h"
 #include "tools/migracoes.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
     ajustaFonteInterface();
 #endif
+    traducoesQt::instala(app, Tdm::pastaExecutavel());
 
     DialogosQt dialogosQt;
     instalaDialogos(&dialogosQt);
