@@ -99,7 +99,9 @@ std::shared_ptr<Documento> prepara(int projeto)
         {QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"), QStringLiteral("ANOMES"),
          QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO")},
         {QStringLiteral("VALOR")});
-    return std::make_shared<Documento>(layout(), std::move(dados));
+    Layout l = layout();
+    l.nomeArquivo = QStringLiteral("produtos_projeto_%1").arg(projeto);
+    return std::make_shared<Documento>(std::move(l), std::move(dados));
 }
 
 Totais totais(const TabelaRelatorio &dados)

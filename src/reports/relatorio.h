@@ -90,6 +90,9 @@ struct Banda {
 
 struct Layout {
     QString titulo;            // the document's name (PDF title, sheet)
+    // The name a saved file is offered under, without extension: what the
+    // report is of ("resultado_03_2021"); empty: made from the title.
+    QString nomeArquivo;
     Banda cabecalhoPagina;
     QStringList chaveGrupo;    // empty: no group bands
     Banda cabecalhoGrupo;

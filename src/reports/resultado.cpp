@@ -135,7 +135,9 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
         caixaMensagem(MSG_SEM_REGISTROS, CAPTION, estilo::Erro);
         return nullptr;
     }
-    return std::make_shared<Documento>(layout(perito), std::move(dados));
+    Layout l = layout(perito);
+    l.nomeArquivo = QStringLiteral("resultado_%1_%2").arg(chave.mid(4, 2), chave.left(4));
+    return std::make_shared<Documento>(std::move(l), std::move(dados));
 }
 
 Figuras figuras(const TabelaRelatorio &dados)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -150,6 +151,53 @@ private Q_SLOTS:
         QVERIFY(banco->gravador.registros.isEmpty());
         QCOMPARE(previas.size(), 1);
         QVERIFY(previas[0].contains(consolidado::TITULO));
+    }
+
+    // The name a saved report is offered under says what it is of: the month,
+    // the range, the project.
+    void nomeSugerido_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("resultado de 01/2023") << "resultado" << "resultado_01_2023";
+        QTest::newRow("resultado de 02/2023") << "resultado fevereiro" << "resultado_02_2023";
+        QTest::newRow("consolidado") << "consolidado" << "consolidado_01_2023_a_12_2023";
+        QTest::newRow("produtos") << "produtos" << "produtos_projeto_%1";
+    }
+    void nomeSugerido()
+    {
+        QFETCH(QString, relatorio);
+        QFETCH(QString, nome);
+        dados();
+        apoio::aliquota(*banco, proj, "2023", "02", "0.6", "3");
+        QStringList sugestoes;
+        defineSeletorArquivoSalvar([&](QWidget *, const QString &, const QString &sugestao, const QString &) {
+            sugestoes << QFileInfo(sugestao).fileName();
+            return QString();
+        });
+        naPrevia = [&](TFrmVisualizacao &v) {
+            filho<QPushButton>(&v, "btnSalvarPdf")->click();
+            filho<QPushButton>(&v, "btnSalvarExcel")->click();
+        };
+        if (relatorio == u"produtos") {
+            TfrmProdutosImportados w(banco->projeto);
+            filho<QPushButton>(&w, "SpeedButton1")->click();
+        } else {
+            TFrmResultado w(banco->projeto);
+            if (relatorio == u"consolidado") {
+                filho<QComboBox>(&w, "cmbMesDe")->setEditText(QStringLiteral("1"));
+                filho<QComboBox>(&w, "cmbAnoDe")->setEditText(QStringLiteral("2023"));
+                filho<QComboBox>(&w, "cmbMesAte")->setEditText(QStringLiteral("12"));
+                filho<QComboBox>(&w, "cmbAnoAte")->setEditText(QStringLiteral("2023"));
+                filho<QPushButton>(&w, "btnConsolidado")->click();
+            } else {
+                periodo(w, QStringLiteral("2023"), relatorio.endsWith(QStringLiteral("fevereiro")) ? "2" : "01");
+                filho<QPushButton>(&w, "SpeedButton1")->click();
+            }
+        }
+        QVERIFY2(banco->gravador.registros.isEmpty(), qPrintable(banco->gravador.textos().join(u'/')));
+        const QString esperado = nome.arg(proj);
+        QCOMPARE(sugestoes, (QStringList{esperado + ".pdf", esperado + ".xlsx"}));
     }
 
     // The preview browses, saves PDF and spreadsheet through the file picker,

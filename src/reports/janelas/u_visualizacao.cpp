@@ -194,8 +194,11 @@ void TFrmVisualizacao::keyPressEvent(QKeyEvent *e)
 
 QString TFrmVisualizacao::nomeSugerido(const QString &extensao) const
 {
-    QString nome = m_doc->layout().titulo.section(u'-', 0, 0).trimmed().toLower();
-    nome.replace(u' ', u'_');
+    QString nome = m_doc->layout().nomeArquivo;
+    if (nome.isEmpty()) {
+        nome = m_doc->layout().titulo.section(u'-', 0, 0).trimmed().toLower();
+        nome.replace(u' ', u'_');
+    }
     if (nome.isEmpty()) nome = QStringLiteral("relatorio");
     return QDir(m_pasta).filePath(nome + extensao);
 }
