@@ -11,7 +11,8 @@ namespace backup {
 inline const QString ENTRADA = QStringLiteral("dbquirantor.db");
 inline const QString MSG_SEM_DESTINO = QStringLiteral("Necessário informar o destino do arquivo.");
 inline const QString MSG_DESTINO_INEXISTENTE = QStringLiteral("Este destino não existe");
-inline const QString MSG_SUCESSO = QStringLiteral("Arquivo ZIP criado com sucesso, verifique o destino.");
+// followed by ": <the file written>."
+inline const QString MSG_SUCESSO = QStringLiteral("Arquivo ZIP criado com sucesso");
 
 // dd_MM_yyyy_hh_mm_ss of the moment, hours 00 to 23, whatever the locale.
 QString carimbo(const QDateTime &momento);

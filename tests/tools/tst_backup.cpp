@@ -123,7 +123,9 @@ private Q_SLOTS:
         // typed with its trailing separator: the name gets a doubled one
         clicaBackup(janela, dir.path() + u'/');
 
-        QCOMPARE(banco->gravador.textos(), QStringList{backup::MSG_SUCESSO});
+        // the message names the file written
+        QCOMPARE(banco->gravador.textos(),
+                 QStringList{"Arquivo ZIP criado com sucesso: " + dir.path() + "/bkp_quiranto_05_03_2024_14_07_09.zip."});
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QCOMPARE(janela.arquivoGravado(), dir.path() + QStringLiteral("//bkp_quiranto_05_03_2024_14_07_09.zip"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip")});
@@ -239,7 +241,7 @@ private Q_SLOTS:
         clicaBackup(janela, QStringLiteral("/proc"));
         QCOMPARE(banco->gravador.registros.size(), 1);
         QCOMPARE(banco->gravador.registros.first().origem, GravadorDialogos::Origem::Erro);
-        QVERIFY(!banco->gravador.textos().contains(backup::MSG_SUCESSO));
+        QVERIFY(!banco->gravador.ultimoTexto().startsWith(backup::MSG_SUCESSO));
         QCOMPARE(janela.result(), int(QDialog::Rejected));
         conexaoUsavel();
     }

@@ -8,6 +8,7 @@
 #include "janelas/seletor_pasta_ui.h"
 #include "tools/backup.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,7 @@ void TFBackup::btnCrediClick()
     }
     // a failure leaves the dialog open with its error reported by the caller
     m_gravado = backup::gravaBackup(*dm, destino, relogio::agora());
-    mensagemSimples(backup::MSG_SUCESSO);
+    mensagemSimples(backup::MSG_SUCESSO + QStringLiteral(": ") + QDir::toNativeSeparators(QDir::cleanPath(m_gravado)) +
+                    u'.');
     accept();
 }
