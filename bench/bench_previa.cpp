@@ -5,6 +5,7 @@
 // 60 months, and a list of N items; prints seconds of each step and the memory
 // the item list holds per item.
 #include "app/u_dm.h"
+#include "import/documentos_lista.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
 #include "base/dialogos.h"
@@ -125,6 +126,7 @@ int main(int argc, char *argv[])
                 base.anoMes = (2015 + m / 12) * 100 + m % 12 + 1;
                 base.chave = QStringLiteral("3519031234567800019055001000%1.xml").arg(i, 10, 10, QChar(u'0'));
                 base.numero = QString::number(i / 8);
+                base.documento = QStringLiteral("3519031234567800019055001%1").arg(i, 19, 10, QChar(u'0'));
             }
             LinhaItem l = base;
             l.codigo = QString::number(100000 + g.bounded(900000));
@@ -150,6 +152,16 @@ int main(int argc, char *argv[])
     Medida mSalva;
     salvaItens(QStringLiteral("NFE"), projeto, itens.linhas());
     mSalva.fim();
+
+    // IMPORTAR of the same load again: every document of the list is left out.
+    CargaPasta carga;
+    for (int i = 0; i < nItens; i += 8) {
+        const LinhaItem &l = itens.linha(i);
+        carga.aceitos.push_back({l.chave, QStringLiteral("ok"), QString(), l.documento});
+    }
+    Medida mRepetidos;
+    const DocumentosNovos novos = documentosNovos(carga, itens.linhas());
+    mRepetidos.fim();
     itens.limpa();
 
     const size_t antesVolta = memoriaEmUso();
@@ -161,10 +173,12 @@ int main(int argc, char *argv[])
 
     std::printf("itens %d  mono %d  (segundos: relogio / processador)\n"
                 "leitura MONO (a cada PRÉVIA) %.3f / %.3f  previa %.3f / %.3f  salvar %.3f / %.3f  recarregar %.3f / %.3f\n"
+                "documentos ja na lista (%d de %d) %.3f / %.3f\n"
                 "memoria da lista %.0f B/item (importada)  %.0f B/item (recarregada)\n"
                 "contadores %d %d %d %d  bruto %s  mono %s  %%mono %s  economia %s\n",
                 nItens, nMono, mMono.parede, mMono.processador, mPrevia.parede, mPrevia.processador, mSalva.parede,
-                mSalva.processador, mRecarga.parede, mRecarga.processador, porItem, porItemVolta, r.contadores[0],
+                mSalva.processador, mRecarga.parede, mRecarga.processador, novos.repetidos, int(carga.aceitos.size()),
+                mRepetidos.parede, mRepetidos.processador, porItem, porItemVolta, r.contadores[0],
                 r.contadores[1], r.contadores[2], r.contadores[3], qPrintable(tx.bruto), qPrintable(tx.mono),
                 qPrintable(tx.percentual), qPrintable(tx.economia));
     dm = nullptr;

@@ -41,11 +41,11 @@ struct LinhaItem {
     QString ncm;
     Decimal valor;        // rounded to cents when read
     Marca marca = Marca::NaoClassificado;
+    bool manual = false;  // the mark was decided by the user (confirmation, EX-TIPI conversion)
     int anoMes = 0;       // yyyymm
     QString chave;        // the file (or archive entry) it came from
     QString numero;       // the document's number
     QString documento;    // the document's access key; empty when it has none (or was saved without it)
-    bool manual = false;  // the mark was decided by the user (confirmation, EX-TIPI conversion)
 
     // A column as the list shows it: the value as "####0.00" with a comma,
     // the year-month as yyyymm, the mark as its text.
