@@ -56,7 +56,7 @@ const ComandoPai COMANDOS[] = {
     {.menu = MenuPai::Ferramenta, .entrada = "Backup", .nomeAcao = "actBackup", .modal = TipoModal::Backup},
     {.menu = MenuPai::Ferramenta, .entrada = "Restaurar backup", .nomeAcao = "actRestaurarBackup",
      .executa = [](TFPai &p) {
-         if (restauracaoUi::restauraBackup(&p, [&p] { p.fechaProjeto(false); })) p.setaPerito();
+         if (restauracaoUi::restauraBackup(&p, [&p] { p.fechaProjeto(false); }, [&p] { return p.podemFechar(); })) p.setaPerito();
      }},
 
     {.menu = MenuPai::Sobre, .entrada = "Base Legal", .nomeAcao = "actBaseLegal", .janela = TipoJanela::BaseLegal},

@@ -392,6 +392,15 @@ bool TFPai::mnuFechar()
     return fechaAba(i);
 }
 
+bool TFPai::podemFechar()
+{
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        JanelaFilha *j = janelaDaAba(i);
+        if (j && !j->podeFechar()) return false;
+    }
+    return true;
+}
+
 bool TFPai::fechaTodas(bool perguntar)
 {
     for (int i = m_pageControl->count() - 1; i >= 0; --i)
@@ -457,12 +466,9 @@ void TFPai::closeEvent(QCloseEvent *e)
         return;
     }
     // A window holding what was never saved asks first; any No keeps every tab.
-    for (int i = 0; i < m_pageControl->count(); ++i) {
-        JanelaFilha *j = janelaDaAba(i);
-        if (j && !j->podeFechar()) {
-            e->ignore();
-            return;
-        }
+    if (!podemFechar()) {
+        e->ignore();
+        return;
     }
     // Detached windows belong to their tabs and go with the main window.
     const QSignalBlocker bloqueio(m_pageControl);

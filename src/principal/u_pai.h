@@ -39,6 +39,8 @@ public:
     // is false (the project's data is gone anyway); stops at the first refusal
     // and gives false.
     bool fechaTodas(bool perguntar = true);
+    // Every tab's close query, without closing any; false at the first refusal.
+    bool podemFechar();
     // Closes the tabs, then the project; false, with the project still open,
     // when a window refused.
     bool fechaProjeto(bool perguntar = true);

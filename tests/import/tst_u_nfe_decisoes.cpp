@@ -7,7 +7,11 @@
 #include "import/documentos_lista.h"
 #include "import/janelas/u_nfe.h"
 #include "principal/u_pai.h"
+#include "tools/backup.h"
+#include "tools/janelas/restauracao_ui.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -330,6 +334,49 @@ private Q_SLOTS:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(!j);
             QCOMPARE(b.gravador.textos(), QStringList{});
+        }
+    }
+
+    // Restoring a backup replaces the project under an unsaved list: the window
+    // asks once the restore is agreed, and No keeps the list and the database.
+    void restaurarBackupPergunta_data()
+    {
+        QTest::addColumn<bool>("descarta");
+        QTest::newRow("Não") << false;
+        QTest::newRow("Sim") << true;
+    }
+    void restaurarBackupPergunta()
+    {
+        QFETCH(bool, descarta);
+        BancoTeste b;
+        QTemporaryDir programa, d, copias;
+        gravaDocumentos(d.path(), {"a.xml=" + K1});
+        b.executa("insert into PERICIA (TITULO, REQUERENTE, REQUERIDO) values ('P', 'A', 'B')");
+        const int p = b.escalar("select max(ID) from PERICIA").toInt();
+        const QString zip = backup::gravaBackup(b.modulo(), copias.path(), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        b.executa("insert into PERITO (NOME) values ('DEPOIS DO BACKUP')");
+        defineSeletorBackup([zip](QWidget *) { return zip; });
+        QPointer<TFPai> pai = new TFPai(programa.path());
+        const auto fim = qScopeGuard([&pai] {
+            delete pai.data();
+            defineSeletorBackup({});
+        });
+        pai->projetoAtual().tornaCorrente(p);
+        pai->montaPainel();
+        pai->clicaNo(pai->painel()->findItems(QStringLiteral("XML (NFE)"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        QPointer<TFrmNFE> j = qobject_cast<TFrmNFE *>(pai->janelaDaAba(0));
+        QVERIFY(j);
+        carregaEImporta(*j, d.path());
+        b.gravador.limpa();
+        b.gravador.respostas << Resposta::Sim << (descarta ? Resposta::Sim : Resposta::Nao);
+        pai->findChild<QAction *>(QStringLiteral("actRestaurarBackup"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(b.gravador.textos().value(1), textosJanelaItens::DESCARTAR);
+        QCOMPARE(bool(j), !descarta);
+        QCOMPARE(b.conta(QStringLiteral("PERITO")), descarta ? 0 : 1);
+        if (!descarta) {
+            QCOMPARE(j->itens().quantidade(), 1);
+            QCOMPARE(b.gravador.registros.size(), 2);
         }
     }
 

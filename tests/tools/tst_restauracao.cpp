@@ -120,6 +120,39 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip"), QStringLiteral("dbquirantor.db")}));
     }
 
+    // A window that holds what was never saved is asked once the user agreed to
+    // restore; its No leaves the database and the project as they were.
+    void janelaQueNaoPodeFechar_data()
+    {
+        QTest::addColumn<bool>("pode");
+        QTest::newRow("janela recusa") << false;
+        QTest::newRow("janela aceita") << true;
+    }
+    void janelaQueNaoPodeFechar()
+    {
+        QFETCH(bool, pode);
+        const QString zip = zipCom(fora.filePath(QStringLiteral("bom.zip")),
+                                   {{QStringLiteral("dbquirantor.db"), bancoCom(fora.path(), QStringLiteral("DO BACKUP"))}});
+        const QByteArray antes = conteudo(banco->caminho());
+        banco->gravador.respostas.enqueue(Resposta::Sim);
+        const relogio::Fixo fixo(MOMENTO);
+        int perguntas = 0;
+        defineSeletorBackup([zip](QWidget *) { return zip; });
+        const bool restaurou = restauracaoUi::restauraBackup(
+            nullptr, [this] { ++projetosFechados; }, [&] {
+                ++perguntas;
+                return pode;
+            });
+        QCOMPARE(restaurou, pode);
+        QCOMPARE(perguntas, 1);
+        QCOMPARE(projetosFechados, pode ? 1 : 0);
+        QCOMPARE(perito(), pode ? QStringLiteral("DO BACKUP") : QStringLiteral("ATUAL"));
+        if (!pode) {
+            QCOMPARE(conteudo(banco->caminho()), antes);
+            QCOMPARE(banco->gravador.registros.size(), 1);   // the restore's own question only
+        }
+    }
+
     void naoConfirmadoNadaMuda()
     {
         const QString zip = zipCom(fora.filePath(QStringLiteral("bom.zip")),

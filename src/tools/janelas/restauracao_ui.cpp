@@ -25,7 +25,8 @@ void defineSeletorBackup(SeletorBackup seletor) { g_seletor = std::move(seletor)
 
 namespace restauracaoUi {
 
-bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto)
+bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto,
+                    const std::function<bool()> &podeSubstituir)
 {
     // an import still writing would lose its rows under the new file
     if (AcaoLonga::emAndamento()) {
@@ -46,6 +47,7 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto)
                            "Deseja restaurar este backup?")
                 .arg(QDir::toNativeSeparators(zip));
         if (caixaMensagem(pergunta, TITULO, estilo::Pergunta) != Resposta::Sim) return false;
+        if (podeSubstituir && !podeSubstituir()) return false;
         const QString copia = restauracao::substituiBanco(*dm, novo, relogio::agora());
         if (fechaProjeto) fechaProjeto();
         QString texto = MSG_SUCESSO;

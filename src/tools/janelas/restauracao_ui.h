@@ -15,8 +15,11 @@ inline const QString MSG_SUCESSO = QStringLiteral("Backup restaurado com sucesso
 
 // Ferramenta > "Restaurar backup": picks an archive, checks it, asks, saves the
 // current database, replaces it and reconnects. `fechaProjeto` runs once the new
-// database is in place, before the success message. Every refusal or failure is
-// shown with its reason and leaves the current database as it was. True when the
-// database was replaced.
-bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto);
+// database is in place, before the success message; `podeSubstituir`, when
+// given, once the user said yes and before anything is replaced (the windows
+// ask whether what they never saved may go: false gives up). Every refusal or
+// failure is shown with its reason and leaves the current database as it was.
+// True when the database was replaced.
+bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto,
+                    const std::function<bool()> &podeSubstituir = {});
 }
