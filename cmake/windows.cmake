@@ -20,6 +20,11 @@ if(CMAKE_CROSSCOMPILING)
 # Runs a Windows program of this build under Wine (written by cmake/windows.cmake).
 export WINEPREFIX=\"\${QUIRANTO_WINEPREFIX:-${QUIRANTO_WINEPREFIX}}\" WINEDEBUG=-all
 export WINEPATH=\"${QUIRANTO_WIN_SDK}/bin\" QT_PLUGIN_PATH=\"${QUIRANTO_WIN_SDK}/plugins\"
+# Wine keeps the QT_ variables from Windows programs and passes WINEQT_ ones
+# under their own name instead.
+for v in \$(env | sed -n 's/^\\(QT_[A-Za-z0-9_]*\\)=.*/\\1/p'); do
+  eval \"export WINE\$v=\\\"\\\$\$v\\\"\"
+done
 exec \"${QUIRANTO_WINE}\" \"\$@\"
 ")
   file(CHMOD "${QUIRANTO_EMULADOR}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
