@@ -194,6 +194,8 @@ private Q_SLOTS:
     // The build makes the delivered database only where none exists yet.
     void construcaoNaoSobrescreveBanco()
     {
+        if (QStringLiteral(QUIRANTO_CMAKE).isEmpty())
+            QSKIP("the build's CMake is a program of the build machine, not of this system (cross build)");
         QTemporaryDir dir;
         const QString alvo = dir.path() + QStringLiteral("/bin/db/dbquirantor.db");
         auto constroi = [&] {

@@ -54,6 +54,8 @@ private Q_SLOTS:
     }
     void semeaduraPeloImportadorDoPrograma()
     {
+        if (QStringLiteral(QUIRANTO_CMAKE).isEmpty())
+            QSKIP("the build's CMake is a program of the build machine, not of this system (cross build)");
         QFETCH(QByteArray, corpo);
         QFETCH(QStringList, linhas);
         QFETCH(QString, erro);
