@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 #include "base/versao.h"
 
 #include <QFile>
@@ -52,14 +53,15 @@ private Q_SLOTS:
 
     void nomeDoProgramaNaPasta()
     {
-        QCOMPARE(arquivoPrograma(QStringLiteral("/opt/q")), QStringLiteral("/opt/q/quiranto"));
-        QCOMPARE(arquivoPrograma(QStringLiteral("/opt/q/")), QStringLiteral("/opt/q/quiranto"));
+        const QString esperado = QStringLiteral("/opt/q/") + plataforma::nomeExecutavel(QStringLiteral("quiranto"));
+        QCOMPARE(arquivoPrograma(QStringLiteral("/opt/q")), esperado);
+        QCOMPARE(arquivoPrograma(QStringLiteral("/opt/q/")), esperado);
     }
 
     // The build stamps the real executable; its version is the project's.
     void executavelConstruidoTemVersao()
     {
-        const QString exe = QStringLiteral(QUIRANTO_BIN_DIR) + QStringLiteral("/quiranto");
+        const QString exe = QStringLiteral(QUIRANTO_BIN_DIR "/") + plataforma::nomeExecutavel(QStringLiteral("quiranto"));
         if (!QFile::exists(exe)) QSKIP("program not built");
         QCOMPARE(versaoArquivo(exe, QStringLiteral("V")), QStringLiteral(QUIRANTO_VERSAO));
     }

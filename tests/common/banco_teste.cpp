@@ -1,5 +1,7 @@
 #include "banco_teste.h"
 
+#include "base/plataforma.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,9 +30,10 @@ QString bancoDoCli(const QString &pasta) { return pasta + QStringLiteral("/db/db
 QString instalaCli(const QString &pasta, bool banco)
 {
     // Tests live in <build>/tests/bin, the programs in <build>/bin.
-    const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/quiranto-cli");
+    const QString nome = plataforma::nomeExecutavel(QStringLiteral("quiranto-cli"));
+    const QString original = QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/") + nome;
     if (!QFile::exists(original)) qFatal("build quiranto-cli first");
-    const QString cli = pasta + QStringLiteral("/quiranto-cli");
+    const QString cli = pasta + QLatin1Char('/') + nome;
     QFile::remove(cli);
     if (!QFile::copy(original, cli)) qFatal("cannot copy quiranto-cli");
     if (!QDir().mkpath(pasta + QStringLiteral("/db"))) qFatal("cannot make the database folder");

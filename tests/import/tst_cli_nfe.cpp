@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 #include "fixtures_nfe.h"
 #include "zip_teste.h"
 
@@ -89,7 +90,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, conteudo);
         QTemporaryDir programa;
-        const QString cli = programa.path() + QStringLiteral("/quiranto-cli");
+        const QString cli = programa.path() + QLatin1Char('/') + plataforma::nomeExecutavel(QStringLiteral("quiranto-cli"));
         QVERIFY(QFile::copy(m_cli, cli));
         QVERIFY(QDir().mkpath(programa.path() + QStringLiteral("/db")));
         const QString banco = programa.path() + QStringLiteral("/db/dbquirantor.db");

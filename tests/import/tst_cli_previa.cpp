@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 #include "fixtures_nfe.h"
 #include "zip_teste.h"
 #include "import/importacao_nfe.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
     void bancoAusente()
     {
         QTemporaryDir outro;
-        const QString cli = outro.path() + QStringLiteral("/quiranto-cli");
+        const QString cli = outro.path() + QLatin1Char('/') + plataforma::nomeExecutavel(QStringLiteral("quiranto-cli"));
         QVERIFY(QFile::copy(m_cli, cli));
         QTemporaryDir d;
         const QString cliAnterior = m_cli;

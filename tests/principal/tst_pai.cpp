@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 
 #include "base/acao_longa.h"
 #include "janelas/dialogo_modal_ui.h"
@@ -149,7 +150,7 @@ private Q_SLOTS:
 
     void tituloComVersaoEAbaAtiva()
     {
-        QFile f(pastaPrograma.path() + QStringLiteral("/quiranto"));
+        QFile f(pastaPrograma.path() + QLatin1Char('/') + plataforma::nomeExecutavel(QStringLiteral("quiranto")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(100, 'x') + seloVersao(1, 0, 3, 2));
         f.close();
