@@ -11,7 +11,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+#include <cstdio>
 #else
 #include <cerrno>
 #include <cstring>
@@ -92,6 +94,17 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 
 QString nomeExecutavel(const QString &nome) { return nome + QStringLiteral(".exe"); }
 
+void saidaUtf8()
+{
+    // The console shows the UTF-8 written (not the OEM code page), and the C
+    // runtime writes the bytes as given: no CR added before each LF.
+    SetConsoleOutputCP(CP_UTF8);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
 namespace {
 qint64 livresNoSistema(const QString &pasta)
 {
@@ -153,6 +166,8 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 }
 
 QString nomeExecutavel(const QString &nome) { return nome; }
+
+void saidaUtf8() {}
 
 namespace {
 qint64 livresNoSistema(const QString &pasta)

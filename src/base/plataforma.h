@@ -90,5 +90,9 @@ qint64 espacoLivre(const QString &pasta);
 // "nome.exe" on Windows, "nome" elsewhere.
 QString nomeExecutavel(const QString &nome);
 
+// stdout and stderr of a console program carry UTF-8 text with LF line ends
+// on every system, and the console shows it as such.
+void saidaUtf8();
+
 
 }

@@ -17,6 +17,7 @@
 #include "cli/importacao.h"
 #include "cli/relatorios.h"
 #include "base/dialogos.h"
+#include "base/plataforma.h"
 #include "base/texto.h"
 #include "cli/tabelas.h"
 #include "cli/extratos.h"
@@ -43,7 +44,7 @@ int relatorio(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // stderr carries the window's messages only, not the toolkit's notes
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &texto) {
-        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(texto));
+        if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
     });
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
@@ -60,6 +61,7 @@ int relatorio(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    plataforma::saidaUtf8();
     if (argc > 1 && cliRelatorios::ehComando(QString::fromLocal8Bit(argv[1]))) return relatorio(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quiranto-cli"));
