@@ -16,7 +16,7 @@ namespace {
 
 void imprime(const QString &linha)
 {
-    std::fputs(qPrintable(QDir::toNativeSeparators(linha) + u'\n'), stdout);
+    std::fputs((QDir::toNativeSeparators(linha) + u'\n').toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
