@@ -5,6 +5,7 @@
 #include "import/importacao_nfe.h"
 #include "import/previa.h"
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSqlError>
@@ -164,7 +165,7 @@ private Q_SLOTS:
             const Saida s = roda(args);
             QCOMPARE(s.status, 2);
             QCOMPARE(s.mensagens.size(), 1);
-            QVERIFY2(s.mensagens[0].contains(outro.path() + "/db/dbquirantor.db"), qPrintable(s.mensagens[0]));
+            QVERIFY2(s.mensagens[0].contains(QDir::toNativeSeparators(outro.path() + "/db/dbquirantor.db")), qPrintable(s.mensagens[0]));
             QCOMPARE(s.linhas, QStringList());
         }
         m_cli = cliAnterior;

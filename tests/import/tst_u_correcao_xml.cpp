@@ -127,7 +127,7 @@ private Q_SLOTS:
         verifica(j, limpa.path() + "/nao_existe");
         QCOMPARE(j.modelo().rowCount(), 0);
         QVERIFY(!botao(j, "btnExportar")->isEnabled());
-        QCOMPARE(b.gravador.textos(), QStringList{"Nenhum arquivo XML na pasta " + limpa.path() + "/nao_existe."});
+        QCOMPARE(b.gravador.textos(), QStringList{"Nenhum arquivo XML na pasta " + QDir::toNativeSeparators(limpa.path() + "/nao_existe") + "."});
     }
 
     void exportar()
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QFile f(saida.filePath("lista.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), csvVerificacao(j.modelo().linhas()));
-        QCOMPARE(b.gravador.textos(), QStringList{"Lista de 6 arquivo(s) exportada para " + f.fileName() + "."});
+        QCOMPARE(b.gravador.textos(), QStringList{"Lista de 6 arquivo(s) exportada para " + QDir::toNativeSeparators(f.fileName()) + "."});
     }
 
     // After a confirmation, cancelled, denied and duplicate files go to
@@ -167,7 +167,7 @@ private Q_SLOTS:
         verifica(j, d.path());
         // The box changed after the check: the folder checked is the one acted on.
         filho<QLineEdit>(&j, "DirectoryEdit1")->setText(QStringLiteral("/outra"));
-        const QString destino = d.filePath("descartados");
+        const QString destino = QDir::toNativeSeparators(d.filePath("descartados"));
 
         b.gravador.respostas.enqueue(Resposta::Nao);
         botao(j, "btnMover")->click();

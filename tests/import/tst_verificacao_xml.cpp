@@ -186,7 +186,7 @@ private Q_SLOTS:
         grava(d.path(), "a.txt", "texto");
         QVERIFY(verifica(d.path()).linhas.empty());
         QCOMPARE(b.gravador.textos(), (QStringList{"Informe a pasta que possui os xml",
-                                                   "Nenhum arquivo XML na pasta " + d.path() + "."}));
+                                                   "Nenhum arquivo XML na pasta " + QDir::toNativeSeparators(d.path()) + "."}));
     }
 
     void amostrasReais()

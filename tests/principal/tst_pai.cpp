@@ -5,6 +5,7 @@
 #include "janelas/dialogo_modal_ui.h"
 #include "principal/u_pai.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -540,7 +541,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) GravadorComGerenciador::ativa(pai);
         QCOMPARE(gravador.registros.size(), 1);
         QCOMPARE(gravador.registros[0].origem, GravadorDialogos::Origem::Erro);
-        QVERIFY(gravador.registros[0].texto.contains(QStringLiteral("/sumiu/dbquirantor.db")));
+        QVERIFY(gravador.registros[0].texto.contains(QDir::toNativeSeparators(QStringLiteral("/sumiu/dbquirantor.db"))));
         QCOMPARE(pai->painelPerito()->text(), QStringLiteral("PROFISSIONAL: NÃO DISPONÍVEL"));
 
         limpaSubstituicoes();   // the real windows
@@ -573,7 +574,7 @@ private Q_SLOTS:
         aciona(pai, QStringLiteral("actVerificar"));
         dm = anterior;
         QCOMPARE(banco->gravador.registros.last().origem, GravadorDialogos::Origem::Erro);
-        QVERIFY(banco->gravador.registros.last().texto.contains(QStringLiteral("/sumiu/dbquirantor.db")));
+        QVERIFY(banco->gravador.registros.last().texto.contains(QDir::toNativeSeparators(QStringLiteral("/sumiu/dbquirantor.db"))));
     }
 };
 
