@@ -379,7 +379,7 @@ ResultadoMovimento moveParaDescartados(const QString &pasta, const std::vector<L
 
 QString mensagemMovimento(const ResultadoMovimento &r, const QString &pasta)
 {
-    QString m = QStringLiteral("%1 arquivo(s) movido(s) para %2.").arg(r.movidos).arg(QDir(pasta).filePath(PASTA_DESCARTADOS));
+    QString m = QStringLiteral("%1 arquivo(s) movido(s) para %2.").arg(r.movidos).arg(QDir::toNativeSeparators(QDir(pasta).filePath(PASTA_DESCARTADOS)));
     if (r.falhas.isEmpty()) return m;
     constexpr int MOSTRADAS = 10;
     m += QStringLiteral("\n%1 arquivo(s) não puderam ser movidos e ficaram na pasta:").arg(r.falhas.size());

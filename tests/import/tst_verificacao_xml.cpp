@@ -259,7 +259,8 @@ private Q_SLOTS:
         QFile movido(descartados + "/b (3).xml");
         QVERIFY(movido.open(QIODevice::ReadOnly));
         QCOMPARE(movido.readAll(), documento(K1, "B", QString()));
-        QCOMPARE(mensagemMovimento(m, d.path()), QStringLiteral("3 arquivo(s) movido(s) para %1.").arg(descartados));
+        QCOMPARE(mensagemMovimento(m, d.path()),
+                 QStringLiteral("3 arquivo(s) movido(s) para %1.").arg(QDir::toNativeSeparators(descartados)));
 
         // Checked again, the folder holds what stays; descartados is not listed.
         comparaProblemas(problemas(verifica(d.path())), {"a.xml|ok", "ev.xml|evento", "h.xml|homologação"});
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(mensagemMovimento(m, d.path()),
                  QStringLiteral("1 arquivo(s) movido(s) para %1.\n1 arquivo(s) não puderam ser movidos e ficaram na "
                                 "pasta:\na.xml: o arquivo não existe mais")
-                     .arg(d.filePath("descartados")));
+                     .arg(QDir::toNativeSeparators(d.filePath("descartados"))));
 
         // descartados is a file: nothing moves, and the user is told.
         QTemporaryDir e;
