@@ -24,7 +24,8 @@ QString nomeArquivo(const QDateTime &momento)
 
 QString caminhoArquivo(const QString &destino, const QDateTime &momento)
 {
-    return destino + QDir::separator() + nomeArquivo(momento);
+    // the folder as typed or picked may hold Qt's '/': the whole path is the system's
+    return QDir::toNativeSeparators(destino) + QDir::separator() + nomeArquivo(momento);
 }
 
 std::optional<QString> recusaDestino(const QString &destino)

@@ -127,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(banco->gravador.textos(),
                  QStringList{"Arquivo ZIP criado com sucesso: " + dir.path() + "/bkp_quiranto_05_03_2024_14_07_09.zip."});
         QCOMPARE(janela.result(), int(QDialog::Accepted));
-        QCOMPARE(janela.arquivoGravado(), dir.path() + QStringLiteral("//bkp_quiranto_05_03_2024_14_07_09.zip"));
+        QCOMPARE(janela.arquivoGravado(),
+                 QDir::toNativeSeparators(dir.path() + QStringLiteral("//bkp_quiranto_05_03_2024_14_07_09.zip")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bkp_quiranto_05_03_2024_14_07_09.zip")});
 
         const auto e = entradas(janela.arquivoGravado());

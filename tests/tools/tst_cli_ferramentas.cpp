@@ -3,6 +3,7 @@
 
 #include "tools/backup.h"
 
+#include <QDir>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,8 +60,8 @@ private Q_SLOTS:
         QCOMPARE(s.mensagens, QStringList());
         QCOMPARE(s.status, 0);
         QCOMPARE(s.linhas.size(), 1);
-        const QRegularExpression nome(QRegularExpression::escape(destino.path())
-                                      + QStringLiteral("/bkp_quiranto_\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.zip"));
+        const QRegularExpression nome(QRegularExpression::escape(QDir::toNativeSeparators(destino.path() + u'/'))
+                                      + QStringLiteral("bkp_quiranto_\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d\\.zip"));
         QVERIFY2(nome.match(s.linhas[0]).hasMatch(), qPrintable(s.linhas[0]));
         QCOMPARE(estadoBancoEm(entradaUnica(s.linhas[0])), estadoBanco(m_banco));
     }
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(estadoBanco(m_banco), estadoOriginal);
         // the database it replaced is kept in the db folder
         QCOMPARE(s.linhas.size(), 1);
-        QVERIFY(s.linhas[0].startsWith(m_programa.path() + QStringLiteral("/db/bkp_quiranto_")));
+        QVERIFY(s.linhas[0].startsWith(QDir::toNativeSeparators(m_programa.path() + QStringLiteral("/db/bkp_quiranto_"))));
         QVERIFY(estadoBancoEm(entradaUnica(s.linhas[0])).contains(QStringLiteral("PERITOS=NOVO")));
     }
 
