@@ -4,6 +4,7 @@
 #include "zip_teste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(s.status, 2);
         QCOMPARE(s.linhas, QStringList());
         QCOMPARE(s.mensagens.size(), 1);
-        QVERIFY2(s.mensagens[0].contains(banco), qPrintable(s.mensagens[0]));
+        QVERIFY2(s.mensagens[0].contains(QDir::toNativeSeparators(banco)), qPrintable(s.mensagens[0]));
     }
 
     // --subpastas and --zip, alone and together; a damaged archive is named on stderr.

@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 
 #include "principal/u_pai.h"
 #include "tools/janelas/u_legal.h"
@@ -31,7 +32,7 @@ private Q_SLOTS:
     void sobreMostraOsTitulos()
     {
         QTemporaryDir programa;
-        QFile exe(programa.filePath(QStringLiteral("quiranto")));
+        QFile exe(programa.filePath(plataforma::nomeExecutavel(QStringLiteral("quiranto"))));
         QVERIFY(exe.open(QIODevice::WriteOnly));
         exe.write(QByteArray(64, 'x') + seloVersao(2, 1, 0, 15));
         exe.close();
