@@ -17,6 +17,9 @@ QFont fonteQt(const Fonte &f)
     q.setBold(f.negrito);
     q.setItalic(f.italico);
     q.setKerning(false);
+    // the font's own widths, not ones rounded to the screen's pixels: the
+    // page lays out (and cuts long texts) alike on every system
+    q.setHintingPreference(QFont::PreferNoHinting);
     // no ligatures: the text extracted from a PDF must read as written
     q.setStyleStrategy(QFont::PreferNoShaping);
     return q;
