@@ -3,12 +3,18 @@
 // a spreadsheet (read through minizip, no outside program).
 #include "banco_teste.h"
 
+#include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QString>
 #include <QTest>
 #include "zip_teste.h"
+
+#include <memory>
+#include <poppler-document.h>
+#include <poppler-page.h>
 
 namespace apoio {
 
@@ -39,9 +45,27 @@ inline void perito(BancoTeste &b)
                              "values ('MARIA DA SILVA', 'CONTADOR', 'CRC', 'GO', '12345')"));
 }
 
-// The text of a PDF as pdftotext reads it, pages split at form feeds.
+// The text of a PDF as pdftotext reads it, pages split at form feeds. Where
+// pdftotext cannot be started (a Windows test under Wine has only the host's,
+// which it cannot wait for) Poppler's own physical layout reads it: the same
+// text engine pdftotext -layout drives.
 inline QStringList paginasPdf(const QString &pdf)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray dados = f.readAll();
+        std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(dados.constData(), int(dados.size())));
+        if (!doc || doc->is_locked()) return {};
+        QStringList paginas;
+        for (int i = 0; i < doc->pages(); ++i) {
+            std::unique_ptr<poppler::page> pg(doc->create_page(i));
+            const poppler::byte_array u = pg ? pg->text(poppler::rectf(), poppler::page::physical_layout).to_utf8()
+                                             : poppler::byte_array();
+            paginas << QString::fromUtf8(u.data(), qsizetype(u.size()));
+        }
+        return paginas;
+    }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
