@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/plataforma.h"
 #include "servidor_teste.h"
 
 #include "base/download.h"
@@ -204,7 +205,12 @@ private Q_SLOTS:
                 QVERIFY(!QFile::exists(caminhoInstalador()));
             } else {
                 QVERIFY(banco->gravador.ultimoTexto().startsWith(QStringLiteral("erro")));
-                QVERIFY(!QFileInfo(caminhoInstalador()).isExecutable());
+                // the leftover is neither replaced nor made runnable (on Windows
+                // a file runs by its name, with no permission to hold it back)
+                QFile f(caminhoInstalador());
+                QVERIFY(!f.exists() || (f.open(QIODevice::ReadOnly) && f.readAll() == "antigo"));
+                if (plataforma::nomeExecutavel(QStringLiteral("update")) == QStringLiteral("update"))
+                    QVERIFY(!QFileInfo(caminhoInstalador()).isExecutable());
             }
         }
     }
