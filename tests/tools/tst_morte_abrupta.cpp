@@ -6,6 +6,7 @@
 // journal or temporary file exists) and strike within it. The seed is fixed:
 // every run tries the same moments.
 #include "banco_teste.h"
+#include "base/plataforma.h"
 #include "servidor_teste.h"
 #include "../import/fixtures_nfe.h"
 #include "tools/arquivo_zip.h"
@@ -364,7 +365,8 @@ private Q_SLOTS:
     // new one is complete, whenever the transfer dies.
     void baixarTabela()
     {
-        const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/quiranto_baixa_teste");
+        const QString programa = QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                 + plataforma::nomeExecutavel(QStringLiteral("quiranto_baixa_teste"));
         QVERIFY(QFile::exists(programa));
         QByteArray nova;
         for (int i = 0; i < 12000; ++i) nova += "2710" + QByteArray::number(1000 + i) + ";GRUPO;01/01/2012;;;N\n";
