@@ -14,6 +14,7 @@
 #include "base/texto.h"
 
 #include <QDir>
+#include <QThreadStorage>
 #include <algorithm>
 
 RegraModelo regraNfe()
@@ -56,6 +57,10 @@ using namespace camposXml;
 
 namespace {
 
+struct ListasNos {
+    std::vector<pugi::xml_node> ides, prods;
+};
+
 const char *const NOME_IDE = "ide";
 
 // --- load ---
@@ -73,7 +78,11 @@ struct ExameArquivo {
 void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, ExameArquivo &r)
 {
     if (!cupomSat::ehVenda(doc.documento())) return;
-    thread_local std::vector<pugi::xml_node> ides, prods;
+    // kept by each thread from file to file, in Qt's per-thread storage as
+    // DocumentoXml::daThread keeps its document
+    static QThreadStorage<ListasNos *> listas;
+    if (!listas.hasLocalData()) listas.setLocalData(new ListasNos);
+    std::vector<pugi::xml_node> &ides = listas.localData()->ides, &prods = listas.localData()->prods;
     ides.clear();
     prods.clear();
     doc.elementos(NOME_IDE, ides, "prod", prods);

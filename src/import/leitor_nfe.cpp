@@ -5,6 +5,7 @@
 #include "import/forma_xml.h"
 
 #include <QDir>
+#include <QThreadStorage>
 
 namespace {
 
@@ -178,6 +179,10 @@ bool textoFilho(pugi::xml_node no, const char *nome, std::string &saida)
 
 DocumentoXml &DocumentoXml::daThread()
 {
-    thread_local DocumentoXml doc;
-    return doc;
+    // Qt's per-thread storage rather than thread_local: MinGW's run time may
+    // destroy a thread_local object after the thread's storage is gone, which
+    // crashed pool threads as they ended
+    static QThreadStorage<DocumentoXml *> docs;
+    if (!docs.hasLocalData()) docs.setLocalData(new DocumentoXml);
+    return *docs.localData();
 }

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QThreadStorage>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <unordered_map>
@@ -72,10 +73,18 @@ bool textoExigido(pugi::xml_node ide, const char *nome, std::string &saida, Exam
     return false;
 }
 
+struct ListasNos {
+    std::vector<pugi::xml_node> ides, prods;
+};
+
 ExameXml examina(const QString &caminho)
 {
     ExameXml r;
-    thread_local std::vector<pugi::xml_node> ides, prods;
+    // kept by each thread from file to file, in Qt's per-thread storage as
+    // DocumentoXml::daThread keeps its document
+    static QThreadStorage<ListasNos *> listas;
+    if (!listas.hasLocalData()) listas.setLocalData(new ListasNos);
+    std::vector<pugi::xml_node> &ides = listas.localData()->ides, &prods = listas.localData()->prods;
     try {
         DocumentoXml &doc = DocumentoXml::daThread();
         if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
