@@ -94,6 +94,8 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 
 QString nomeExecutavel(const QString &nome) { return nome + QStringLiteral(".exe"); }
 
+QByteArray plataformaSemJanelas() { return {}; }
+
 void saidaUtf8()
 {
     // The console shows the UTF-8 written (not the OEM code page), and the C
@@ -168,6 +170,8 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 QString nomeExecutavel(const QString &nome) { return nome; }
 
 void saidaUtf8() {}
+
+QByteArray plataformaSemJanelas() { return QByteArrayLiteral("offscreen"); }
 
 namespace {
 qint64 livresNoSistema(const QString &pasta)

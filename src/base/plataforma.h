@@ -94,5 +94,10 @@ QString nomeExecutavel(const QString &nome);
 // on every system, and the console shows it as such.
 void saidaUtf8();
 
+// The Qt platform of a console program that paints pages (the reports) and
+// shows no window: "offscreen" where windows need a display (X11, Wayland);
+// empty on Windows, whose own platform needs none and knows the system's fonts.
+QByteArray plataformaSemJanelas();
+
 
 }

@@ -41,7 +41,8 @@ int uso()
 // The report subcommands paint pages: they need fonts, not a display.
 int relatorio(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray semJanelas = plataforma::plataformaSemJanelas();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !semJanelas.isEmpty()) qputenv("QT_QPA_PLATFORM", semJanelas);
     // stderr carries the window's messages only, not the toolkit's notes
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &texto) {
         if (tipo == QtCriticalMsg || tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
