@@ -35,11 +35,15 @@ exec \"${QUIRANTO_WINE}\" \"\$@\"
   set(QUIRANTO_TESTE_WINE "${CMAKE_BINARY_DIR}/wine-teste.sh")
   file(WRITE "${QUIRANTO_TESTE_WINE}" "#!/bin/sh
 # Runs a Qt Test program under Wine and prints its report (written by cmake/windows.cmake).
+# What the program writes besides (Wine's crash reports) goes to a file too: a
+# console program the test kills leaves Wine's conhost behind holding the
+# test's stdout and stderr, and ctest would wait on those until its timeout.
 relatorio=\$(mktemp)
-\"${QUIRANTO_EMULADOR}\" \"\$@\" -o \"\$relatorio,txt\"
+saida=\$(mktemp)
+\"${QUIRANTO_EMULADOR}\" \"\$@\" -o \"\$relatorio,txt\" >\"\$saida\" 2>&1 </dev/null
 rc=\$?
-cat \"\$relatorio\"
-rm -f \"\$relatorio\"
+cat \"\$relatorio\" \"\$saida\"
+rm -f \"\$relatorio\" \"\$saida\"
 exit \$rc
 ")
   file(CHMOD "${QUIRANTO_TESTE_WINE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
