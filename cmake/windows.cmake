@@ -68,6 +68,16 @@ if(MINGW)
   get_filename_component(QUIRANTO_MINGW_GCC "${QUIRANTO_LIBSTDCXX}" DIRECTORY)
   set(QUIRANTO_PASTAS_DLL "${QUIRANTO_WIN_RUNTIME}" "${QUIRANTO_MINGW_GCC}" /usr/x86_64-w64-mingw32/lib)
   find_program(QUIRANTO_OBJDUMP NAMES x86_64-w64-mingw32-objdump HINTS "${CMAKE_OBJDUMP}" REQUIRED)
+  # The item store steps SQLite on the driver's own connection: the driver must
+  # use the sqlite3.dll the programs link, not a copy of its own (two copies in
+  # one process crash on the first statement)
+  execute_process(COMMAND ${QUIRANTO_OBJDUMP} -p "${QUIRANTO_WIN_PLUGINS}/sqldrivers/qsqlite.dll"
+                  OUTPUT_VARIABLE QUIRANTO_IMPORTA_SQLITE ERROR_QUIET)
+  if(NOT QUIRANTO_IMPORTA_SQLITE MATCHES "DLL Name: sqlite3\\.dll")
+    message(WARNING "O driver SQLite do Qt no SDK (sqldrivers/qsqlite.dll) traz uma cópia própria do SQLite em "
+                    "vez de usar sqlite3.dll: os programas caem ao gravar itens. Refaça o SDK com o Qt "
+                    "configurado com -DFEATURE_system_sqlite=ON.")
+  endif()
 
   set(QUIRANTO_PLUGINS_CAMINHOS)
   foreach(p IN LISTS QUIRANTO_PLUGINS)
