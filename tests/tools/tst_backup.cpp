@@ -125,7 +125,8 @@ private Q_SLOTS:
 
         // the message names the file written
         QCOMPARE(banco->gravador.textos(),
-                 QStringList{"Arquivo ZIP criado com sucesso: " + dir.path() + "/bkp_quiranto_05_03_2024_14_07_09.zip."});
+                 QStringList{"Arquivo ZIP criado com sucesso: "
+                             + QDir::toNativeSeparators(dir.path() + "/bkp_quiranto_05_03_2024_14_07_09.zip") + "."});
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QCOMPARE(janela.arquivoGravado(),
                  QDir::toNativeSeparators(dir.path() + QStringLiteral("//bkp_quiranto_05_03_2024_14_07_09.zip")));
