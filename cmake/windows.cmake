@@ -19,7 +19,7 @@ if(CMAKE_CROSSCOMPILING)
   file(WRITE "${QUIRANTO_EMULADOR}" "#!/bin/sh
 # Runs a Windows program of this build under Wine (written by cmake/windows.cmake).
 export WINEPREFIX=\"\${QUIRANTO_WINEPREFIX:-${QUIRANTO_WINEPREFIX}}\" WINEDEBUG=-all
-export WINEPATH=\"${QUIRANTO_WIN_SDK}/bin\" QT_PLUGIN_PATH=\"${QUIRANTO_WIN_SDK}/plugins\"
+export WINEPATH=\"${QUIRANTO_WIN_SDK}/bin\" QT_PLUGIN_PATH=\"Z:${CMAKE_BINARY_DIR}/plugins\"
 # Wine keeps the QT_ variables from Windows programs and passes WINEQT_ ones
 # under their own name instead.
 for v in \$(env | sed -n 's/^\\(QT_[A-Za-z0-9_]*\\)=.*/\\1/p'); do
@@ -57,7 +57,7 @@ if(MINGW)
   set(QUIRANTO_WIN_PLUGINS "${QUIRANTO_WIN_SDK}/plugins")
   # Qt's plugins the programs load: the Windows platform and style, the SQLite
   # driver, the image formats and the TLS backends
-  set(QUIRANTO_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll sqldrivers/qsqlite.dll
+  set(QUIRANTO_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll
       imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll
       tls/qschannelbackend.dll tls/qcertonlybackend.dll tls/qopensslbackend.dll)
   # Qt's OpenSSL backend loads these by name at run time: no import names them
@@ -70,19 +70,33 @@ if(MINGW)
   find_program(QUIRANTO_OBJDUMP NAMES x86_64-w64-mingw32-objdump HINTS "${CMAKE_OBJDUMP}" REQUIRED)
   # The item store steps SQLite on the driver's own connection: the driver must
   # use the sqlite3.dll the programs link, not a copy of its own (two copies in
-  # one process crash on the first statement)
-  execute_process(COMMAND ${QUIRANTO_OBJDUMP} -p "${QUIRANTO_WIN_PLUGINS}/sqldrivers/qsqlite.dll"
-                  OUTPUT_VARIABLE QUIRANTO_IMPORTA_SQLITE ERROR_QUIET)
-  if(NOT QUIRANTO_IMPORTA_SQLITE MATCHES "DLL Name: sqlite3\\.dll")
-    message(WARNING "O driver SQLite do Qt no SDK (sqldrivers/qsqlite.dll) traz uma cópia própria do SQLite em "
-                    "vez de usar sqlite3.dll: os programas caem ao gravar itens. Refaça o SDK com o Qt "
-                    "configurado com -DFEATURE_system_sqlite=ON.")
-  endif()
+  # one process crash on the first statement). The SDK's driver carries one, so
+  # Qt's driver is built here from its source (third_party/qt-sqlite) against
+  # sqlite3.dll, into plugins/ of the build: the SDK's other plugins beside it,
+  # and a qt.conf beside the build's programs and tests sends Qt there, never to
+  # the SDK's own plugins (Z: is the root of the build machine under Wine).
+  file(COPY "${QUIRANTO_WIN_SDK}/plugins/" DESTINATION "${CMAKE_BINARY_DIR}/plugins" PATTERN qsqlite.dll EXCLUDE)
+  foreach(pasta bin tests/bin)
+    file(WRITE "${CMAKE_BINARY_DIR}/${pasta}/qt.conf" "[Paths]\r\nPlugins = Z:${CMAKE_BINARY_DIR}/plugins\r\n")
+  endforeach()
+  add_library(quiranto_driver_sqlite MODULE
+    ${CMAKE_SOURCE_DIR}/third_party/qt-sqlite/qsql_sqlite.cpp ${CMAKE_SOURCE_DIR}/third_party/qt-sqlite/qsql_sqlite_p.h
+    ${CMAKE_SOURCE_DIR}/third_party/qt-sqlite/smain.cpp)
+  target_compile_definitions(quiranto_driver_sqlite PRIVATE QT_PLUGIN QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  target_link_libraries(quiranto_driver_sqlite PRIVATE Qt6::Core Qt6::CorePrivate Qt6::Sql Qt6::SqlPrivate
+                        SQLite::SQLite3)
+  set_target_properties(quiranto_driver_sqlite PROPERTIES OUTPUT_NAME qsqlite PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins/sqldrivers"
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins/sqldrivers")
+  # every program of the build loads it: the template database is made by one
+  add_dependencies(quiranto-cli quiranto_driver_sqlite)
+  add_dependencies(quiranto quiranto_driver_sqlite)
 
   set(QUIRANTO_PLUGINS_CAMINHOS)
   foreach(p IN LISTS QUIRANTO_PLUGINS)
     list(APPEND QUIRANTO_PLUGINS_CAMINHOS "${QUIRANTO_WIN_PLUGINS}/${p}")
   endforeach()
+  list(APPEND QUIRANTO_PLUGINS_CAMINHOS "$<TARGET_FILE:quiranto_driver_sqlite>")
   # Every DLL the programs and plugins import, recursively, found by their
   # import tables; a DLL found nowhere stops the build, named.
   set(QUIRANTO_LISTA_DLLS "${CMAKE_BINARY_DIR}/instalacao/dlls.txt")
@@ -91,7 +105,8 @@ if(MINGW)
             "-DARQUIVOS=$<TARGET_FILE:quiranto>;$<TARGET_FILE:quiranto-cli>;${QUIRANTO_PLUGINS_CAMINHOS}"
             "-DEXTRAS=${QUIRANTO_DLLS_CARREGADAS}" -DOUT=${QUIRANTO_LISTA_DLLS}
             -P ${CMAKE_SOURCE_DIR}/cmake/dlls_windows.cmake
-    DEPENDS quiranto quiranto-cli ${QUIRANTO_PLUGINS_CAMINHOS} ${CMAKE_SOURCE_DIR}/cmake/dlls_windows.cmake
+    DEPENDS quiranto quiranto-cli quiranto_driver_sqlite ${QUIRANTO_PLUGINS_CAMINHOS}
+            ${CMAKE_SOURCE_DIR}/cmake/dlls_windows.cmake
     COMMENT "Conferindo as DLLs que os programas importam" VERBATIM)
   add_custom_target(quiranto_dlls ALL DEPENDS "${QUIRANTO_LISTA_DLLS}")
 
@@ -131,6 +146,7 @@ if(MINGW)
       get_filename_component(pasta "${p}" DIRECTORY)
       install(FILES "${QUIRANTO_WIN_PLUGINS}/${p}" DESTINATION "${pasta}")
     endforeach()
+    install(FILES "$<TARGET_FILE:quiranto_driver_sqlite>" DESTINATION sqldrivers)
     install(FILES "${QUIRANTO_TAB_MONO}" "${QUIRANTO_TAB_SELIC}" DESTINATION tabs)
     # A database already in the destination is a user's data: never replaced.
     install(CODE "
