@@ -17,7 +17,10 @@ CREATE TABLE PERICIA (
   REQUERIDO   VARCHAR(50),
   TIPOCALCULO VARCHAR(60),
   -- the user's clock, in the form strftime reads and the search orders by
-  DATA_INC    DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+  DATA_INC    DATETIME DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+  -- the company's CNPJ, 14 characters without the mask (letters in capitals);
+  -- NULL for a project made before it was asked
+  CNPJ        VARCHAR(14)
 );
 
 CREATE TABLE PERITO (

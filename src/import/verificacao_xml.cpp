@@ -5,6 +5,8 @@
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
+#include "import/tipo_documento.h"
+#include "base/cnpj.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 
@@ -47,6 +49,7 @@ struct ExameXml {
     QString motivo;   // of Invalido
     bool semNcm = false;
     SituacaoDocumento situacao;
+    TipoDocumento documento = TipoDocumento::Venda;
 };
 
 // The reader's reason without the path the row already shows:
@@ -72,7 +75,7 @@ bool textoExigido(pugi::xml_node ide, const char *nome, std::string &saida, Exam
     return false;
 }
 
-ExameXml examina(const QString &caminho)
+ExameXml examina(const QString &caminho, const std::string &raiz)
 {
     ExameXml r;
     thread_local std::vector<pugi::xml_node> ides, prods;
@@ -117,6 +120,7 @@ ExameXml examina(const QString &caminho)
             return r;
         }
         r.estado = ExameXml::Nota;
+        r.documento = tipoDoDocumento(ides.back(), prods, raiz);
         std::string ncm;
         for (pugi::xml_node prod : prods) {
             if (!xml::textoFilho(prod, "NCM", ncm) || QByteArrayView(ncm).trimmed().isEmpty()) {
@@ -212,8 +216,9 @@ void decide(Notas &n, std::vector<LinhaVerificacao> &linhas)
 
 }
 
-ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas)
+ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas, const QString &cnpj)
 {
+    const std::string raiz = cnpj::raiz(cnpj).toStdString();
     ResultadoVerificacao res;
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
@@ -240,7 +245,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
         if (ex.pulso) ex.pulso();
     };
     processaEmOrdem<ExameXml>(
-        int(arquivos.size()), [&](int i) { return examina(pasta + u'/' + arquivos[i]); },
+        int(arquivos.size()), [&](int i) { return examina(pasta + u'/' + arquivos[i], raiz); },
         [&](int i, ExameXml &r) {
             posicao = i;
             LinhaVerificacao &l = linhas[size_t(i)];
@@ -264,6 +269,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
                 break;
             case ExameXml::Nota:
                 l.situacao = situacaoProtocolo(r.situacao);
+                l.documento = raiz.empty() ? QStringLiteral("não conferido") : textoTipo(r.documento);
                 notas.linha.push_back(i);
                 notas.semNcm.push_back(r.semNcm);
                 notas.situacoes.push_back(std::move(r.situacao));
@@ -306,10 +312,11 @@ void campoCsv(QString &saida, const QString &campo)
 
 QByteArray csvVerificacao(const std::vector<LinhaVerificacao> &linhas)
 {
-    QString texto = QStringLiteral("ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA\r\n");
+    QString texto = QStringLiteral("ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA;TIPO\r\n");
     texto.reserve(qsizetype(linhas.size()) * 160);
     for (const LinhaVerificacao &l : linhas) {
-        const QString *campos[] = {&l.arquivo, &l.modelo, &l.chave, &l.numero, &l.emissao, &l.situacao, &l.problema};
+        const QString *campos[] = {&l.arquivo, &l.modelo, &l.chave,    &l.numero,
+                                   &l.emissao, &l.situacao, &l.problema, &l.documento};
         bool primeiro = true;
         for (const QString *c : campos) {
             if (!primeiro) texto += u';';
