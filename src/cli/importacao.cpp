@@ -39,7 +39,7 @@ bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
                              ? cli::Opcoes({"projeto", "modelo", "cnpj"}, {"subpastas", "zip"}, 1)
                              : cli::Opcoes({"projeto", "modelo"});
     if (!opcoes.le(args)) return false;
-    if (opcoes.tem(QStringLiteral("cnpj"))) {
+    if (forma.querPasta && opcoes.tem(QStringLiteral("cnpj"))) {
         // A project brings its own CNPJ.
         if (forma.querProjeto) return false;
         o.cnpjDigitado = opcoes.valor(QStringLiteral("cnpj"));

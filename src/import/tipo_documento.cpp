@@ -146,10 +146,10 @@ QString mensagemTipos(const ContagemTipos &c)
 
 QString mensagemSemCnpj(int raizesEmitentes)
 {
-    return QStringLiteral("O projeto não tem o CNPJ da empresa: os emitentes não foram conferidos e todas as notas "
-                          "contam como vendas dela (a pasta tem notas de %1 emitente(s) de raiz de CNPJ diferente). "
-                          "Informe o CNPJ em \"Dados Básicos\" para deixar de fora compras e notas de outras empresas "
-                          "e deduzir as devoluções.")
+    return QStringLiteral("O projeto não tem o CNPJ da empresa: os emitentes das notas não foram conferidos e todas "
+                          "contam como vendas dela; a pasta tem notas de %1 emitente(s) diferente(s) (raiz do CNPJ). "
+                          "Informe o CNPJ em \"Dados Básicos\" para deixar de fora as compras e as notas de outras "
+                          "empresas e deduzir as devoluções.")
         .arg(raizesEmitentes);
 }
 

@@ -7,6 +7,9 @@
 // signature in its own namespace, as in real files.
 namespace fixturesCfe {
 
+// The coupons' issuer, the company of the tests' projects.
+inline const QString CNPJ_EMITENTE = QStringLiteral("08723218000186");
+
 inline const QString CHAVE_A = QStringLiteral("35190308723218000186599000040190000215133401");
 inline const QString CHAVE_B = QStringLiteral("35190308723218000186599000040190000225133402");
 inline const QString CHAVE_C = QStringLiteral("35190308723218000186599000040190000235133403");

@@ -23,6 +23,7 @@ class TstImportacaoCfe : public QObject {
         QStringList mensagens;
     };
 
+    // Loaded as the sales of the coupons' issuer.
     static Resultado roda(BancoTeste &b, const QString &pasta, const RegraModelo &regra = regraCfe(),
                           OpcoesPasta op = {})
     {
@@ -30,7 +31,7 @@ class TstImportacaoCfe : public QObject {
         b.gravador.limpa();
         ModeloArquivos aceitos;
         ModeloItens itens;
-        executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op); });
+        executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op, CNPJ_EMITENTE); });
         for (const ArquivoAceito &a : aceitos.linhas()) r.aceitos << a.arquivo + u'|' + a.situacao + u'|' + a.competencia;
         executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
         for (const LinhaItem &l : itens.linhas()) r.linhas << l.textos().join(u'|');
@@ -136,7 +137,8 @@ private Q_SLOTS:
         QTest::newRow("CFOP que não é de venda")
             << QStringList{"a.xml=" + QString::fromUtf8(cupom(venda("1.00") + item("5929", "<vProd>3.00</vProd><vItem>3.00</vItem>"),
                                                             "4.00"))}
-            << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"} << QStringList();
+            << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"}
+            << QStringList{"1 item(ns) com CFOP fora da tabela de vendas: 5929 (1)"};
         QTest::newRow("NF-e e NFC-e ficam de fora")
             << QStringList{"a.xml=" + a, "n.xml=" + QString::fromUtf8(fixtures::nfe(fixtures::prod("5102"))),
                            "c.xml=" + QString::fromUtf8(fixtures::nota(fixtures::ide("65"), fixtures::prod("5102")))}

@@ -139,7 +139,11 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         QVERIFY(executaAcao([&] { carregaPasta(::amostras(), nfce ? regraNfce() : regraNfe(), aceitos); }));
         QCOMPARE(situacoes(aceitos), esperado);
-        QCOMPARE(b.gravador.textos(), QStringList{mensagem});
+        // Without the company's CNPJ the samples' several issuers are not
+        // checked, and the load says so before the counts.
+        QCOMPARE(b.gravador.textos().size(), 2);
+        QVERIFY2(b.gravador.textos()[0].startsWith("O projeto não tem o CNPJ da empresa"), qPrintable(b.gravador.textos()[0]));
+        QCOMPARE(b.gravador.textos()[1], mensagem);
     }
 };
 

@@ -211,14 +211,14 @@ private Q_SLOTS:
 
     void csv()
     {
-        LinhaVerificacao a{"a;b.xml", "55", K1, "1", "15/03/2019", "autorizada (100)", "ok", ProblemaXml::Ok};
+        LinhaVerificacao a{"a;b.xml", "55", K1, "1", "15/03/2019", "autorizada (100)", "ok", ProblemaXml::Ok, "venda"};
         LinhaVerificacao e{"e\"v\".xml", "", K1, "", "", "cancelamento", "evento", ProblemaXml::Evento};
         LinhaVerificacao x{"x.xml", "", "", "", "", "", "XML inválido: linha 1\nlinha 2", ProblemaXml::XmlInvalido};
         const QByteArray esperado = "\xEF\xBB\xBF"
-                                    "ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA\r\n"
-                                    "\"a;b.xml\";55;" + K1.toUtf8() + ";1;15/03/2019;autorizada (100);ok\r\n"
-                                    "\"e\"\"v\"\".xml\";;" + K1.toUtf8() + ";;;cancelamento;evento\r\n"
-                                    "x.xml;;;;;;\"XML inválido: linha 1\nlinha 2\"\r\n";
+                                    "ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA;TIPO\r\n"
+                                    "\"a;b.xml\";55;" + K1.toUtf8() + ";1;15/03/2019;autorizada (100);ok;venda\r\n"
+                                    "\"e\"\"v\"\".xml\";;" + K1.toUtf8() + ";;;cancelamento;evento;\r\n"
+                                    "x.xml;;;;;;\"XML inválido: linha 1\nlinha 2\";\r\n";
         QCOMPARE(csvVerificacao({a, e, x}), esperado);
 
         QTemporaryDir d;
