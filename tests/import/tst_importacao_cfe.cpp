@@ -117,6 +117,11 @@ private Q_SLOTS:
             << QStringList{"0.xml=" + QString::fromUtf8(cancelamento(CHAVE_B)), "a.xml=" + a, "b.xml=" + bb}
             << QStringList{"a.xml|ok|2019/03", "b.xml|cancelada|2019/04"} << QStringList{"a.xml"}
             << QStringList{contagem(1, 0, 0)};
+        QTest::newRow("CFeCanc de cupom com letras na chave")
+            << QStringList{"a.xml=" + a, "d.xml=" + QString::fromUtf8(cupom(venda("3.00"), "3.00", CHAVE_LETRAS)),
+                           "e.xml=" + QString::fromUtf8(cancelamento(CHAVE_LETRAS))}
+            << QStringList{"a.xml|ok|2019/03", "d.xml|cancelada|2019/03"} << QStringList{"a.xml"}
+            << QStringList{contagem(1, 0, 0)};
         QTest::newRow("CFeCanc de venda ausente")
             << QStringList{"a.xml=" + a, "c.xml=" + QString::fromUtf8(cancelamento(CHAVE_B))}
             << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"} << QStringList();
