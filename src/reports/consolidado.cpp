@@ -478,8 +478,7 @@ QStringList notasDevolucao(const Apuracao &a)
             r << QStringLiteral("%1: deduzidos %2 de devoluções de venda de meses anteriores.")
                      .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.compensado));
         if (m.doMes < Decimal())
-            r << QStringLiteral("%1: devoluções de venda maiores que as vendas monofásicas do mês (%2); a receita do "
-                                "mês fica em zero e o excesso passa aos meses seguintes.")
+            r << QStringLiteral("%1: devoluções acima das vendas (%2): receita zero, o excesso vai aos meses seguintes.")
                      .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.doMes));
     }
     if (a.excedenteFinal > Decimal())

@@ -178,8 +178,7 @@ private Q_SLOTS:
             << QStringList{"01/2023\t2\t70,00\t3\t0,6\t3,60\t2,52", "02/2023\t2\t0,00\t3\t0,6\t3,60\t0,00",
                            "03/2023\t1\t0,00\t3\t0,6\t3,60\t0,00", "04/2023\t1\t150,00\t3\t0,6\t3,60\t5,40",
                            "TOTAL\t6\t220,00\t7,92"}
-            << "02/2023: devoluções de venda maiores que as vendas monofásicas do mês (-120,00); a receita do mês fica "
-               "em zero e o excesso passa aos meses seguintes.";
+            << "02/2023: devoluções acima das vendas (-120,00): receita zero, o excesso vai aos meses seguintes.";
         // 20 of sales in March against 120 carried, then 100 of the 200 of April.
         QTest::newRow("a partir de março")
             << "2023-03"
