@@ -534,6 +534,7 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
     // "consolidado_01_2021_a_12_2021", with "_selic_03_2024" when updated
     l.nomeArquivo = QStringLiteral("consolidado_%1_a_%2").arg(mesAno(a.de), mesAno(a.ate)).replace(u'/', u'_');
     if (!a.selicAte.isEmpty()) l.nomeArquivo += QStringLiteral("_selic_") + mesAno(a.selicAte).replace(u'/', u'_');
+    linhasDoCaso(l.cabecalhoPagina, 76, leCaso(projeto));
     auto doc = std::make_shared<Documento>(std::move(l), tabela(a));
     if (apuracao) *apuracao = std::move(a);
     return doc;
