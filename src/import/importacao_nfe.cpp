@@ -120,7 +120,8 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
             thread_local std::vector<pugi::xml_node> ides, prods;
             ides.clear();
             prods.clear();
-            doc.elementos(NOME_IDE, ides, "prod", prods);
+            // The items' CFOPs only tell a company's documents apart.
+            doc.elementos(NOME_IDE, ides, raiz.empty() ? nullptr : "prod", prods);
             // Every ide is examined in order; the last one decides.
             for (pugi::xml_node ide : ides) {
                 if (textoObrigatorio(ide, "mod", caminho) == modelo) {
