@@ -1,19 +1,3 @@
--- Default sales CFOPs, so a fresh install can import before the CFOP window opens.
-INSERT INTO CFOP (CFOP) VALUES ('5102');
-INSERT INTO CFOP (CFOP) VALUES ('6102');
-INSERT INTO CFOP (CFOP) VALUES ('5405');
-INSERT INTO CFOP (CFOP) VALUES ('5403');
-INSERT INTO CFOP (CFOP) VALUES ('6403');
-INSERT INTO CFOP (CFOP) VALUES ('5116');
--- Resales a Simples reseller also invoices (tabs/FONTES.md, "CFOP de venda padrão").
-INSERT INTO CFOP (CFOP) VALUES ('5656');
-INSERT INTO CFOP (CFOP) VALUES ('6656');
-INSERT INTO CFOP (CFOP) VALUES ('5667');
-INSERT INTO CFOP (CFOP) VALUES ('6667');
-INSERT INTO CFOP (CFOP) VALUES ('6108');
-INSERT INTO CFOP (CFOP) VALUES ('5104');
-INSERT INTO CFOP (CFOP) VALUES ('6104');
-INSERT INTO CFOP (CFOP) VALUES ('5115');
-INSERT INTO CFOP (CFOP) VALUES ('6115');
-INSERT INTO CFOP (CFOP) VALUES ('5117');
-INSERT INTO CFOP (CFOP) VALUES ('6117');
+-- Rows a new database gets after db/schema.sql. The default sales CFOPs come
+-- from the schema itself (its version 5), so that an older database gets the
+-- same ones when it is brought up to date.
