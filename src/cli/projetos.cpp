@@ -49,7 +49,9 @@ void defineCnpj(int projeto, const QString &texto)
         mensagemSimples(cnpj::textoInvalido());
         return;
     }
+    const QString anterior = projetos::cnpjDoProjeto(projeto);
     projetos::defineCnpj(projeto, *c);
+    if (*c != anterior && projetos::temItens(projeto)) mensagemSimples(projetos::AVISO_CNPJ_NOVO);
 }
 
 void listar()

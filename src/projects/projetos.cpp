@@ -95,6 +95,13 @@ QList<Projeto> busca(const QString &texto)
     return lista;
 }
 
+bool temItens(int projeto)
+{
+    Consulta q(QStringLiteral("select 1 from QUIRANTO where PERICIA = :ID limit 1"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    return q.proximo();
+}
+
 QList<Projeto> lista()
 {
     Consulta q(QStringLiteral("select * from PERICIA order by ID"));

@@ -49,6 +49,14 @@ QString cnpjDoProjeto(int projeto);
 // Records it (empty removes it); `cnpj` as leCnpj gives it.
 void defineCnpj(int projeto, const QString &cnpj);
 
+// After the CNPJ of a project with saved items changed.
+inline const QString AVISO_CNPJ_NOVO = QStringLiteral(
+    "O CNPJ da empresa mudou: carregue e importe de novo as notas já salvas neste projeto, para que compras, notas "
+    "de outras empresas e devoluções sejam separadas pelo CNPJ novo.");
+
+// Whether the project has saved items of any type.
+bool temItens(int projeto);
+
 // Every project, oldest first.
 QList<Projeto> lista();
 

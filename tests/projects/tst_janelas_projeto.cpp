@@ -348,6 +348,16 @@ private Q_SLOTS:
         cnpj->clear();
         clica(&w, "btnSalvar");
         QVERIFY(banco->escalar("select CNPJ from PERICIA where ID = 4").isNull());
+        // With items saved, a new CNPJ asks for the notes to be imported again; the same one does not.
+        banco->executa("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (4, 'NFE', 1, 'S')");
+        banco->gravador.limpa();
+        cnpj->setText(QStringLiteral("11222333000181"));
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.textos().size(), 2);
+        QVERIFY2(banco->gravador.textos()[1].startsWith("O CNPJ da empresa mudou"), qPrintable(banco->gravador.textos()[1]));
+        banco->gravador.limpa();
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.textos(), QStringList{"Registro salvo com sucesso."});
     }
 
     // --- the main window's reactions ---

@@ -81,10 +81,14 @@ void TFrmBasico::btnSalvarClick()
         m_cnpj->setFocus();
         return;
     }
+    const QString anterior = projetos::cnpjDoProjeto(m_atual.projeto());
     Transacao t;
     projetos::salvaBasico(m_atual.projeto(), m_titulo->text(), m_requerente->text(), m_requerido->text());
     projetos::defineCnpj(m_atual.projeto(), *cnpj);
     t.confirma();
     m_cnpj->setText(cnpj::formata(*cnpj));
     mensagem(QStringLiteral("Registro salvo com sucesso."), 3);
+    // Items saved before were told apart by the old CNPJ, or by none.
+    if (*cnpj != anterior && projetos::temItens(m_atual.projeto()))
+        mensagemSimples(projetos::AVISO_CNPJ_NOVO);
 }
