@@ -85,9 +85,7 @@ void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &
                   ExameArquivo &r)
 {
     if (!cupomSat::ehVenda(doc.documento())) return;
-    thread_local std::vector<pugi::xml_node> ides, prods;
-    ides.clear();
-    prods.clear();
+    std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
     for (pugi::xml_node ide : ides) {
         if (textoObrigatorio(ide, "mod", caminho) == modelo) {
@@ -117,9 +115,7 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
         if (regra.cupom) {
             examinaCupom(doc, caminho, modelo, raiz, r);
         } else {
-            thread_local std::vector<pugi::xml_node> ides, prods;
-            ides.clear();
-            prods.clear();
+            std::vector<pugi::xml_node> ides, prods;
             // The items' CFOPs only tell a company's documents apart.
             doc.elementos(NOME_IDE, ides, raiz.empty() ? nullptr : "prod", prods);
             // Every ide is examined in order; the last one decides.

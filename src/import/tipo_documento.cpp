@@ -80,8 +80,7 @@ TipoDocumento tipoDoDocumento(pugi::xml_node ide, const std::vector<pugi::xml_no
     const PartesDocumento partes = lePartes(ide);
     if (raizEmitente) *raizEmitente = raizDe(partes.emitente);
     if (raiz.empty()) return TipoDocumento::Venda;
-    thread_local std::vector<std::string> cfops;
-    cfops.clear();
+    std::vector<std::string> cfops;
     std::string cfop;
     for (pugi::xml_node prod : prods)
         if (xml::textoFilho(prod, "CFOP", cfop)) cfops.push_back(cfop);
