@@ -290,7 +290,7 @@ def main():
             put(f"CFeCanc{canc['key']}.xml", g.cancel_xml(other["key"], canc), "canc", other)
 
     cancelled = {c["key"] for kind, c in files.values() if kind == "canc"}
-    counts = dict(canceladas=0, homologacao=0, duplicadas=0, sem_ncm=0, soma_diferente=0)
+    counts = dict(canceladas=0, homologacao=0, duplicadas=0, sem_ncm=0, soma_diferente=0, fora_cfop=0)
     sales = set(g.sales)
     rows = []
     seen = set()
@@ -312,6 +312,7 @@ def main():
         counts["soma_diferente"] += 1 if c["mismatch"] else 0
         for it in c["items"]:
             if it["cfop"] not in sales:
+                counts["fora_cfop"] += 1
                 continue
             rows.append("\t".join([it["cprod"], upper_ascii(it["desc"]), it["ncm"] or "", fmt_comma(it["vitem"]),
                                    "0", c["demi"][:6], name, c["ncf"]]))

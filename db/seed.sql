@@ -1,7 +1,3 @@
--- Default sales CFOPs, so a fresh install can import before the CFOP window opens.
-INSERT INTO CFOP (CFOP) VALUES ('5102');
-INSERT INTO CFOP (CFOP) VALUES ('6102');
-INSERT INTO CFOP (CFOP) VALUES ('5405');
-INSERT INTO CFOP (CFOP) VALUES ('5403');
-INSERT INTO CFOP (CFOP) VALUES ('6403');
-INSERT INTO CFOP (CFOP) VALUES ('5116');
+-- Rows a new database gets after db/schema.sql. The default sales CFOPs come
+-- from the schema itself (its version 5), so that an older database gets the
+-- same ones when it is brought up to date.

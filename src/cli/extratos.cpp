@@ -6,6 +6,8 @@
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "tables/pgdas.h"
+#include "projects/projetos.h"
+#include "base/cnpj.h"
 
 #include <QDir>
 #include <cstdio>
@@ -84,7 +86,8 @@ int extrato(const QStringList &args)
             caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, estilo::Aviso);
             return;
         }
-        const pgdas::Plano plano = pgdas::planeja(projeto, pgdas::leArquivos(arquivos));
+        const pgdas::Plano plano
+            = pgdas::planeja(projeto, pgdas::leArquivos(arquivos, {}, cnpj::raiz(projetos::cnpjDoProjeto(projeto))));
         const QStringList divergentes = plano.divergencias();
         const pgdas::Resumo s = pgdas::executa(plano, substituir);
         for (const pgdas::Acao &a : plano.acoes)

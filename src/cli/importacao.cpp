@@ -6,6 +6,8 @@
 #include "import/documentos_lista.h"
 #include "import/itens_salvos.h"
 #include "import/previa.h"
+#include "projects/projetos.h"
+#include "base/cnpj.h"
 #include "base/dialogos.h"
 
 #include <cstdio>
@@ -19,6 +21,8 @@ struct Opcoes {
     QString pasta;
     bool temPasta = false;
     OpcoesPasta opcoesPasta;
+    QString cnpj;   // the company's: --cnpj without a project, else the project's
+    QString cnpjDigitado;
 };
 
 // What a subcommand takes besides --modelo: a project, a folder (with
@@ -32,9 +36,14 @@ struct Forma {
 bool leOpcoes(const QStringList &args, Forma forma, Opcoes &o)
 {
     cli::Opcoes opcoes = forma.querPasta
-                             ? cli::Opcoes({"projeto", "modelo"}, {"subpastas", "zip"}, 1)
+                             ? cli::Opcoes({"projeto", "modelo", "cnpj"}, {"subpastas", "zip"}, 1)
                              : cli::Opcoes({"projeto", "modelo"});
     if (!opcoes.le(args)) return false;
+    if (forma.querPasta && opcoes.tem(QStringLiteral("cnpj"))) {
+        // A project brings its own CNPJ.
+        if (forma.querProjeto) return false;
+        o.cnpjDigitado = opcoes.valor(QStringLiteral("cnpj"));
+    }
     if (opcoes.tem(QStringLiteral("projeto"))) {
         if (!forma.querProjeto) return false;
         bool ok = false;
@@ -63,7 +72,7 @@ void escreve(const QByteArray &b) { std::fwrite(b.constData(), 1, size_t(b.size(
 // The database is checked before anything is read: a missing or unreadable
 // database is a failure (2), a missing project a refusal (1). Without a project
 // the sales CFOPs, which the import needs, are what is read first.
-int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
+int confereBanco(Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
 {
     if (!amb.bancoResponde()) return 2;
     try {
@@ -72,6 +81,8 @@ int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
         } else if (!projetoExiste(o.projeto)) {
             mensagemSimples(QStringLiteral("Projeto %1 não encontrado.").arg(o.projeto));
             return 1;
+        } else {
+            o.cnpj = projetos::cnpjDoProjeto(o.projeto);
         }
     } catch (const ErroBanco &e) {
         amb.falhaBanco(e);
@@ -82,7 +93,7 @@ int confereBanco(const Opcoes &o, ConjuntoCfop &cfops, cli::Ambiente &amb)
 
 void carrega(const Opcoes &o, ModeloArquivos &aceitos)
 {
-    executaAcao([&] { carregaPasta(o.pasta, o.descricao.regra, aceitos, {}, o.opcoesPasta); });
+    executaAcao([&] { carregaPasta(o.pasta, o.descricao.regra, aceitos, {}, o.opcoesPasta, o.cnpj); });
 }
 
 // Load, import and preview as the window's buttons do. False when the preview
@@ -125,6 +136,14 @@ int executa(const QStringList &args, Forma forma, F &&corpo)
     Opcoes o;
     if (!leOpcoes(args, forma, o)) return usoComandosImportacao();
     cli::Ambiente amb;
+    if (!o.cnpjDigitado.isEmpty()) {
+        const std::optional<QString> c = projetos::leCnpj(o.cnpjDigitado);
+        if (!c) {
+            mensagemSimples(cnpj::textoInvalido());
+            return amb.status();
+        }
+        o.cnpj = *c;
+    }
     ConjuntoCfop cfops;
     const int conferido = confereBanco(o, cfops, amb);
     if (conferido != 0) return conferido;
@@ -136,7 +155,7 @@ int executa(const QStringList &args, Forma forma, F &&corpo)
 
 const char *usoImportacao()
 {
-    return "     quiranto-cli importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
+    return "     quiranto-cli importar [--modelo 55|65|59] [--cnpj C] [--subpastas] [--zip] PASTA\n"
            "     quiranto-cli previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
            "     quiranto-cli salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA\n"
            "     quiranto-cli itens --projeto N [--modelo 55|65|59]\n";

@@ -10,7 +10,8 @@
 // message was shown, 2 usage error or a database that cannot be used.
 // PASTA is loaded as "CARREGAR XML" loads it; --subpastas and --zip are the
 // windows' "INCLUIR SUBPASTAS" and "LER ARQUIVOS ZIP".
-//   importar [--modelo 55|65|59] [--subpastas] [--zip] PASTA     the imported rows
+//   importar [--modelo 55|65|59] [--cnpj C] [--subpastas] [--zip] PASTA
+//                                                the imported rows; C the company's CNPJ
 //   previa --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA
 //                                                rows, #CONTADORES, #TOTAIS
 //   salvar --projeto N [--modelo 55|65|59] [--subpastas] [--zip] PASTA

@@ -64,7 +64,8 @@ QString mensagemConferencia(int itensSemNcm, int somasDiferentes)
 
 bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
                  const std::string &modelo, const ConjuntoCfop &cfops, const QString &arquivo,
-                 const QString &caminho, std::vector<LinhaItem> &linhas)
+                 const QString &caminho, std::vector<LinhaItem> &linhas, TipoDocumento tipo,
+                 ContagemCfop *fora)
 {
     std::string dEmi, nCFe;
     for (pugi::xml_node ide : ides) {
@@ -78,7 +79,10 @@ bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi
     std::string cfop, descricao, ncm;
     for (pugi::xml_node prod : prods) {
         cfop = textoObrigatorio(prod, "CFOP", caminho);
-        if (cfops.find(cfop) == cfops.end()) continue;
+        if (!itemImportado(tipo, cfop, cfops)) {
+            if (fora) ++(*fora)[cfop];
+            continue;
+        }
         LinhaItem l;
         l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
         descricao = textoObrigatorio(prod, "xProd", caminho);

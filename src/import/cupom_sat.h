@@ -1,5 +1,6 @@
 #pragma once
 #include "import/importacao_nfe.h"
+#include "import/tipo_documento.h"
 
 #include <QString>
 #include <pugixml.hpp>
@@ -33,9 +34,11 @@ QString situacaoSomaDiferente();
 QString mensagemConferencia(int itensSemNcm, int somasDiferentes);
 
 // The sales items of one coupon (`ides` and `prods` in document order), as rows
-// of the item list; false when the last ide is not of `modelo`. Throws Erro for a
-// missing dEmi, nCFe, CFOP, cProd, xProd or vItem, or an amount that is not a number.
+// of the item list; false when the last ide is not of `modelo`. The items left
+// out for their CFOP are counted in `fora`. Throws Erro for a missing dEmi, nCFe,
+// CFOP, cProd, xProd or vItem, or an amount that is not a number.
 bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
                  const std::string &modelo, const ConjuntoCfop &cfops, const QString &arquivo,
-                 const QString &caminho, std::vector<LinhaItem> &linhas);
+                 const QString &caminho, std::vector<LinhaItem> &linhas,
+                 TipoDocumento tipo = TipoDocumento::Venda, ContagemCfop *fora = nullptr);
 }

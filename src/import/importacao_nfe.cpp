@@ -9,12 +9,13 @@
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
 #include "import/subpastas.h"
+#include "import/tipo_documento.h"
+#include "base/cnpj.h"
 #include "base/decimal.h"
 #include "base/dialogos.h"
 #include "base/texto.h"
 
 #include <QDir>
-#include <QThreadStorage>
 #include <algorithm>
 
 RegraModelo regraNfe()
@@ -57,10 +58,6 @@ using namespace camposXml;
 
 namespace {
 
-struct ListasNos {
-    std::vector<pugi::xml_node> ides, prods;
-};
-
 const char *const NOME_IDE = "ide";
 
 // --- load ---
@@ -71,20 +68,24 @@ struct ExameArquivo {
     SituacaoDocumento situacao;
     QString erroZip;   // the archive's own message when it could not be read
     cupomSat::Conferencia conferencia;
+    TipoDocumento tipo = TipoDocumento::Venda;
+    std::string raizEmitente;
 };
+
+// Whose document it is, from its last ide and its items' CFOPs.
+void classifica(pugi::xml_node ide, const std::vector<pugi::xml_node> &prods, const std::string &raiz,
+                ExameArquivo &r)
+{
+    r.tipo = tipoDoDocumento(ide, prods, raiz, &r.raizEmitente);
+}
 
 // A coupon is listed when it is a sale (a cancellation carries an ide of model
 // 59 too) and its last ide is of the model.
-void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, ExameArquivo &r)
+void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, const std::string &raiz,
+                  ExameArquivo &r)
 {
     if (!cupomSat::ehVenda(doc.documento())) return;
-    // kept by each thread from file to file, in Qt's per-thread storage as
-    // DocumentoXml::daThread keeps its document
-    static QThreadStorage<ListasNos *> listas;
-    if (!listas.hasLocalData()) listas.setLocalData(new ListasNos);
-    std::vector<pugi::xml_node> &ides = listas.localData()->ides, &prods = listas.localData()->prods;
-    ides.clear();
-    prods.clear();
+    std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
     for (pugi::xml_node ide : ides) {
         if (textoObrigatorio(ide, "mod", caminho) == modelo) {
@@ -94,11 +95,14 @@ void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &
             r.estado = ExameArquivo::Recusado;
         }
     }
-    if (r.estado == ExameArquivo::Aceito) r.conferencia = cupomSat::confere(doc.documento(), prods);
+    if (r.estado == ExameArquivo::Aceito) {
+        r.conferencia = cupomSat::confere(doc.documento(), prods);
+        classifica(ides.back(), prods, raiz, r);
+    }
 }
 
 ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
-                            const std::string &modelo)
+                            const std::string &modelo, const std::string &raiz)
 {
     ExameArquivo r;
     try {
@@ -109,10 +113,13 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
         }
         const QString caminho = leitor.caminho(arquivo);
         if (regra.cupom) {
-            examinaCupom(doc, caminho, modelo, r);
+            examinaCupom(doc, caminho, modelo, raiz, r);
         } else {
+            std::vector<pugi::xml_node> ides, prods;
+            // The items' CFOPs only tell a company's documents apart.
+            doc.elementos(NOME_IDE, ides, raiz.empty() ? nullptr : "prod", prods);
             // Every ide is examined in order; the last one decides.
-            for (pugi::xml_node ide : doc.elementos(NOME_IDE)) {
+            for (pugi::xml_node ide : ides) {
                 if (textoObrigatorio(ide, "mod", caminho) == modelo) {
                     r.competencia = valoresNfe::competencia(
                         QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
@@ -121,6 +128,7 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
                     r.estado = ExameArquivo::Recusado;
                 }
             }
+            if (r.estado == ExameArquivo::Aceito) classifica(ides.back(), prods, raiz, r);
         }
         r.situacao = leSituacao(doc.documento());
     } catch (const ErroZip &e) {
@@ -138,10 +146,11 @@ struct ItensArquivo {
     std::vector<LinhaItem> linhas;
     enum Estado { Ok, ModeloDiferente, Falha } estado = Ok;
     QString erro;
+    ContagemCfop fora;   // items left out for their CFOP
 };
 
 void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
-                 const std::string &modelo, const ConjuntoCfop &cfops, ItensArquivo &r)
+                 const std::string &modelo, const ConjuntoCfop &cfops, TipoDocumento tipo, ItensArquivo &r)
 {
     DocumentoXml &doc = DocumentoXml::daThread();
     const QString caminho = leitor.caminho(arquivo);
@@ -151,7 +160,7 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
     doc.elementos(NOME_IDE, ides, "prod", prods);
     if (ides.empty()) faltaElemento(NOME_IDE, caminho);
     if (regra.cupom) {
-        if (!cupomSat::extraiItens(ides, prods, modelo, cfops, arquivo, caminho, r.linhas))
+        if (!cupomSat::extraiItens(ides, prods, modelo, cfops, arquivo, caminho, r.linhas, tipo, &r.fora))
             r.estado = ItensArquivo::ModeloDiferente;
         return;
     }
@@ -169,10 +178,15 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
     const int anoMes = leAnoMes(dhEmi, 5, "dhEmi", caminho);
     const QString numero = QString::fromUtf8(nNF);
 
+    // A return's items are deducted: they enter negative, in the return's month.
+    const bool devolucao = tipoDevolucao(tipo);
     std::string cfop, descricao;
     for (pugi::xml_node prod : prods) {
         cfop = textoObrigatorio(prod, "CFOP", caminho);
-        if (cfops.find(cfop) == cfops.end()) continue;
+        if (!itemImportado(tipo, cfop, cfops)) {
+            ++r.fora[cfop];
+            continue;
+        }
         LinhaItem l;
         l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
         descricao = textoObrigatorio(prod, "xProd", caminho);
@@ -186,7 +200,7 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
             valor += leValor(prod, "vSeg", false, caminho);
             valor += leValor(prod, "vOutro", false, caminho);
         }
-        l.valor = valor.arredondado(2);
+        l.valor = devolucao ? -valor.arredondado(2) : valor.arredondado(2);
         l.anoMes = anoMes;
         l.chave = arquivo;
         l.numero = numero;
@@ -195,13 +209,13 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
 }
 
 ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
-                            const std::string &modelo, const ConjuntoCfop &cfops)
+                            const std::string &modelo, const ConjuntoCfop &cfops, TipoDocumento tipo)
 {
     ItensArquivo r;
     // Rows read before a failure are kept: they were already in the list when
     // the failing line was reached.
     try {
-        extraiItens(leitor, arquivo, regra, modelo, cfops, r);
+        extraiItens(leitor, arquivo, regra, modelo, cfops, tipo, r);
     } catch (const Erro &e) {
         r.estado = ItensArquivo::Falha;
         r.erro = e.texto();
@@ -218,7 +232,7 @@ QString confereCupons(std::vector<ArquivoAceito> &aceitos, const std::vector<cup
 {
     int semNcm = 0, somas = 0;
     for (size_t i = 0; i < aceitos.size() && i < c.size(); ++i) {
-        if (situacaoExcluida(aceitos[i].situacao)) continue;
+        if (situacaoExcluida(aceitos[i].situacao) || !tipoImportado(aceitos[i].tipo)) continue;
         semNcm += c[i].itensSemNcm;
         if (c[i].somaDiferente) {
             ++somas;
@@ -252,8 +266,31 @@ QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op)
     return arquivos;
 }
 
+namespace {
+
+// After the statuses: the kind of each document still in, its "situação" when
+// it is no sale, and the load's line on them.
+QString marcaTipos(std::vector<ArquivoAceito> &aceitos)
+{
+    ContagemTipos c;
+    for (ArquivoAceito &a : aceitos) {
+        if (situacaoExcluida(a.situacao)) continue;
+        c.conta(a.tipo);
+        if (!tipoImportado(a.tipo)) {
+            a.situacao = textoTipo(a.tipo);
+        } else if (tipoDevolucao(a.tipo)) {
+            a.situacao = a.situacao == textoSituacao(Situacao::Ok)
+                             ? textoTipo(a.tipo)
+                             : textoTipo(a.tipo) + QStringLiteral(" (") + a.situacao + u')';
+        }
+    }
+    return mensagemTipos(c);
+}
+
+}
+
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
-                  const Execucao &ex, const OpcoesPasta &op)
+                  const Execucao &ex, const OpcoesPasta &op, const QString &cnpj)
 {
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
@@ -261,7 +298,8 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     }
     aceitos.limpa();
     const QStringList arquivos = listaArquivosXml(pasta, op);
-    aceitos.inicia(pasta, op, int(arquivos.size()));
+    aceitos.inicia(pasta, op, int(arquivos.size()), cnpj);
+    const std::string raiz = cnpj::raiz(cnpj).toStdString();
     const int maximo = int(arquivos.size()) - 1;
     int posicao = 0;
     if (ex.progresso) ex.progresso(posicao, maximo);
@@ -281,11 +319,12 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     std::vector<SituacaoDocumento> documentos;
     std::vector<cupomSat::Conferencia> conferencias;
     std::unordered_set<std::string> canceladas;
+    std::unordered_set<std::string> raizesEmitentes;
     LeitorPasta leitor(pasta);
     QString falha;
     processaEmOrdem<ExameArquivo>(
         int(arquivos.size()),
-        [&](int i) { return examinaArquivo(leitor, arquivos[i], regra, modelo); },
+        [&](int i) { return examinaArquivo(leitor, arquivos[i], regra, modelo, raiz); },
         [&](int i, ExameArquivo &r) {
             posicao = i;
             if (r.estado == ExameArquivo::Falha) {
@@ -294,7 +333,9 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
             }
             for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
             if (r.estado == ExameArquivo::Aceito) {
-                pendentes.push_back({arquivos[i], ok, std::move(r.competencia), QString::fromStdString(r.situacao.chave)});
+                pendentes.push_back({arquivos[i], ok, std::move(r.competencia), QString::fromStdString(r.situacao.chave),
+                                     r.tipo});
+                if (!r.raizEmitente.empty()) raizesEmitentes.insert(std::move(r.raizEmitente));
                 documentos.push_back(std::move(r.situacao));
                 conferencias.push_back(r.conferencia);
             }
@@ -307,11 +348,15 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     // the status is decided once every file was seen.
     std::vector<ArquivoAceito> marcados = aceitos.linhas();
     QString contagem = marcaSituacoes(marcados, documentos, canceladas);
+    const QString tipos = raiz.empty() ? QString() : marcaTipos(marcados);
     const QString conferencia = regra.cupom ? confereCupons(marcados, conferencias) : QString();
-    if (!contagem.isEmpty() || !conferencia.isEmpty()) aceitos.substitui(marcados);
-    if (!conferencia.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + conferencia;
+    if (!contagem.isEmpty() || !tipos.isEmpty() || !conferencia.isEmpty()) aceitos.substitui(marcados);
+    for (const QString &m : {tipos, conferencia})
+        if (!m.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + m;
 
     if (!falha.isEmpty()) mensagemSimples(falha);
+    // Documents without any issuer identification leave nothing to check.
+    if (raiz.empty() && !raizesEmitentes.empty()) mensagemSimples(mensagemSemCnpj(int(raizesEmitentes.size())));
     if (!contagem.isEmpty()) mensagemSimples(contagem);
     if (aceitos.quantidade() == 0) mensagemSimples(regra.semArquivos);
 }
@@ -344,13 +389,14 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
                   ModeloItens &itens, const Execucao &ex)
 {
     const std::vector<ArquivoAceito> &listados = carga.aceitos;
-    // Cancelled, denied, test and duplicate documents are no sales.
+    // Cancelled, denied, test and duplicate documents are no sales, nor are
+    // purchases and other companies' documents.
+    auto excluido = [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao) || !tipoImportado(a.tipo); };
     std::vector<ArquivoAceito> validos;
-    const bool excluiAlgum = std::any_of(listados.begin(), listados.end(),
-                                         [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao); });
+    const bool excluiAlgum = std::any_of(listados.begin(), listados.end(), excluido);
     if (excluiAlgum) {
         for (const ArquivoAceito &a : listados)
-            if (!situacaoExcluida(a.situacao)) validos.push_back(a);
+            if (!excluido(a)) validos.push_back(a);
     }
     const std::vector<ArquivoAceito> &aceitos = excluiAlgum ? validos : listados;
     if (aceitos.empty()) {
@@ -379,11 +425,16 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
 
     bool modeloDiferente = false;
     QString erro;
+    ContagemCfop fora;
     LeitorPasta leitor(carga.pasta);
     processaEmOrdem<ItensArquivo>(
         int(aceitos.size()),
-        [&](int i) { return importaArquivo(leitor, aceitos[size_t(i)].arquivo, regra, modelo, cfops); },
+        [&](int i) {
+            const ArquivoAceito &a = aceitos[size_t(i)];
+            return importaArquivo(leitor, a.arquivo, regra, modelo, cfops, a.tipo);
+        },
         [&](int, ItensArquivo &r) {
+            somaCfops(fora, r.fora);
             if (pendentes.empty()) pendentes.swap(r.linhas);
             else pendentes.insert(pendentes.end(), std::make_move_iterator(r.linhas.begin()),
                                   std::make_move_iterator(r.linhas.end()));
@@ -394,6 +445,9 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
         opcoesDe(ex, pulso));
     entrega();
 
+    // A sales CFOP missing from the table would lose its revenue without a word.
+    const QString semCfop = mensagemCfopsFora(fora);
+    if (!semCfop.isEmpty()) mensagemSimples(semCfop);
     if (modeloDiferente) {
         mensagemSimples(regra.modeloDiferente);
         return false;

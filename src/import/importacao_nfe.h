@@ -52,16 +52,20 @@ QStringList listaArquivosXml(const QString &pasta, const OpcoesPasta &op = {});
 
 // Load: starts `aceitos` over as a load of `pasta` with `op` and lists the files
 // whose last ide is of the rule's model. Stops at the first file that cannot be
-// examined. An empty folder name leaves `aceitos` as it was.
+// examined. An empty folder name leaves `aceitos` as it was. With the company's
+// `cnpj` (14 characters) each document is told a sale, a sales return or no
+// sale of it (import/tipo_documento.h); without one every document is a sale,
+// with one warning.
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
-                  const Execucao &ex = {}, const OpcoesPasta &op = {});
+                  const Execucao &ex = {}, const OpcoesPasta &op = {}, const QString &cnpj = {});
 
 // The sales CFOP codes as stored, read with one statement.
 ConjuntoCfop leCfopsVenda();
 
 // Import: appends to `itens` one row per sales product line of the files the
-// load accepted, read from the load's folder, in file then document order. Rows
-// appended before a failure stay. True when the loop went through every accepted
+// load accepted, read from the load's folder, in file then document order; a
+// sales return's lines enter with a negative value. The lines left out for
+// their CFOP are counted in one message. Rows appended before a failure stay. True when the loop went through every accepted
 // file; false when there was nothing to import or a file changed model (both
 // already told to the user).
 bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const ConjuntoCfop &cfops,

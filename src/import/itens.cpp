@@ -208,10 +208,10 @@ QVariant ModeloArquivos::headerData(int secao, Qt::Orientation o, int papel) con
     return QAbstractTableModel::headerData(secao, o, papel);
 }
 
-void ModeloArquivos::inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados)
+void ModeloArquivos::inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados, const QString &cnpj)
 {
     beginResetModel();
-    m_carga = CargaPasta{pasta, opcoes, listados, {}};
+    m_carga = CargaPasta{pasta, opcoes, listados, {}, cnpj};
     endResetModel();
 }
 

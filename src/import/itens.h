@@ -54,12 +54,24 @@ struct LinhaItem {
     QStringList textos() const;
 };
 
+// Whose document it is, against the company's CNPJ root (import/tipo_documento.h).
+// Without a CNPJ every document is a sale.
+enum class TipoDocumento : quint8 {
+    Venda,              // issued by the company, an exit
+    DevolucaoPropria,   // the company's entry document returning a sale
+    DevolucaoCliente,   // a customer's document returning a purchase to the company
+    Compra,             // to the company, from another root, not a return
+    OutroEmitente,      // neither issued by nor addressed to the company
+    Entrada,            // an entry the company issued that is not a return
+};
+
 // One accepted invoice file of a loaded folder.
 struct ArquivoAceito {
     QString arquivo;       // file name, without folder
     QString situacao;      // "ok"
     QString competencia;   // yyyy/mm
     QString chave;         // the document's access key; empty when it has none
+    TipoDocumento tipo = TipoDocumento::Venda;
 };
 
 // How far a load looks: subfolders (files listed by their path relative to the
@@ -79,6 +91,7 @@ struct CargaPasta {
     OpcoesPasta opcoes;
     int listados = 0;   // files of the model or not, accepted or not
     std::vector<ArquivoAceito> aceitos;
+    QString cnpj;       // the company's CNPJ the documents were told apart by; empty: none
 };
 
 // Item list: a table model over a contiguous vector, so hundreds of thousands of
@@ -131,7 +144,7 @@ public:
     const std::vector<ArquivoAceito> &linhas() const { return m_carga.aceitos; }
     int quantidade() const { return int(m_carga.aceitos.size()); }
     // Starts a new load of `pasta`: no file accepted yet.
-    void inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados);
+    void inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados, const QString &cnpj = {});
     void acrescenta(std::vector<ArquivoAceito> &novas);
     // Puts `novas` in place of the accepted files and leaves `novas` empty.
     void substitui(std::vector<ArquivoAceito> &novas);

@@ -1,5 +1,6 @@
 #include "import/situacao_nfe.h"
 
+#include "base/cnpj.h"
 #include "import/leitor_nfe.h"
 
 #include <cstring>
@@ -27,13 +28,8 @@ int numero(const std::string &t)
     return v;
 }
 
-bool chaveValida(const std::string &c)
-{
-    if (c.size() != 44) return false;
-    for (char d : c)
-        if (d < '0' || d > '9') return false;
-    return true;
-}
+// The issuer's CNPJ inside the key may hold letters (alphanumeric CNPJ).
+bool chaveValida(const std::string &c) { return cnpj::chaveAcesso(c); }
 
 // Event statuses that register it: 135 linked, 136 registered without link,
 // 155 cancellation after the deadline.

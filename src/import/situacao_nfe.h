@@ -14,7 +14,7 @@
 struct SituacaoDocumento {
     enum class Tipo { Nota, Evento, Outro };
     Tipo tipo = Tipo::Outro;
-    std::string chave;               // 44 digits; empty when the file has none (of an event: its chNFe)
+    std::string chave;               // 44 characters (letters in the issuer's CNPJ); empty when the file has none (of an event: its chNFe)
     std::string tpEvento;            // of an event: its type ("110111" also for the old cancellation)
     int cStat = 0;                   // protNFe/infProt/cStat; 0: no protocol
     bool homologacao = false;        // ide/tpAmb 2: a test document

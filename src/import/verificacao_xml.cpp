@@ -5,6 +5,8 @@
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
+#include "import/tipo_documento.h"
+#include "base/cnpj.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 
@@ -48,6 +50,7 @@ struct ExameXml {
     QString motivo;   // of Invalido
     bool semNcm = false;
     SituacaoDocumento situacao;
+    TipoDocumento documento = TipoDocumento::Venda;
 };
 
 // The reader's reason without the path the row already shows:
@@ -77,7 +80,7 @@ struct ListasNos {
     std::vector<pugi::xml_node> ides, prods;
 };
 
-ExameXml examina(const QString &caminho)
+ExameXml examina(const QString &caminho, const std::string &raiz)
 {
     ExameXml r;
     // kept by each thread from file to file, in Qt's per-thread storage as
@@ -126,6 +129,7 @@ ExameXml examina(const QString &caminho)
             return r;
         }
         r.estado = ExameXml::Nota;
+        r.documento = tipoDoDocumento(ides.back(), prods, raiz);
         std::string ncm;
         for (pugi::xml_node prod : prods) {
             if (!xml::textoFilho(prod, "NCM", ncm) || QByteArrayView(ncm).trimmed().isEmpty()) {
@@ -221,8 +225,9 @@ void decide(Notas &n, std::vector<LinhaVerificacao> &linhas)
 
 }
 
-ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas)
+ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas, const QString &cnpj)
 {
+    const std::string raiz = cnpj::raiz(cnpj).toStdString();
     ResultadoVerificacao res;
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
@@ -249,7 +254,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
         if (ex.pulso) ex.pulso();
     };
     processaEmOrdem<ExameXml>(
-        int(arquivos.size()), [&](int i) { return examina(pasta + u'/' + arquivos[i]); },
+        int(arquivos.size()), [&](int i) { return examina(pasta + u'/' + arquivos[i], raiz); },
         [&](int i, ExameXml &r) {
             posicao = i;
             LinhaVerificacao &l = linhas[size_t(i)];
@@ -273,6 +278,7 @@ ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, boo
                 break;
             case ExameXml::Nota:
                 l.situacao = situacaoProtocolo(r.situacao);
+                l.documento = raiz.empty() ? QStringLiteral("não conferido") : textoTipo(r.documento);
                 notas.linha.push_back(i);
                 notas.semNcm.push_back(r.semNcm);
                 notas.situacoes.push_back(std::move(r.situacao));
@@ -315,10 +321,11 @@ void campoCsv(QString &saida, const QString &campo)
 
 QByteArray csvVerificacao(const std::vector<LinhaVerificacao> &linhas)
 {
-    QString texto = QStringLiteral("ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA\r\n");
+    QString texto = QStringLiteral("ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA;TIPO\r\n");
     texto.reserve(qsizetype(linhas.size()) * 160);
     for (const LinhaVerificacao &l : linhas) {
-        const QString *campos[] = {&l.arquivo, &l.modelo, &l.chave, &l.numero, &l.emissao, &l.situacao, &l.problema};
+        const QString *campos[] = {&l.arquivo, &l.modelo, &l.chave,    &l.numero,
+                                   &l.emissao, &l.situacao, &l.problema, &l.documento};
         bool primeiro = true;
         for (const QString *c : campos) {
             if (!primeiro) texto += u';';

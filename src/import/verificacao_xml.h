@@ -42,6 +42,10 @@ struct LinhaVerificacao {
     QString situacao;   // authorisation status of the protocol, or the kind of event
     QString problema;   // "ok", "cancelada (evento em x.xml)", "duplicada de y.xml", ...
     ProblemaXml tipo = ProblemaXml::Ok;
+    // Of an invoice or coupon: whose it is ("venda", "devolução de venda",
+    // "compra", "outro emitente", "entrada"), "não conferido" without the
+    // company's CNPJ; empty for other files.
+    QString documento;
 };
 
 using ContagemProblemas = std::array<int, N_PROBLEMAS>;
@@ -52,9 +56,11 @@ struct ResultadoVerificacao {
 };
 
 // Checks every "*.xml" file of `pasta`, of its subfolders too with `subpastas`
-// (progress and pulses through `ex`). An empty folder name asks for one; a
+// (progress and pulses through `ex`), telling each document's kind against the
+// company's `cnpj` when there is one. An empty folder name asks for one; a
 // folder without such files says so.
-ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex = {}, bool subpastas = false);
+ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex = {}, bool subpastas = false,
+                                   const QString &cnpj = {});
 
 // "N ok, N cancelada(s), ..." of the problems that occur.
 QString resumoContagem(const ContagemProblemas &c, int arquivos);

@@ -6,6 +6,7 @@
 //   quiranto-cli backup PASTA | restaurar ARQUIVO.zip --sim   (cli/ferramentas)
 //   quiranto-cli mono | selic | calculadora | aliquota ...     (cli/tabelas)
 //   quiranto-cli extrato importar | listar ...                 (cli/extratos)
+//   quiranto-cli projeto novo | cnpj | listar ...              (cli/projetos)
 //   quiranto-cli resultado | produtos | consolidado ...       (cli/relatorios)
 // "importar" loads PASTA and imports it as the window's "CARREGAR XML" then
 // "IMPORTAR" do, with the sales CFOPs of the database beside the executable;
@@ -22,6 +23,7 @@
 #include "cli/tabelas.h"
 #include "cli/extratos.h"
 #include "cli/ferramentas.h"
+#include "cli/projetos.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,7 +37,7 @@ int uso()
 {
     return cli::uso(QByteArray(usoImportacao()) + "     quiranto-cli backup PASTA\n"
                     + "     quiranto-cli restaurar ARQUIVO.zip --sim\n" + cliTabelas::uso() + cliExtratos::uso()
-                    + cliRelatorios::uso());
+                    + cliRelatorios::uso() + cliProjetos::uso());
 }
 
 // The report subcommands paint pages: they need fonts, not a display.
@@ -80,6 +82,7 @@ int main(int argc, char *argv[])
         if (comando == QLatin1String("calculadora")) return cliTabelas::calculadora(args.mid(1));
         if (comando == QLatin1String("aliquota")) return cliTabelas::aliquota(args.mid(1));
         if (comando == QLatin1String("extrato")) return cliExtratos::extrato(args.mid(1));
+        if (comando == QLatin1String("projeto")) return cliProjetos::projeto(args.mid(1));
         return uso();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", texto::umaLinha(QString::fromUtf8(e.what())).toUtf8().constData());

@@ -77,7 +77,7 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
     case TipoJanela::ResultadoPeriodo:
         return janelaDoProjeto<TFrmResultado>();
     case TipoJanela::CorrecaoXml:
-        return janela<TFrmCorrecaoXml>();
+        return janelaDoProjeto<TFrmCorrecaoXml>();
     case TipoJanela::TabelaSelic:
         return janela<TFrmSelic>();
     }

@@ -1,6 +1,7 @@
 #include "projects/projetos.h"
 
 #include "app/u_dm.h"
+#include "base/cnpj.h"
 #include "base/texto.h"
 
 namespace projetos {
@@ -16,28 +17,55 @@ const QStringList &tiposCalculo()
     return t;
 }
 
+std::optional<QString> leCnpj(const QString &texto)
+{
+    if (texto::vazio(texto)) return QString();
+    return cnpj::le(texto);
+}
+
 std::optional<Recusa> validaNovo(const QString &titulo, const QString &requerente,
-                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao)
+                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao,
+                                 const QString &cnpjTexto)
 {
     if (texto::vazio(titulo)) return Recusa{QStringLiteral("Informe o título"), Campo::Titulo};
     if (texto::vazio(requerente)) return Recusa{QStringLiteral("Informe o requerente"), Campo::Requerente};
     if (texto::vazio(requerido)) return Recusa{QStringLiteral("Informe o requerido."), Campo::Requerido};
+    if (!leCnpj(cnpjTexto)) return Recusa{cnpj::textoInvalido(), Campo::Cnpj};
     if (tipoTexto.isEmpty()) return Recusa{QStringLiteral("Informe o tipo de cálculo."), Campo::Tipo};
     if (tipoPosicao > 1) return Recusa{QStringLiteral("Tipo de cálculo em desenvolvimento."), Campo::Tipo};
     return std::nullopt;
 }
 
+namespace {
+// No CNPJ is NULL, not an empty text.
+QVariant valorCnpj(const QString &cnpj) { return cnpj.isEmpty() ? QVariant() : QVariant(cnpj); }
+}
+
 int criaProjeto(const QString &titulo, const QString &requerente, const QString &requerido,
-                const QString &tipoCalculo)
+                const QString &tipoCalculo, const QString &cnpj)
 {
-    Consulta q(QStringLiteral("insert into PERICIA (TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO )  "
-                              "values (:TITULO, :REQUERENTE, :REQUERIDO, :TIPOCALCULO)"));
+    Consulta q(QStringLiteral("insert into PERICIA (TITULO, REQUERENTE, REQUERIDO, TIPOCALCULO, CNPJ )  "
+                              "values (:TITULO, :REQUERENTE, :REQUERIDO, :TIPOCALCULO, :CNPJ)"));
     q.bind(QStringLiteral("TITULO"), titulo)
         .bind(QStringLiteral("REQUERENTE"), requerente)
         .bind(QStringLiteral("REQUERIDO"), requerido)
         .bind(QStringLiteral("TIPOCALCULO"), tipoCalculo)
+        .bind(QStringLiteral("CNPJ"), valorCnpj(cnpj))
         .executa();
     return int(q.ultimoId());
+}
+
+QString cnpjDoProjeto(int projeto)
+{
+    Consulta q(QStringLiteral("select CNPJ from PERICIA where ID = :ID"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    return q.proximo() ? q.texto(QStringLiteral("CNPJ")) : QString();
+}
+
+void defineCnpj(int projeto, const QString &cnpj)
+{
+    Consulta q(QStringLiteral("update PERICIA set CNPJ = :CNPJ where ID = :ID"));
+    q.bind(QStringLiteral("CNPJ"), valorCnpj(cnpj)).bind(QStringLiteral("ID"), projeto).executa();
 }
 
 namespace {
@@ -50,6 +78,7 @@ Projeto leProjeto(const Consulta &q)
     p.requerido = q.texto(QStringLiteral("REQUERIDO"));
     p.tipoCalculo = q.texto(QStringLiteral("TIPOCALCULO"));
     p.dataInc = q.texto(QStringLiteral("DATA_INC"));
+    p.cnpj = q.texto(QStringLiteral("CNPJ"));
     return p;
 }
 }
@@ -64,6 +93,22 @@ QList<Projeto> busca(const QString &texto)
     QList<Projeto> lista;
     while (q.proximo()) lista.append(leProjeto(q));
     return lista;
+}
+
+bool temItens(int projeto)
+{
+    Consulta q(QStringLiteral("select 1 from QUIRANTO where PERICIA = :ID limit 1"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    return q.proximo();
+}
+
+QList<Projeto> lista()
+{
+    Consulta q(QStringLiteral("select * from PERICIA order by ID"));
+    q.executa();
+    QList<Projeto> l;
+    while (q.proximo()) l.append(leProjeto(q));
+    return l;
 }
 
 std::optional<Projeto> carrega(int projeto)

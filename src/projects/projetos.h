@@ -19,23 +19,46 @@ struct Projeto {
     QString requerido;
     QString tipoCalculo;
     QString dataInc;   // as stored: YYYY-MM-DD HH:MM:SS
+    QString cnpj;      // the company's 14 characters; empty for a project made without it
 };
 
 // The edit a refused creation sends the user back to.
-enum class Campo { Titulo, Requerente, Requerido, Tipo };
+enum class Campo { Titulo, Requerente, Requerido, Cnpj, Tipo };
 struct Recusa {
     QString texto;
     Campo campo;
 };
 
-// The checks of "CRIAR", in their order; nothing when the project may be created.
+// The checks of "CRIAR", in their order; nothing when the project may be
+// created. The CNPJ may be left empty; typed, it must be one (base/cnpj.h).
 std::optional<Recusa> validaNovo(const QString &titulo, const QString &requerente,
-                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao);
+                                 const QString &requerido, const QString &tipoTexto, int tipoPosicao,
+                                 const QString &cnpjTexto = {});
+
+// The CNPJ as stored of a typed one: empty for an empty text, nothing when it
+// is not a CNPJ.
+std::optional<QString> leCnpj(const QString &texto);
 
 // Inserts a project with the texts exactly as given (not trimmed) and returns
-// its number.
+// its number; `cnpj` as leCnpj gives it.
 int criaProjeto(const QString &titulo, const QString &requerente, const QString &requerido,
-                const QString &tipoCalculo);
+                const QString &tipoCalculo, const QString &cnpj = {});
+
+// The company's CNPJ of a project (14 characters), empty when it has none.
+QString cnpjDoProjeto(int projeto);
+// Records it (empty removes it); `cnpj` as leCnpj gives it.
+void defineCnpj(int projeto, const QString &cnpj);
+
+// After the CNPJ of a project with saved items changed.
+inline const QString AVISO_CNPJ_NOVO = QStringLiteral(
+    "O CNPJ da empresa mudou: carregue e importe de novo as notas já salvas neste projeto, para que compras, notas "
+    "de outras empresas e devoluções sejam separadas pelo CNPJ novo.");
+
+// Whether the project has saved items of any type.
+bool temItens(int projeto);
+
+// Every project, oldest first.
+QList<Projeto> lista();
 
 // Projects whose title, parties and creation date (dd/mm/yyyy), joined with
 // nothing in between, contain the text; newest first.

@@ -180,7 +180,7 @@ Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
         res.controles << ct;
     }
     double y = 34;
-    for (const QString &nota : notasSelic(a)) {
+    for (const QString &nota : notasSelic(a) + notasDevolucao(a)) {
         res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
         y += 14;
     }
@@ -288,7 +288,15 @@ Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito)
     if (a.semPagamento)
         res.controles << rotulo(9, a.faltaAliquota ? 50 : 34, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO,
                                 Fonte{true, 11, false, true});
-    assinatura(res, 82, perito);
+    double y = 34 + (a.faltaAliquota ? 16 : 0) + (a.semPagamento ? 16 : 0);
+    const QStringList devolucoes = notasDevolucao(a);
+    for (const QString &nota : devolucoes) {
+        res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
+        y += 14;
+    }
+    const double assina = devolucoes.isEmpty() ? 82 : qMax(82.0, y + 24);
+    assinatura(res, assina, perito);
+    res.altura = qMax(150.0, assina + 68);
 
     rodape(l.rodapePagina);
     return l;
@@ -401,6 +409,37 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
         ++m.itens;
         m.faturamento += q.decimal(QStringLiteral("VALOR"));
     }
+    // Returns beyond a month's sales are deducted from the next months, from the first month on.
+    Decimal excedente;
+    Consulta antes(QStringLiteral("select ANOMES, VALOR from QUIRANTO where PERICIA = :PERICIA and MONO = 'S' "
+                                  "and ANOMES < :DE and length(ANOMES) = 6 order by ANOMES"));
+    antes.bind(QStringLiteral("PERICIA"), projeto).bind(QStringLiteral("DE"), de).executa();
+    QString mesAnterior;
+    Decimal somaAnterior;
+    auto fechaAnterior = [&] {
+        if (!mesAnterior.isEmpty()) excedente = qMax(Decimal(), excedente - somaAnterior);
+        somaAnterior = Decimal();
+    };
+    while (antes.proximo()) {
+        const QString anomes = antes.texto(QStringLiteral("ANOMES"));
+        if (anomes != mesAnterior) {
+            fechaAnterior();
+            mesAnterior = anomes;
+        }
+        somaAnterior += antes.decimal(QStringLiteral("VALOR"));
+    }
+    fechaAnterior();
+    a.excedenteAnterior = excedente;
+    for (Mes &m : a.meses) {
+        m.doMes = m.faturamento;
+        const Decimal liquido = m.doMes - excedente;
+        m.compensado = qMin(excedente, qMax(Decimal(), m.doMes));
+        excedente = qMax(Decimal(), -liquido);
+        m.excedente = excedente;
+        m.faturamento = qMax(Decimal(), liquido);
+    }
+    a.excedenteFinal = excedente;
+
     const QMap<QString, pgdas::Registro> rbt12s = pgdas::doProjeto(projeto);
     for (Mes &m : a.meses) {
         const auto r = rbt12s.constFind(m.anomes);
@@ -426,6 +465,27 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
         a.valor += m.valor;
     }
     return a;
+}
+
+QStringList notasDevolucao(const Apuracao &a)
+{
+    QStringList r;
+    if (a.excedenteAnterior > Decimal())
+        r << QStringLiteral("Devoluções de venda de meses anteriores a %1 ainda por deduzir: %2.")
+                 .arg(mesAno(a.de), formatos::formata(MASCARA_VALOR, a.excedenteAnterior));
+    for (const Mes &m : a.meses) {
+        if (m.compensado > Decimal())
+            r << QStringLiteral("%1: deduzidos %2 de devoluções de venda de meses anteriores.")
+                     .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.compensado));
+        if (m.doMes < Decimal())
+            r << QStringLiteral("%1: devoluções acima das vendas (%2): receita zero, o excesso vai aos meses seguintes.")
+                     .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.doMes));
+    }
+    if (a.excedenteFinal > Decimal())
+        r << QStringLiteral("Devoluções de venda ainda por deduzir depois de %1: %2.")
+                 .arg(mesAno(a.ate), formatos::formata(MASCARA_VALOR, a.excedenteFinal));
+    if (!r.isEmpty()) r << QStringLiteral("(Resolução CGSN 140/2018, art. 17: a devolução é deduzida no período em que ocorre.)");
+    return r;
 }
 
 bool AtualizacaoSelic::vazia() const { return texto::vazio(ano) && texto::vazio(mes); }
@@ -474,6 +534,7 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
     // "consolidado_01_2021_a_12_2021", with "_selic_03_2024" when updated
     l.nomeArquivo = QStringLiteral("consolidado_%1_a_%2").arg(mesAno(a.de), mesAno(a.ate)).replace(u'/', u'_');
     if (!a.selicAte.isEmpty()) l.nomeArquivo += QStringLiteral("_selic_") + mesAno(a.selicAte).replace(u'/', u'_');
+    linhasDoCaso(l.cabecalhoPagina, 76, leCaso(projeto));
     auto doc = std::make_shared<Documento>(std::move(l), tabela(a));
     if (apuracao) *apuracao = std::move(a);
     return doc;

@@ -26,7 +26,12 @@ inline const QString NOTA_PAGAMENTO = QStringLiteral("pagamento do DAS não conf
 struct Mes {
     QString anomes;        // "AAAAMM" as stored
     qint64 itens = 0;
-    Decimal faturamento;   // sum of VALOR, as the result by period sums it
+    // sum of VALOR, as the result by period sums it, less the returns carried
+    // from earlier months; never below zero
+    Decimal faturamento;
+    Decimal doMes;         // sum of VALOR: below zero when the month's returns exceed its sales
+    Decimal compensado;    // returns of earlier months deducted here
+    Decimal excedente;     // returns not yet deducted when the month ends, carried on
     bool temAliquota = false;
     Decimal cofins, pis, total;
     Decimal valor;         // total x base / 100, rounded to cents as printed (or tax by tax, see apura)
@@ -59,7 +64,14 @@ struct Apuracao {
     QString selicAte;
     Decimal valorAtualizado;   // sum of the printed updated values
     bool temPrescrito = false;
+    // returns of months before `de` still to be deducted when the range opens,
+    // and those left when it ends
+    Decimal excedenteAnterior, excedenteFinal;
 };
+
+// The notes on sales returns carried from month to month (Resolução CGSN
+// 140/2018, art. 17); empty when no month's returns exceeded its sales.
+QStringList notasDevolucao(const Apuracao &a);
 
 // ATUALIZAR PELA SELIC ATÉ as typed; month and year both empty: no update.
 struct AtualizacaoSelic {
@@ -72,7 +84,10 @@ struct AtualizacaoSelic {
 std::optional<QString> periodo(const QString &ano, const QString &mes);
 
 // The months of [de, ate] with items marked "S" of the project, with the rates
-// of each month (the one rate row the result by period reads, aliquotas::doMes). A month with an
+// of each month (the one rate row the result by period reads, aliquotas::doMes).
+// Sales returns enter as negative items in their own month; where they exceed
+// the month's sales the excess is deducted from the next months (also from
+// months before `de`) and the month's revenue is zero, never a negative claim. A month with an
 // imported extract has the revenue it already declared as monophasic taken off
 // before the rate; a month whose rates are the calculator's for its known RBT12
 // (extract or list) is valued tax by tax as the DAS computes it.

@@ -1,6 +1,9 @@
 #include "reports/pecas_relatorio.h"
 
 #include "app/u_dm.h"
+#include "base/cnpj.h"
+#include "base/formatos.h"
+#include "base/relogio.h"
 
 namespace relatorio {
 
@@ -33,6 +36,40 @@ void assinatura(Banda &b, double y, const TextosPerito &perito)
     b.controles << rotulo(9, y + 18, 237, 14, perito.nome, f8(true), Alinha::Centro);
     b.controles << rotulo(9, y + 32, 237, 14, perito.categoria, f8(true), Alinha::Centro);
     b.controles << rotulo(9, y + 46, 237, 14, perito.registro, f8(true), Alinha::Centro);
+}
+
+Caso leCaso(int projeto)
+{
+    Caso c;
+    Consulta q(QStringLiteral("select REQUERENTE, CNPJ from PERICIA where ID = :ID"));
+    q.bind(QStringLiteral("ID"), projeto).executa();
+    if (q.proximo()) {
+        c.requerente = q.texto(QStringLiteral("REQUERENTE"));
+        c.cnpj = cnpj::formata(q.texto(QStringLiteral("CNPJ")));
+    }
+    if (c.cnpj.isEmpty()) c.cnpj = QStringLiteral("NÃO INFORMADO");
+    c.emissao = formatos::data(relogio::agora().date());
+    return c;
+}
+
+void linhasDoCaso(Banda &cab, double y, const Caso &caso, const QString &periodo)
+{
+    constexpr double ALTURA = 36;
+    for (Controle &c : cab.controles)
+        if (c.caixa.y() >= y) c.caixa.translate(0, ALTURA);
+    cab.altura += ALTURA;
+    cab.controles << rotulo(7, y, 114, 16, QStringLiteral("REQUERENTE:"), f10());
+    cab.controles << rotulo(121, y + 2, 222, 14, caso.requerente, f8(true));
+    cab.controles << rotulo(344, y, 152, 16, QStringLiteral("CNPJ:"), f10());
+    cab.controles << rotulo(496, y + 2, 222, 14, caso.cnpj, f8(true));
+    double x = 7;
+    if (!periodo.isEmpty()) {
+        cab.controles << rotulo(7, y + 18, 114, 16, QStringLiteral("PERÍODO:"), f10());
+        cab.controles << rotulo(121, y + 20, 222, 14, periodo, f8());
+        x = 344;
+    }
+    cab.controles << rotulo(x, y + 18, x == 7 ? 114 : 152, 16, QStringLiteral("EMITIDO EM:"), f10());
+    cab.controles << rotulo(x == 7 ? 121 : 496, y + 20, 222, 14, caso.emissao, f8());
 }
 
 void rodape(Banda &b)

@@ -29,4 +29,16 @@ void numeroDaPagina(Banda &cabecalho, double y);
 void assinatura(Banda &b, double y, const TextosPerito &perito);
 void rodape(Banda &b);
 
+// The case a report is about: the requesting party (the company), its CNPJ
+// and the day the report is issued.
+struct Caso {
+    QString requerente;
+    QString cnpj;      // formatted; "NÃO INFORMADO" for a project without one
+    QString emissao;   // dd/mm/yyyy of the clock
+};
+Caso leCaso(int projeto);
+// Opens two rows at height y of a page header, moving down what was there:
+// "REQUERENTE:" and "CNPJ:", then "PERÍODO:" (when given) and "EMITIDO EM:".
+void linhasDoCaso(Banda &cabecalho, double y, const Caso &caso, const QString &periodo = {});
+
 }

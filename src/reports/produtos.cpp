@@ -86,6 +86,21 @@ private:
 
 }
 
+namespace {
+
+// "MM/AAAA A MM/AAAA" of the first and last months of the project's items.
+QString periodoDosItens(int projeto)
+{
+    Consulta q(QStringLiteral("select min(ANOMES) as DE, max(ANOMES) as ATE from QUIRANTO "
+                              "where PERICIA = :PERICIA and length(ANOMES) = 6"));
+    q.bind(QStringLiteral("PERICIA"), projeto).executa();
+    if (!q.proximo() || q.valor(QStringLiteral("DE")).isNull()) return {};
+    auto mesAno = [](const QString &am) { return am.mid(4, 2) + u'/' + am.left(4); };
+    return mesAno(q.texto(QStringLiteral("DE"))) + QStringLiteral(" A ") + mesAno(q.texto(QStringLiteral("ATE")));
+}
+
+}
+
 std::shared_ptr<Documento> prepara(int projeto)
 {
     ArquivoMapeado mapa(motorSqlite());
@@ -101,6 +116,7 @@ std::shared_ptr<Documento> prepara(int projeto)
         {QStringLiteral("VALOR")});
     Layout l = layout();
     l.nomeArquivo = QStringLiteral("produtos_projeto_%1").arg(projeto);
+    linhasDoCaso(l.cabecalhoPagina, 58, leCaso(projeto), periodoDosItens(projeto));
     return std::make_shared<Documento>(std::move(l), std::move(dados));
 }
 

@@ -137,6 +137,8 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
     }
     Layout l = layout(perito);
     l.nomeArquivo = QStringLiteral("resultado_%1_%2").arg(chave.mid(4, 2), chave.left(4));
+    // Whose claim and which month, under the project and the professional.
+    linhasDoCaso(l.cabecalhoPagina, 58, leCaso(projeto), chave.mid(4, 2) + u'/' + chave.left(4));
     return std::make_shared<Documento>(std::move(l), std::move(dados));
 }
 

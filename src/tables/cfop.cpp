@@ -7,8 +7,14 @@ namespace cfop {
 
 const QStringList &padroes()
 {
-    static const QStringList l = {QStringLiteral("5102"), QStringLiteral("6102"), QStringLiteral("5405"),
-                                  QStringLiteral("5403"), QStringLiteral("6403"), QStringLiteral("5116")};
+    // The first six since the first release; then the resales a Simples
+    // reseller also invoices (tabs/FONTES.md says what each one is).
+    static const QStringList l = {
+        QStringLiteral("5102"), QStringLiteral("6102"), QStringLiteral("5405"), QStringLiteral("5403"),
+        QStringLiteral("6403"), QStringLiteral("5116"), QStringLiteral("5656"), QStringLiteral("6656"),
+        QStringLiteral("5667"), QStringLiteral("6667"), QStringLiteral("6108"), QStringLiteral("5104"),
+        QStringLiteral("6104"), QStringLiteral("5115"), QStringLiteral("6115"), QStringLiteral("5117"),
+        QStringLiteral("6117")};
     return l;
 }
 
@@ -28,7 +34,7 @@ void insere(const QString &codigo)
 
 void garantePadroes()
 {
-    // up to six inserts: either all missing defaults arrive or none
+    // one insert per missing default: either all arrive or none
     Transacao t;
     for (const QString &codigo : padroes()) {
         if (!existe(codigo)) insere(codigo);

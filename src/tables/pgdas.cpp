@@ -137,7 +137,11 @@ void junta(Lote &l, const Registro &r)
 
 }
 
-Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCada)
+namespace {
+QString raizFormatada(const QString &r) { return r.left(2) + u'.' + r.mid(2, 3) + u'.' + r.mid(5, 3); }
+}
+
+Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCada, const QString &raiz)
 {
     Lote l;
     for (int i = 0; i < arquivos.size(); ++i) {
@@ -145,7 +149,11 @@ Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCa
         const QString nome = QDir::toNativeSeparators(a);
         try {
             const extratoPgdas::Leitura x = extratoPgdas::le(textoPdf::le(a));
-            if (x.extrato) {
+            // The declaration number opens with the CNPJ root it was made for.
+            if (x.extrato && !raiz.isEmpty() && x.extrato->declaracao.left(8).toUpper() != raiz) {
+                l.recusados << Recusa{nome, QStringLiteral("extrato de outra empresa (CNPJ básico %1; o do projeto é %2)")
+                                                .arg(raizFormatada(x.extrato->declaracao.left(8)), raizFormatada(raiz))};
+            } else if (x.extrato) {
                 ++l.lidos;
                 junta(l, doExtrato(*x.extrato, QFileInfo(a).fileName()));
             } else {

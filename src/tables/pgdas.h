@@ -62,7 +62,10 @@ struct Lote {
     int superados = 0;   // older declarations of a period met in the same set
 };
 // Reads the files; `aCada` is told the number of files done after each one.
-Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCada = {});
+// With the company's CNPJ `raiz` (its first eight characters) an extract of
+// another root is refused, named, before it can stand for any period.
+Lote leArquivos(const QStringList &arquivos, const std::function<void(int)> &aCada = {},
+                const QString &raiz = {});
 // A set made of an RBT12 list.
 Lote daLista(const QList<rbt12::LinhaLista> &linhas);
 

@@ -90,6 +90,7 @@ const std::vector<Passo> &passos()
         {3, {}, {}, QStringLiteral("PGDAS")},              // table PGDAS
         {4, removeAliquotasRepetidas, {}, {}},             // one row of rates a month
         {5, {}, {}, {}},                                   // the item's access key and a mark decided by hand
+        {6, {}, {}, {}},                                   // the company's CNPJ; the default sales CFOPs
     };
     return p;
 }

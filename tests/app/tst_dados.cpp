@@ -161,7 +161,7 @@ private Q_SLOTS:
         const QString hostil = QStringLiteral("x'); delete from CFOP; --");
         Consulta(QStringLiteral("insert into PERICIA (TITULO) values (:TITULO)")).bind(QStringLiteral("TITULO"), hostil).executa();
         QCOMPARE(b.escalar(QStringLiteral("select TITULO from PERICIA")).toString(), hostil);
-        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 17);
     }
 
     void transacaoSemConfirmarDesfazTudo()
@@ -172,7 +172,7 @@ private Q_SLOTS:
             Consulta(QStringLiteral("delete from CFOP")).executa();
             QCOMPARE(b.conta(QStringLiteral("CFOP")), 0);
         }
-        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 17);
         try {
             Transacao t;
             Consulta(QStringLiteral("delete from CFOP")).executa();
@@ -182,13 +182,13 @@ private Q_SLOTS:
         } catch (const ErroBanco &e) {
             QVERIFY(e.texto().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE")));
         }
-        QCOMPARE(b.conta(QStringLiteral("CFOP")), 6);
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 17);
         {
             Transacao t;
             Consulta(QStringLiteral("delete from CFOP where CFOP = '5102'")).executa();
             t.confirma();
         }
-        QCOMPARE(b.conta(QStringLiteral("CFOP")), 5);
+        QCOMPARE(b.conta(QStringLiteral("CFOP")), 16);
     }
 
     // The build makes the delivered database only where none exists yet.
@@ -230,7 +230,7 @@ private Q_SLOTS:
         q.fecha();
         dm = anterior;
         QCOMPARE(projetos, 1);
-        QCOMPARE(cfops, 5);
+        QCOMPARE(cfops, 16);
     }
 
     void bancoEntregueTemTabelasECfopPadrao()
@@ -244,7 +244,9 @@ private Q_SLOTS:
         Consulta q(QStringLiteral("select CFOP from CFOP"));
         q.executa();
         while (q.proximo()) cfops << q.texto(QStringLiteral("CFOP"));
-        QCOMPARE(cfops, QStringList({"5102", "6102", "5405", "5403", "6403", "5116"}));
+        // The six of the first releases, then the resales added since.
+        QCOMPARE(cfops, QStringList({"5102", "6102", "5405", "5403", "6403", "5116", "5656", "6656", "5667", "6667",
+                                     "6108", "5104", "6104", "5115", "6115", "5117", "6117"}));
     }
 };
 

@@ -7,9 +7,14 @@
 // signature in its own namespace, as in real files.
 namespace fixturesCfe {
 
+// The coupons' issuer, the company of the tests' projects.
+inline const QString CNPJ_EMITENTE = QStringLiteral("08723218000186");
+
 inline const QString CHAVE_A = QStringLiteral("35190308723218000186599000040190000215133401");
 inline const QString CHAVE_B = QStringLiteral("35190308723218000186599000040190000225133402");
 inline const QString CHAVE_C = QStringLiteral("35190308723218000186599000040190000235133403");
+// A coupon of an issuer with an alphanumeric CNPJ (12.ABC.345/01DE-35).
+inline const QString CHAVE_LETRAS = QStringLiteral("352607" "12ABC34501DE35" "599000040190000245133404");
 
 // One det/prod; `valores` holds vProd and what follows it (vDesc, vOutro,
 // vItem, vRatDesc, vRatAcr). An empty `ncm` leaves the element out.

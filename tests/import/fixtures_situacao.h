@@ -8,6 +8,9 @@ namespace fixtures {
 inline const QString K1 = QStringLiteral("35210258716523000119550000000573661346317847");
 inline const QString K2 = QStringLiteral("35210258716523000119550000000573671346317850");
 inline const QString K9 = QStringLiteral("35210258716523000119550000000999991346317899");
+// Keys of an issuer with an alphanumeric CNPJ (12.ABC.345/01DE-35).
+inline const QString KA1 = QStringLiteral("352607" "12ABC34501DE35" "550010000000011000000017");
+inline const QString KA2 = QStringLiteral("352607" "12ABC34501DE35" "550010000000021000000023");
 
 inline const char *const DECLARACAO = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 

@@ -2,6 +2,7 @@
 #include "fixtures_cfe.h"
 #include "fixtures_nfe.h"
 #include "import/situacao_nfe.h"
+#include "import/tipo_documento.h"
 
 #include <QFile>
 #include <QProcess>
@@ -58,7 +59,8 @@ private Q_SLOTS:
     void initTestCase() { m_cli = instalaCli(m_programa.path()); }
 
     // A generated folder with every trap: the rows are exactly those a correct
-    // reading gives, and the one message tells what was left out and counted.
+    // reading gives, and the messages tell what was left out and counted; with
+    // no CNPJ given, first that the issuer was not checked.
     void pastaGerada()
     {
         QTemporaryDir d;
@@ -83,11 +85,17 @@ private Q_SLOTS:
             + QStringLiteral(" %1 item(ns) sem NCM: não podem ser classificados.").arg(c.value("sem_ncm"))
             + QStringLiteral(" %1 cupom(ns) com a soma de vItem diferente de vCFe serão importados assim mesmo "
                              "(situação \"soma ≠ vCFe\").").arg(c.value("soma_diferente"));
-        QCOMPARE(s.mensagens, QStringList{mensagem});
+        QCOMPARE(s.mensagens.size(), 3);
+        QCOMPARE(s.mensagens[0], mensagemSemCnpj(1));
+        QCOMPARE(s.mensagens[1], mensagem);
+        QVERIFY(c.value("fora_cfop") > 0);
+        QVERIFY2(s.mensagens[2].startsWith(QStringLiteral("%1 item(ns) com CFOP fora da tabela de vendas: ").arg(c.value("fora_cfop"))),
+                 qPrintable(s.mensagens[2]));
         QCOMPARE(s.status, 1);
     }
 
-    // A clean folder prints its rows and nothing else.
+    // A clean folder prints its rows and nothing else but, with no CNPJ given,
+    // that its issuer was not checked.
     void pastaSemArmadilhas()
     {
         QTemporaryDir d;
@@ -97,8 +105,8 @@ private Q_SLOTS:
         QFile f(esperado);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const SaidaCli s = roda({"importar", "--modelo", "59", pasta});
-        QCOMPARE(s.mensagens, QStringList());
-        QCOMPARE(s.status, 0);
+        QCOMPARE(s.mensagens, QStringList{mensagemSemCnpj(1)});
+        QCOMPARE(s.status, 1);
         QCOMPARE(s.linhas, QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts));
         // The other models see no coupon.
         const SaidaCli nfe = roda({"importar", pasta});
@@ -112,7 +120,8 @@ private Q_SLOTS:
     {
         QTemporaryDir d;
         fixtures::grava(d.path(), "a.xml", cupom(venda("10.00", "30049099") + venda("5.50", ""), "15.50"));
-        sql("insert into PERICIA (ID, TITULO) values (7, 'P')");
+        // The coupons' issuer is the project's company.
+        sql("insert into PERICIA (ID, TITULO, CNPJ) values (7, 'P', '08723218000186')");
         sql("delete from MONO");
         sql("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('3004', '01/01/2010', '', '', 'N')");
         sql("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (7, '2019', '03', 1, 3)");

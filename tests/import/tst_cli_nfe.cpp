@@ -40,8 +40,9 @@ private Q_SLOTS:
                                      "2020-12-31T23:59:59-03:00", "42"));
         grava(d.path(), "c.xml", QByteArray());
         const Saida s = roda({"importar", d.path()});
-        QCOMPARE(s.mensagens, QStringList());
-        QCOMPARE(s.status, 0);
+        // The line left out for its CFOP is told, as the window tells it.
+        QCOMPARE(s.mensagens, QStringList{"1 item(ns) com CFOP fora da tabela de vendas: 5949 (1)"});
+        QCOMPARE(s.status, 1);
         QCOMPARE(s.linhas, QStringList{"P1\tóLEO DIESEL S10\t27101932\t95,95\t0\t202012\tb.xml\t42"});
         QCOMPARE(roda({"importar", "--modelo", "55", d.path()}).linhas, s.linhas);
     }

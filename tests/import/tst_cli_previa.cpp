@@ -227,7 +227,12 @@ private Q_SLOTS:
         }
         QVERIFY(esperado.size() > 10);
         QCOMPARE(s.linhas, esperado);
-        QCOMPARE(s.status, 0);
+        // Each generated invoice has an issuer of its own, unchecked without
+        // the project's CNPJ; the generator's other CFOPs are counted.
+        QCOMPARE(s.mensagens.size(), 2);
+        QVERIFY2(s.mensagens[0].startsWith("O projeto não tem o CNPJ da empresa"), qPrintable(s.mensagens[0]));
+        QVERIFY2(s.mensagens[1].contains("com CFOP fora da tabela de vendas: "), qPrintable(s.mensagens[1]));
+        QCOMPARE(s.status, 1);
         sql("delete from MONO where NCM = ''");
     }
 };

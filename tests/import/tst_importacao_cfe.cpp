@@ -23,6 +23,7 @@ class TstImportacaoCfe : public QObject {
         QStringList mensagens;
     };
 
+    // Loaded as the sales of the coupons' issuer.
     static Resultado roda(BancoTeste &b, const QString &pasta, const RegraModelo &regra = regraCfe(),
                           OpcoesPasta op = {})
     {
@@ -30,7 +31,7 @@ class TstImportacaoCfe : public QObject {
         b.gravador.limpa();
         ModeloArquivos aceitos;
         ModeloItens itens;
-        executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op); });
+        executaAcao([&] { carregaPasta(pasta, regra, aceitos, {}, op, CNPJ_EMITENTE); });
         for (const ArquivoAceito &a : aceitos.linhas()) r.aceitos << a.arquivo + u'|' + a.situacao + u'|' + a.competencia;
         executaAcao([&] { importaItens(aceitos.carga(), regra, itens); });
         for (const LinhaItem &l : itens.linhas()) r.linhas << l.textos().join(u'|');
@@ -116,6 +117,11 @@ private Q_SLOTS:
             << QStringList{"0.xml=" + QString::fromUtf8(cancelamento(CHAVE_B)), "a.xml=" + a, "b.xml=" + bb}
             << QStringList{"a.xml|ok|2019/03", "b.xml|cancelada|2019/04"} << QStringList{"a.xml"}
             << QStringList{contagem(1, 0, 0)};
+        QTest::newRow("CFeCanc de cupom com letras na chave")
+            << QStringList{"a.xml=" + a, "d.xml=" + QString::fromUtf8(cupom(venda("3.00"), "3.00", CHAVE_LETRAS)),
+                           "e.xml=" + QString::fromUtf8(cancelamento(CHAVE_LETRAS))}
+            << QStringList{"a.xml|ok|2019/03", "d.xml|cancelada|2019/03"} << QStringList{"a.xml"}
+            << QStringList{contagem(1, 0, 0)};
         QTest::newRow("CFeCanc de venda ausente")
             << QStringList{"a.xml=" + a, "c.xml=" + QString::fromUtf8(cancelamento(CHAVE_B))}
             << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"} << QStringList();
@@ -136,7 +142,8 @@ private Q_SLOTS:
         QTest::newRow("CFOP que não é de venda")
             << QStringList{"a.xml=" + QString::fromUtf8(cupom(venda("1.00") + item("5929", "<vProd>3.00</vProd><vItem>3.00</vItem>"),
                                                             "4.00"))}
-            << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"} << QStringList();
+            << QStringList{"a.xml|ok|2019/03"} << QStringList{"a.xml"}
+            << QStringList{"1 item(ns) com CFOP fora da tabela de vendas: 5929 (1)"};
         QTest::newRow("NF-e e NFC-e ficam de fora")
             << QStringList{"a.xml=" + a, "n.xml=" + QString::fromUtf8(fixtures::nfe(fixtures::prod("5102"))),
                            "c.xml=" + QString::fromUtf8(fixtures::nota(fixtures::ide("65"), fixtures::prod("5102")))}

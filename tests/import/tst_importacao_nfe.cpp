@@ -225,7 +225,11 @@ private Q_SLOTS:
         itens.limpa();
         QVERIFY(importa(aceitos, itens));
         QCOMPARE(colunas(itens, CODIGO), (QStringList{"A", "B", "C"}));
-        QCOMPARE(b.gravador.textos(), QStringList());
+        // Each import tells the lines it left out for their CFOP, as read.
+        QCOMPARE(b.gravador.textos(),
+                 (QStringList{"2 item(ns) com CFOP fora da tabela de vendas:  5102 (1), 5949 (1)",
+                              "2 item(ns) com CFOP fora da tabela de vendas:  5102 (1), 6102 (1)",
+                              "1 item(ns) com CFOP fora da tabela de vendas:  5102 (1)"}));
     }
 
     void listagemDaPasta()
@@ -606,13 +610,18 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         ModeloItens itens;
         QVERIFY(carrega(amostras(), aceitos));
-        // The counts of cancelled, test and unauthorised samples.
-        QCOMPARE(b.gravador.textos().size(), 1);
+        // Without the company's CNPJ, the warning that issuers were not
+        // checked; then the counts of cancelled, test and unauthorised samples.
+        QCOMPARE(b.gravador.textos().size(), 2);
+        QVERIFY2(b.gravador.textos()[0].startsWith("O projeto não tem o CNPJ da empresa"),
+                 qPrintable(b.gravador.textos()[0]));
         b.gravador.limpa();
         for (const auto &a : aceitos.linhas()) QVERIFY2(!a.arquivo.startsWith("nfce", Qt::CaseInsensitive), qPrintable(a.arquivo));
         QVERIFY(aceitos.quantidade() >= 5);
         QVERIFY(importa(aceitos, itens));
-        QCOMPARE(b.gravador.textos(), QStringList());
+        // Sales of own production (5101, 6101...) are not in the default table.
+        QCOMPARE(b.gravador.textos().size(), 1);
+        QVERIFY2(b.gravador.textos()[0].contains("com CFOP fora da tabela de vendas: "), qPrintable(b.gravador.textos()[0]));
         QVERIFY(itens.quantidade() > 0);
         for (const auto &l : itens.linhas()) {
             QCOMPARE(l.texto(MONO), QStringLiteral("0"));

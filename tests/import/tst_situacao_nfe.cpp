@@ -84,6 +84,16 @@ private Q_SLOTS:
             << QByteArrayList{documento(K1, "A", "110"), documento(K2, "B", QString()), documento(K9, "C", "100", {}, "2")}
             << QStringList{"a.xml:denegada", "b.xml:sem protocolo", "c.xml:homologação"} << QStringList{"B"}
             << QStringList{contagem(0, 1, 1, 0) + ' ' + SEM_PROTOCOLO};
+        // The issuer's CNPJ in the key holds letters: copies and cancellations
+        // are matched by it all the same.
+        QTest::newRow("chave com letras: cópia e evento de cancelamento")
+            << QStringList{"a.xml", "b.xml", "c.xml", "d.xml"}
+            << QByteArrayList{documento(KA1, "A"), documento(KA1, "B"), documento(KA2, "C"), evento(KA2, "110111")}
+            << QStringList{"a.xml:ok", "b.xml:duplicada", "c.xml:cancelada"} << QStringList{"A"}
+            << QStringList{contagem(1, 0, 0, 1)};
+        QTest::newRow("chave com letras: cancelamento anexado")
+            << QStringList{"a.xml"} << QByteArrayList{documento(KA1, "A", "100", retEvento(KA1, "110111", "135"))}
+            << QStringList{"a.xml:cancelada"} << QStringList() << QStringList{contagem(1, 0, 0, 0), "Não existe arquivos para analisar."};
         QTest::newRow("pasta comum, sem mensagem")
             << QStringList{"a.xml", "b.xml"} << QByteArrayList{documento(K1, "A"), documento(K2, "B", "150")}
             << QStringList{"a.xml:ok", "b.xml:ok"} << QStringList{"A", "B"} << QStringList();
@@ -139,7 +149,11 @@ private Q_SLOTS:
         ModeloArquivos aceitos;
         QVERIFY(executaAcao([&] { carregaPasta(::amostras(), nfce ? regraNfce() : regraNfe(), aceitos); }));
         QCOMPARE(situacoes(aceitos), esperado);
-        QCOMPARE(b.gravador.textos(), QStringList{mensagem});
+        // Without the company's CNPJ the samples' several issuers are not
+        // checked, and the load says so before the counts.
+        QCOMPARE(b.gravador.textos().size(), 2);
+        QVERIFY2(b.gravador.textos()[0].startsWith("O projeto não tem o CNPJ da empresa"), qPrintable(b.gravador.textos()[0]));
+        QCOMPARE(b.gravador.textos()[1], mensagem);
     }
 };
 

@@ -61,7 +61,7 @@ private Q_SLOTS:
         BancoTeste b;
         b.executa("delete from MONO");
         b.executa("insert into MONO (NCM, INICIO, TERMINO, EX, EXCLUSO) values ('3004', '01/01/2010', '', '', 'N')");
-        b.executa("insert into PERICIA (TITULO) values ('P')");
+        b.executa("insert into PERICIA (TITULO, CNPJ) values ('P', '" + CNPJ_EMITENTE + "')");
         const int p = b.escalar("select max(ID) from PERICIA").toInt();
         b.projeto.tornaCorrente(p);
         b.executa(QStringLiteral("insert into FATURAMENTO (PROJETO, ANO, MES, PIS, COFINS) values (%1, '2019', '03', 1, 3)").arg(p));
@@ -125,6 +125,9 @@ private Q_SLOTS:
         QTemporaryDir carregada, outra;
         fixtures::grava(carregada.path(), "a.xml", cupom(venda("7.00", "30049099", "da carregada"), "7.00"));
         fixtures::grava(outra.path(), "a.xml", cupom(venda("8.00", "30049099", "da outra"), "8.00"));
+        // The coupons' issuer is the current project's company.
+        b.executa("insert into PERICIA (TITULO, CNPJ) values ('P', '" + CNPJ_EMITENTE + "')");
+        b.projeto.tornaCorrente(b.escalar("select max(ID) from PERICIA").toInt());
         TFrmCFE j(b.projeto);
         auto *pasta = controle<QLineEdit>(&j, "DirectoryEdit1");
         auto *lista = controle<QTableView>(&j, "ListView1");

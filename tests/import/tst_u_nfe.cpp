@@ -164,7 +164,7 @@ private Q_SLOTS:
         for (int c = 0; c < 8; ++c) primeira << itens->index(0, c).data().toString();
         QCOMPARE(primeira, (QStringList{"P1", "óLEO", "27101932", "90,00", "0", "202012", "b.xml", "77"}));
         QCOMPARE(itens->index(1, 0).data().toString(), QStringLiteral("P3"));
-        QCOMPARE(b.gravador.textos(), QStringList());
+        QCOMPARE(b.gravador.textos(), QStringList{"1 item(ns) com CFOP fora da tabela de vendas: 5949 (1)"});
         QVERIFY(controle<QPushButton>(&j, "SpeedButton3")->isEnabled());
     }
 
@@ -308,7 +308,8 @@ private Q_SLOTS:
         QCOMPARE(pBAR->maximum(), 40);
         QCOMPARE(pBAR->value(), 25);
         QCOMPARE(j.itens().quantidade(), 25);
-        QCOMPARE(b.gravador.textos(), QStringList{"Importação realizada com sucesso: 25 itens importados."});
+        QCOMPARE(b.gravador.textos(), (QStringList{"10 item(ns) com CFOP fora da tabela de vendas: 5949 (10)",
+                                                   "Importação realizada com sucesso: 25 itens importados."}));
 
         // A file that changed model ends the import without that message (the
         // list emptied first: its documents would not be imported again).
@@ -316,7 +317,9 @@ private Q_SLOTS:
         j.itens().limpa();
         grava(d.path(), "n04.xml", nfe(prod("5102")));
         QTest::mouseClick(controle<QPushButton>(&j, "SpeedButton3"), Qt::LeftButton);
-        QCOMPARE(b.gravador.textos(), QStringList{"Arquivo diferente do modelo do 65(nfc-e), reveja o processo."});
+        // The lines left out before it are still told.
+        QCOMPARE(b.gravador.textos(), (QStringList{"1 item(ns) com CFOP fora da tabela de vendas: 5949 (1)",
+                                                   "Arquivo diferente do modelo do 65(nfc-e), reveja o processo."}));
         QCOMPARE(j.itens().quantidade(), 3);
 
         // The NF-e window leaves pBAR alone and says nothing.

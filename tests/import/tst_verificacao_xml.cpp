@@ -71,6 +71,11 @@ private Q_SLOTS:
             << QStringList{"a.xml", "ev1.xml", "ev2.xml"}
             << QByteArrayList{documento(K1, "A"), evento(K1, "110111"), cancelamentoAntigo(K1)}
             << QStringList{"a.xml|cancelada (evento em ev1.xml)", "ev1.xml|evento", "ev2.xml|evento"};
+        // Keys of an alphanumeric CNPJ: the copy and the event still find their invoice.
+        QTest::newRow("chave com letras")
+            << QStringList{"a.xml", "b.xml", "c.xml", "ev.xml"}
+            << QByteArrayList{documento(KA1, "A"), documento(KA1, "B"), documento(KA2, "C"), evento(KA2, "110111")}
+            << QStringList{"a.xml|ok", "b.xml|duplicada de a.xml", "c.xml|cancelada (evento em ev.xml)", "ev.xml|evento"};
         QTest::newRow("carta de correção não cancela")
             << QStringList{"a.xml", "cce.xml"} << QByteArrayList{documento(K1, "A"), evento(K1, "110110")}
             << QStringList{"a.xml|ok", "cce.xml|evento"};
@@ -211,14 +216,14 @@ private Q_SLOTS:
 
     void csv()
     {
-        LinhaVerificacao a{"a;b.xml", "55", K1, "1", "15/03/2019", "autorizada (100)", "ok", ProblemaXml::Ok};
+        LinhaVerificacao a{"a;b.xml", "55", K1, "1", "15/03/2019", "autorizada (100)", "ok", ProblemaXml::Ok, "venda"};
         LinhaVerificacao e{"e\"v\".xml", "", K1, "", "", "cancelamento", "evento", ProblemaXml::Evento};
         LinhaVerificacao x{"x.xml", "", "", "", "", "", "XML inválido: linha 1\nlinha 2", ProblemaXml::XmlInvalido};
         const QByteArray esperado = "\xEF\xBB\xBF"
-                                    "ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA\r\n"
-                                    "\"a;b.xml\";55;" + K1.toUtf8() + ";1;15/03/2019;autorizada (100);ok\r\n"
-                                    "\"e\"\"v\"\".xml\";;" + K1.toUtf8() + ";;;cancelamento;evento\r\n"
-                                    "x.xml;;;;;;\"XML inválido: linha 1\nlinha 2\"\r\n";
+                                    "ARQUIVO;MODELO;CHAVE;NÚMERO;EMISSÃO;SITUAÇÃO;PROBLEMA;TIPO\r\n"
+                                    "\"a;b.xml\";55;" + K1.toUtf8() + ";1;15/03/2019;autorizada (100);ok;venda\r\n"
+                                    "\"e\"\"v\"\".xml\";;" + K1.toUtf8() + ";;;cancelamento;evento;\r\n"
+                                    "x.xml;;;;;;\"XML inválido: linha 1\nlinha 2\";\r\n";
         QCOMPARE(csvVerificacao({a, e, x}), esperado);
 
         QTemporaryDir d;

@@ -1,4 +1,5 @@
 #include "banco_teste.h"
+#include "base/cnpj.h"
 
 #include "projects/projetos.h"
 #include "projects/janelas/u_basico.h"
@@ -108,6 +109,7 @@ private Q_SLOTS:
         QTest::newRow("título de espaços") << "   " << "A" << "B" << "Informe o título" << "edtTitulo";
         QTest::newRow("requerente") << "T" << "" << "" << "Informe o requerente" << "edtRequerente";
         QTest::newRow("requerido") << "T" << "A" << " " << "Informe o requerido." << "edtRequerido";
+        QTest::newRow("cnpj com dígito errado") << "T" << "A" << "B|12.ABC.345/01DE-53" << cnpj::textoInvalido() << "edtCnpj";
     }
     void novaRecusaComFoco()
     {
@@ -121,7 +123,9 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&d);
         filho<QLineEdit>(&d, "edtTitulo")->setText(titulo);
         filho<QLineEdit>(&d, "edtRequerente")->setText(requerente);
-        filho<QLineEdit>(&d, "edtRequerido")->setText(requerido);
+        // "requerido|cnpj": the CNPJ rides on the last column
+        filho<QLineEdit>(&d, "edtRequerido")->setText(requerido.section(u'|', 0, 0));
+        filho<QLineEdit>(&d, "edtCnpj")->setText(requerido.section(u'|', 1));
         filho<QPushButton>(&d, "btnCriar")->setFocus();
         clica(&d, "btnCriar");
         QCOMPARE(banco->gravador.registros.size(), 1);
@@ -151,6 +155,20 @@ private Q_SLOTS:
         QCOMPARE(banco->projeto.tipoCalculo(), QString());
         QCOMPARE(banco->escalar("select TITULO from PERICIA").toString(), QStringLiteral(" LOJA"));
         QCOMPARE(banco->escalar("select TIPOCALCULO from PERICIA").toString(), projetos::tiposCalculo().at(0));
+        // Left empty, the CNPJ is none.
+        QVERIFY(banco->escalar("select CNPJ from PERICIA").isNull());
+    }
+
+    void novaGuardaCnpjSemMascara()
+    {
+        TFrmNova d(banco->projeto);
+        filho<QLineEdit>(&d, "edtTitulo")->setText(QStringLiteral("LOJA"));
+        filho<QLineEdit>(&d, "edtRequerente")->setText(QStringLiteral("JOSÉ"));
+        filho<QLineEdit>(&d, "edtRequerido")->setText(QStringLiteral("RFB"));
+        filho<QLineEdit>(&d, "edtCnpj")->setText(QStringLiteral("12.ABC.345/01DE-35"));
+        clica(&d, "btnCriar");
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(banco->escalar("select CNPJ from PERICIA").toString(), QStringLiteral("12ABC34501DE35"));
     }
 
     void novaCancelarNaoFazNada()
@@ -302,6 +320,44 @@ private Q_SLOTS:
         QCOMPARE(banco->gravador.registros[0].origem, GravadorDialogos::Origem::Mensagem);
         QCOMPARE(banco->gravador.registros[0].texto, QStringLiteral("Registro salvo com sucesso."));
         QCOMPARE(banco->gravador.registros[0].titulo, QStringLiteral("CONFIRMAÇÃO"));
+    }
+
+    // The CNPJ is shown with its mask, checked before anything is saved, and
+    // stored without it.
+    void basicoCnpj()
+    {
+        projeto(*banco, 4, "LOJA", "2021-03-05 07:08:09");
+        banco->executa("update PERICIA set CNPJ = '11222333000181' where ID = 4");
+        banco->projeto.tornaCorrente(4);
+        TFrmBasico w(banco->projeto);
+        w.show();
+        auto *cnpj = filho<QLineEdit>(&w, "edtCnpj");
+        QCOMPARE(cnpj->text(), QStringLiteral("11.222.333/0001-81"));
+        filho<QLineEdit>(&w, "edtTitulo")->setText(QStringLiteral("OUTRO"));
+        cnpj->setText(QStringLiteral("11.222.333/0001-82"));
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.registros.size(), 1);
+        QCOMPARE(banco->gravador.registros[0].texto, cnpj::textoInvalido());
+        QCOMPARE(banco->escalar("select TITULO || CNPJ from PERICIA where ID = 4").toString(), QStringLiteral("LOJA11222333000181"));
+        banco->gravador.limpa();
+        cnpj->setText(QStringLiteral("12abc34501de35"));
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.textos(), QStringList{"Registro salvo com sucesso."});
+        QCOMPARE(banco->escalar("select TITULO || CNPJ from PERICIA where ID = 4").toString(), QStringLiteral("OUTRO12ABC34501DE35"));
+        QCOMPARE(cnpj->text(), QStringLiteral("12.ABC.345/01DE-35"));
+        cnpj->clear();
+        clica(&w, "btnSalvar");
+        QVERIFY(banco->escalar("select CNPJ from PERICIA where ID = 4").isNull());
+        // With items saved, a new CNPJ asks for the notes to be imported again; the same one does not.
+        banco->executa("insert into QUIRANTO (PERICIA, TIPO, VALOR, MONO) values (4, 'NFE', 1, 'S')");
+        banco->gravador.limpa();
+        cnpj->setText(QStringLiteral("11222333000181"));
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.textos().size(), 2);
+        QVERIFY2(banco->gravador.textos()[1].startsWith("O CNPJ da empresa mudou"), qPrintable(banco->gravador.textos()[1]));
+        banco->gravador.limpa();
+        clica(&w, "btnSalvar");
+        QCOMPARE(banco->gravador.textos(), QStringList{"Registro salvo com sucesso."});
     }
 
     // --- the main window's reactions ---

@@ -166,6 +166,68 @@ private Q_SLOTS:
     }
 
     // A month typed without its zero is the same month.
+    // A return deducted in its own month; returns beyond a month's sales carry
+    // into the next months instead of a negative claim, also from before the range.
+    void devolucaoPassaAosMesesSeguintes_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::addColumn<QString>("nota");
+        QTest::newRow("período inteiro")
+            << "2023-01"
+            << QStringList{"01/2023\t2\t70,00\t3\t0,6\t3,60\t2,52", "02/2023\t2\t0,00\t3\t0,6\t3,60\t0,00",
+                           "03/2023\t1\t0,00\t3\t0,6\t3,60\t0,00", "04/2023\t1\t150,00\t3\t0,6\t3,60\t5,40",
+                           "TOTAL\t6\t220,00\t7,92"}
+            << "02/2023: devoluções acima das vendas (-120,00): receita zero, o excesso vai aos meses seguintes.";
+        // 20 of sales in March against 120 carried, then 100 of the 200 of April.
+        QTest::newRow("a partir de março")
+            << "2023-03"
+            << QStringList{"03/2023\t1\t0,00\t3\t0,6\t3,60\t0,00", "04/2023\t1\t150,00\t3\t0,6\t3,60\t5,40",
+                           "TOTAL\t2\t150,00\t5,40"}
+            << "Devoluções de venda de meses anteriores a 03/2023 ainda por deduzir: 120,00.";
+    }
+    void devolucaoPassaAosMesesSeguintes()
+    {
+        QFETCH(QString, de);
+        QFETCH(QStringList, linhas);
+        QFETCH(QString, nota);
+        apoio::perito(*banco);
+        for (const char *m : {"01", "02", "03", "04"}) apoio::aliquota(*banco, proj, "2023", m, "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "VENDA", "100");
+        apoio::item(*banco, proj, "NFE", "202301", "DEVOLUCAO", "-30");
+        apoio::item(*banco, proj, "NFCE", "202302", "VENDA", "10");
+        apoio::item(*banco, proj, "NFE", "202302", "DEVOLUCAO", "-130");
+        apoio::item(*banco, proj, "NFCE", "202303", "VENDA", "20");
+        apoio::item(*banco, proj, "NFCE", "202304", "VENDA", "250");
+        consolidado::Apuracao a;
+        const auto doc = prepara(de, "2023-04", &a);
+        QVERIFY(doc);
+        QCOMPARE(consolidado::linhasTsv(a), linhas);
+        QCOMPARE(a.excedenteFinal, Decimal());
+        const QStringList notas = consolidado::notasDevolucao(a);
+        QVERIFY2(notas.contains(nota), qPrintable(notas.join(u'\n')));
+        QVERIFY(notas.contains(QStringLiteral("04/2023: deduzidos 100,00 de devoluções de venda de meses anteriores.")));
+        // The notes are printed above the signature.
+        QTemporaryDir dir;
+        salvaPdf(*doc, dir.filePath(QStringLiteral("c.pdf")));
+        const QString t = apoio::simples(apoio::paginasPdf(dir.filePath(QStringLiteral("c.pdf"))).join(u' '));
+        QVERIFY2(t.contains(QStringLiteral("Resolução CGSN 140/2018, art. 17")), qPrintable(t));
+        QVERIFY(t.indexOf(QStringLiteral("art. 17")) < t.indexOf(QStringLiteral("MARIA DA SILVA"), t.indexOf(QStringLiteral("TOTAL GERAL"))));
+    }
+
+    // Returns still to deduct when the range ends are told, not lost.
+    void devolucaoSemVendaDepois()
+    {
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        apoio::item(*banco, proj, "NFE", "202301", "VENDA", "10");
+        apoio::item(*banco, proj, "NFE", "202301", "DEVOLUCAO", "-25.5");
+        consolidado::Apuracao a;
+        QVERIFY(prepara("2023-01", "2023-01", &a));
+        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"01/2023\t2\t0,00\t3\t0,6\t3,60\t0,00", "TOTAL\t2\t0,00\t0,00"}));
+        QVERIFY(consolidado::notasDevolucao(a).contains(
+            QStringLiteral("Devoluções de venda ainda por deduzir depois de 01/2023: 15,50.")));
+    }
+
     void mesSemZero()
     {
         QCOMPARE(consolidado::periodo(QStringLiteral("2023"), QStringLiteral("1")), QStringLiteral("202301"));

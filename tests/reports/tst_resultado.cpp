@@ -6,6 +6,7 @@
 #include "import/previa.h"
 #include "reports/consolidado.h"
 #include "reports/resultado.h"
+#include "base/relogio.h"
 #include "reports/saida_relatorio.h"
 
 #include <QFile>
@@ -315,13 +316,37 @@ private Q_SLOTS:
         }
         const QString ultima = apoio::simples(paginas.last());
         // "fi" stays two letters, not a ligature
-        QVERIFY(apoio::simples(paginas.first()).contains(QStringLiteral("PRODUTO FINO 1 ")));
+        QVERIFY(apoio::simples(paginas.join(u' ')).contains(QStringLiteral("PRODUTO FINO 1 ")));
         QVERIFY(ultima.contains(QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS: 150,00")));
         QVERIFY(ultima.contains(QStringLiteral("TOTAL %: 3,60")));
         QVERIFY(ultima.contains(QStringLiteral("VALOR A DESONERAR: 5,40")));
         QVERIFY(ultima.contains(QStringLiteral("TOTAL PRODUTOS: 120")));
         QVERIFY(ultima.contains(QStringLiteral("assinatura profissional")));
         QVERIFY(ultima.contains(QStringLiteral("CRC-GO 12345")));
+    }
+
+    // Every page names the case: the company, its CNPJ, the month and the day
+    // the report was issued, beside the professional.
+    void cabecalhoNomeiaOCaso()
+    {
+        apoio::perito(*banco);
+        apoio::aliquota(*banco, proj, "2023", "01", "0.6", "3");
+        for (int i = 0; i < 60; ++i) apoio::item(*banco, proj, "NFE", "202301", QStringLiteral("ITEM %1").arg(i), "1");
+        banco->executa(QStringLiteral("update PERICIA set REQUERENTE = 'DROGARIA EXEMPLO LTDA', CNPJ = '12ABC34501DE35' "
+                                      "where ID = %1").arg(proj));
+        const relogio::Fixo dia(QDateTime(QDate(2026, 7, 15), QTime(10, 0)));
+        const auto doc = imprime("2023", "01");
+        QVERIFY(doc->paginas() >= 2);
+        QTemporaryDir dir;
+        salvaPdf(*doc, dir.filePath(QStringLiteral("r.pdf")));
+        for (const QString &p : apoio::paginasPdf(dir.filePath(QStringLiteral("r.pdf")))) {
+            const QString t = apoio::simples(p);
+            for (const char *esperado : {"REQUERENTE: DROGARIA EXEMPLO LTDA", "CNPJ: 12.ABC.345/01DE-35",
+                                         "PERÍODO: 01/2023", "EMITIDO EM: 15/07/2026", "PROFISSIONAL: MARIA DA SILVA"})
+                QVERIFY2(t.contains(QString::fromUtf8(esperado)), qPrintable(t));
+        }
+        banco->executa(QStringLiteral("update PERICIA set CNPJ = NULL"));
+        QCOMPARE(relatorio::leCaso(proj).cnpj, QStringLiteral("NÃO INFORMADO"));
     }
 
     // The spreadsheet: item values and figures as numbers, texts as texts.

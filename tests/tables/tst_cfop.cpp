@@ -55,9 +55,10 @@ private Q_SLOTS:
     {
         banco->executa("delete from CFOP");
         cfop::garantePadroes();
-        QCOMPARE(naTabela(*banco), (QStringList{"5102", "6102", "5405", "5403", "6403", "5116"}));
+        QCOMPARE(naTabela(*banco), (QStringList{"5102", "6102", "5405", "5403", "6403", "5116", "5656", "6656", "5667",
+                                                "6667", "6108", "5104", "6104", "5115", "6115", "5117", "6117"}));
         cfop::garantePadroes();
-        QCOMPARE(banco->conta("CFOP"), 6);
+        QCOMPARE(banco->conta("CFOP"), 17);
     }
 
     void padraoAusenteVoltaAoFim()
@@ -65,7 +66,9 @@ private Q_SLOTS:
         banco->executa("delete from CFOP where CFOP = '5405'");
         banco->executa("insert into CFOP (CFOP) values ('5949')");
         cfop::garantePadroes();
-        QCOMPARE(naTabela(*banco), (QStringList{"5102", "6102", "5403", "6403", "5116", "5949", "5405"}));
+        QStringList esperado = cfop::padroes();
+        esperado.removeOne("5405");
+        QCOMPARE(naTabela(*banco), esperado + QStringList({"5949", "5405"}));
     }
 
     void criarGaranteEMostrarCarrega()
@@ -73,12 +76,12 @@ private Q_SLOTS:
         banco->executa("delete from CFOP");
         TfrmCFOP w;
         QCOMPARE(w.windowTitle(), QStringLiteral("CFOP"));
-        QCOMPARE(banco->conta("CFOP"), 6);
+        QCOMPARE(banco->conta("CFOP"), 17);
         QCOMPARE(filho<QLabel>(&w, "lblQtde")->text(), QStringLiteral("QTDE REGISTRO(S):"));
         w.show();
         QCOMPARE(naGrade(w), cfop::padroes());
         QCOMPARE(filho<QTableWidget>(&w, "StringGrid1")->horizontalHeaderItem(0)->text(), QStringLiteral("CFOP"));
-        QCOMPARE(filho<QLabel>(&w, "lblQtde")->text(), QStringLiteral("REGISTRO(S): 6"));
+        QCOMPARE(filho<QLabel>(&w, "lblQtde")->text(), QStringLiteral("REGISTRO(S): 17"));
         QCOMPARE(filho<QLabel>(&w, "lblAviso")->text(),
                  QStringLiteral("Atenção os CFOP padrão nunca serão exclusos, \nvocê poderá incluir novos, caso\n"
                                 "insira um novo CFOP certfique se este CFOP seja de venda."));
@@ -170,7 +173,7 @@ private Q_SLOTS:
         TfrmCFOP w;
         w.show();
         QVERIFY(naGrade(w).contains(QStringLiteral("5102")));
-        QCOMPARE(banco->conta("CFOP"), 6);
+        QCOMPARE(banco->conta("CFOP"), 17);
     }
 
     void selecaoCopiaENovoLimpa()

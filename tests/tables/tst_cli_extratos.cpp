@@ -1,6 +1,7 @@
 #include "banco_teste.h"
 #include "fixtures_pgdas.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,26 @@ private Q_SLOTS:
         QCOMPARE(c.status, 0);
         QCOMPARE(c.linhas, QStringList{"08/2026\t49046940202608003\tjá importado"});
         QCOMPARE(roda({"aliquota", "--projeto", "3"}).linhas, QStringList{"08\t2026\t0,88\t0,19\t1,07"});
+    }
+
+    // With the company's CNPJ on the project, an extract of another root is
+    // refused by name, even one that would supersede the company's own.
+    void extratoDeOutraEmpresa()
+    {
+        sql(QStringLiteral("insert into PERICIA (ID, TITULO, CNPJ) values (4, 'quatro', '49046940000100')"));
+        Extrato outra;
+        outra.cnpj = QStringLiteral("11.222.333");
+        outra.sequencia = 2;
+        const QString daEmpresa = pdf(Extrato{});
+        const QString deOutra = pdf(outra);
+        const SaidaCli r = roda({"extrato", "importar", "--projeto", "4", daEmpresa, deOutra});
+        QCOMPARE(r.linhas, QStringList{"08/2026\t49046940202608001\tnovo"});
+        QCOMPARE(r.mensagens, QStringList{QDir::toNativeSeparators(deOutra)
+                                          + ": extrato de outra empresa (CNPJ básico 11.222.333; o do projeto é 49.046.940)"});
+        QCOMPARE(r.status, 1);
+        // A project without a CNPJ checks no extract's company.
+        const SaidaCli sem = roda({"extrato", "importar", "--projeto", "3", deOutra});
+        QCOMPARE(sem.linhas, QStringList{"08/2026\t11222333202608002\tnovo"});
     }
 
     void recusas()

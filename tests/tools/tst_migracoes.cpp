@@ -126,13 +126,32 @@ QString dadosDaVersao(int versao)
 }
 
 // The rows of a table of an earlier release as the update leaves them: the
-// saved items gain an access key (none known) and the mark decided by hand (N).
+// saved items gain an access key (none known) and the mark decided by hand (N),
+// the projects an empty CNPJ.
 QStringList comColunasNovas(const QString &tabela, QStringList linhas)
 {
     if (tabela == u"QUIRANTO")
         for (QString &l : linhas) l += QStringLiteral("|n:|t:N");
+    if (tabela == u"PERICIA")
+        for (QString &l : linhas) l += QStringLiteral("|n:");
     return linhas;
 }
+
+// Every row of an earlier release is still there with the values it had, and
+// the columns added since (comColunasNovas); only CFOP gains rows, after the
+// user's: the default sales codes the file lacked.
+void mantemLinhas(const QMap<QString, QStringList> &antes, const QMap<QString, QStringList> &depois)
+{
+    for (auto it = antes.constBegin(); it != antes.constEnd(); ++it) {
+        if (it.key().startsWith(u'#')) continue;
+        const QStringList esperado = comColunasNovas(it.key(), it.value());
+        if (it.key() == u"CFOP") QCOMPARE(depois.value(it.key()).mid(0, esperado.size()), esperado);
+        else QCOMPARE(depois.value(it.key()), esperado);
+    }
+}
+
+// The default sales CFOPs the builds of versions 1 to 4 put in every new database.
+const QStringList CFOPS_ANTIGOS = {"5102", "6102", "5405", "5403", "6403", "5116"};
 
 // A database of release `versao` at `caminho`, as that release's build made it,
 // with its user's rows.
@@ -140,7 +159,9 @@ void criaBancoAntigo(const QString &caminho, int versao, const QString &depois =
 {
     QFile::remove(caminho);
     executa(caminho, texto(fonte(QStringLiteral("tests/tools/esquemas/versao%1.sql").arg(versao))));
-    executa(caminho, QString::fromUtf8(bytes(fonte(QStringLiteral("db/seed.sql")))));
+    QString semente;
+    for (const QString &c : CFOPS_ANTIGOS) semente += QStringLiteral("insert into CFOP (CFOP) values ('%1');").arg(c);
+    executa(caminho, semente);
     executa(caminho, dadosDaVersao(versao) + depois);
 }
 
@@ -259,10 +280,7 @@ private Q_SLOTS:
         QCOMPARE(bytes(b.copia()), QByteArray("cópia anterior"));
 
         const QMap<QString, QStringList> depoisDe = linhas(b.caminho);
-        for (auto it = antes.constBegin(); it != antes.constEnd(); ++it) {
-            if (it.key().startsWith(u'#')) continue;
-            QCOMPARE(depoisDe.value(it.key()), comColunasNovas(it.key(), it.value()));
-        }
+        mantemLinhas(antes, depoisDe);
         QCOMPARE(depoisDe.value(QStringLiteral("#integridade")), QStringList{QStringLiteral("ok")});
         QCOMPARE(depoisDe.value(QStringLiteral("#esquema")), linhas(modeloBanco()).value(QStringLiteral("#esquema")));
         QCOMPARE(depoisDe.value(QStringLiteral("#versao")), QStringList{QString::number(migracoes::versaoAtual())});
@@ -563,8 +581,38 @@ private Q_SLOTS:
         const QMap<QString, QStringList> restaurado = linhas(banco);
         QCOMPARE(restaurado.value(QStringLiteral("#versao")), QStringList{QString::number(migracoes::versaoAtual())});
         QCOMPARE(restaurado.value(QStringLiteral("#esquema")), linhas(modeloBanco()).value(QStringLiteral("#esquema")));
-        for (auto it = doBackup.constBegin(); it != doBackup.constEnd(); ++it)
-            if (!it.key().startsWith(u'#')) QCOMPARE(restaurado.value(it.key()), comColunasNovas(it.key(), it.value()));
+        mantemLinhas(doBackup, restaurado);
+    }
+
+    // Version 6: every project gains an empty CNPJ, every other column and row
+    // stays; the default sales CFOPs the file lacks are added once, after the
+    // user's, and none of the user's is touched or removed.
+    void cnpjECfopsPadrao()
+    {
+        for (int versao : {1, 3}) {
+            BancoAntigo b(versao, QStringLiteral("delete from CFOP where CFOP = '5116';"
+                                                 "insert into CFOP (CFOP) values ('5656'), ('1234');"));
+            const QMap<QString, QStringList> antes = linhas(b.caminho);
+            atualiza(b.caminho);
+            const QMap<QString, QStringList> depois = linhas(b.caminho);
+            mantemLinhas(antes, depois);
+            QCOMPARE(depois.value("PERICIA").size(), 2);
+            for (int i = 0; i < 2; ++i) QCOMPARE(depois.value("PERICIA")[i], antes.value("PERICIA")[i] + QStringLiteral("|n:"));
+            const QStringList acrescentados = depois.value("CFOP").mid(antes.value("CFOP").size());
+            QCOMPARE(acrescentados, (QStringList{"t:5116", "t:6656", "t:5667", "t:6667", "t:6108", "t:5104", "t:6104",
+                                                 "t:5115", "t:6115", "t:5117", "t:6117"}));
+            // The program now stores a CNPJ in the updated file.
+            Tdm modulo(b.caminho);
+            Tdm *anterior = dm;
+            dm = &modulo;
+            Consulta(QStringLiteral("update PERICIA set CNPJ = '11222333000181' where ID = 1")).executa();
+            Consulta q(QStringLiteral("select CNPJ from PERICIA where ID = 1"));
+            q.executa();
+            QVERIFY(q.proximo());
+            QCOMPARE(q.texto(QStringLiteral("CNPJ")), QStringLiteral("11222333000181"));
+            q.fecha();
+            dm = anterior;
+        }
     }
 };
 

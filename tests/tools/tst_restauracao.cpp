@@ -286,8 +286,10 @@ private Q_SLOTS:
         altera(caminho, {QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
                                         "insert into PERITO (NOME) select printf('%0100d', i) from n")});
         QByteArray ruim = conteudo(caminho);
-        // the cell offsets of the table's pages point out of them: one row, many lines
-        for (int pagina = 4096 * 8; pagina + 4096 <= ruim.size(); pagina += 4096)
+        // the cell offsets of the table's pages point out of them: one row, many
+        // lines. The rows just added fill pages after the template's own.
+        const int inicio = int((QFileInfo(modeloBanco()).size() + 4095) / 4096 * 4096);
+        for (int pagina = inicio; pagina + 4096 <= ruim.size(); pagina += 4096)
             for (int i = 12; i < 40; ++i) ruim[pagina + i] = char(0xff);
         const QString zip = zipCom(fora.filePath(QStringLiteral("muitos.zip")), {{QStringLiteral("dbquirantor.db"), ruim}});
 

@@ -1,6 +1,7 @@
 #include "import/janelas/u_correcao_xml.h"
 
 #include "import/janelas/pasta_xml_ui.h"
+#include "projects/projetos.h"
 #include "janelas/seletor_salvar_ui.h"
 #include "janelas/botoes_ui.h"
 #include "base/dialogos.h"
@@ -23,9 +24,10 @@
 
 namespace {
 
-enum Coluna { C_ARQUIVO, C_MODELO, C_CHAVE, C_NUMERO, C_EMISSAO, C_SITUACAO, C_PROBLEMA, N_COLUNAS };
+enum Coluna { C_ARQUIVO, C_MODELO, C_CHAVE, C_NUMERO, C_EMISSAO, C_SITUACAO, C_PROBLEMA, C_TIPO, N_COLUNAS };
 
-const char *const TITULOS[N_COLUNAS] = {"ARQUIVO", "MODELO", "CHAVE", "NÚMERO", "EMISSÃO", "SITUAÇÃO", "PROBLEMA"};
+const char *const TITULOS[N_COLUNAS] = {"ARQUIVO",  "MODELO",   "CHAVE",    "NÚMERO",
+                                        "EMISSÃO",  "SITUAÇÃO", "PROBLEMA", "TIPO"};
 
 const QString &texto(const LinhaVerificacao &l, int coluna)
 {
@@ -36,6 +38,7 @@ const QString &texto(const LinhaVerificacao &l, int coluna)
     case C_EMISSAO: return l.emissao;
     case C_SITUACAO: return l.situacao;
     case C_PROBLEMA: return l.problema;
+    case C_TIPO: return l.documento;
     default: return l.arquivo;
     }
 }
@@ -90,6 +93,11 @@ void ModeloVerificacao::substitui(std::vector<LinhaVerificacao> &novas)
     m_linhas.swap(novas);
     novas.clear();
     endResetModel();
+}
+
+TFrmCorrecaoXml::TFrmCorrecaoXml(const ProjetoAtual &projeto, QWidget *parent) : TFrmCorrecaoXml(parent)
+{
+    m_projeto = &projeto;
 }
 
 TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
@@ -254,7 +262,8 @@ void TFrmCorrecaoXml::verifica(const QString &pasta, bool subpastas)
         m_modelo->substitui(vazio);
         m_pastaVerificada.clear();
         mostraContagem({});
-        ResultadoVerificacao r = verificaPasta(pasta, ex, subpastas);
+        const QString cnpj = m_projeto ? projetos::cnpjDoProjeto(m_projeto->projeto()) : QString();
+        ResultadoVerificacao r = verificaPasta(pasta, ex, subpastas, cnpj);
         if (!r.linhas.empty()) m_pastaVerificada = pasta;
         m_subpastasVerificadas = subpastas;
         m_modelo->substitui(r.linhas);

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/projeto_atual.h"
 #include "import/verificacao_xml.h"
 #include "janelas/janelas_ui.h"
 
@@ -41,7 +42,10 @@ private:
 class TFrmCorrecaoXml : public JanelaFilha {
     Q_OBJECT
 public:
+    // Without a project the documents' kinds are not told.
     explicit TFrmCorrecaoXml(QWidget *parent = nullptr);
+    // Each check tells the kinds against `projeto`'s current project's CNPJ.
+    TFrmCorrecaoXml(const ProjetoAtual &projeto, QWidget *parent);
 
     // Handlers, named after the controls.
     void DirectoryEdit1Escolhe();   // the picker's button
@@ -75,4 +79,5 @@ private:
     QString m_pastaVerificada;
     bool m_subpastasVerificadas = false;
     bool m_ocupada = false;
+    const ProjetoAtual *m_projeto = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "import/janelas/u_nfe.h"
 
+#include "projects/projetos.h"
 #include "base/erro.h"
 #include "base/texto.h"
 #include "import/documentos_lista.h"
@@ -286,8 +287,9 @@ void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QP
 void TFrmNFE::SpeedButton1Click()
 {
     executaLonga([this](const Execucao &ex) {
+        // The company's CNPJ tells its sales from purchases and other companies' documents.
         carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex,
-                     {m_subpastas->isChecked(), m_zip->isChecked()});
+                     {m_subpastas->isChecked(), m_zip->isChecked()}, projetos::cnpjDoProjeto(m_projeto.projeto()));
     });
 }
 

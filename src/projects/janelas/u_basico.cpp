@@ -4,6 +4,8 @@
 #include "base/dialogos.h"
 #include "janelas/estilo_janelas_ui.h"
 #include "base/formatos.h"
+#include "base/cnpj.h"
+#include "app/u_dm.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -37,6 +39,9 @@ TFrmBasico::TFrmBasico(const ProjetoAtual &projeto, QWidget *parent) : JanelaFil
     m_titulo = edit("edtTitulo", QStringLiteral("&Título"), false);
     m_requerente = edit("edtRequerente", QStringLiteral("Re&querente"), false);
     m_requerido = edit("edtRequerido", QStringLiteral("Requeri&do"), false);
+    m_cnpj = edit("edtCnpj", QStringLiteral("CN&PJ"), false);
+    m_cnpj->setPlaceholderText(QStringLiteral("00.000.000/0000-00"));
+    m_cnpj->setMaximumWidth(220);
     m_tipo = edit("edtTipo", QStringLiteral("Tipo do Projeto"), true);
     lay->addLayout(form);
 
@@ -45,7 +50,8 @@ TFrmBasico::TFrmBasico(const ProjetoAtual &projeto, QWidget *parent) : JanelaFil
     connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
     setTabOrder(m_titulo, m_requerente);
     setTabOrder(m_requerente, m_requerido);
-    setTabOrder(m_requerido, salvar);
+    setTabOrder(m_requerido, m_cnpj);
+    setTabOrder(m_cnpj, salvar);
 }
 
 void TFrmBasico::aoMostrar()
@@ -62,11 +68,27 @@ void TFrmBasico::carregaCampos()
     m_titulo->setText(p->titulo);
     m_requerente->setText(p->requerente);
     m_requerido->setText(p->requerido);
+    m_cnpj->setText(cnpj::formata(p->cnpj));
     m_tipo->setText(p->tipoCalculo);
 }
 
 void TFrmBasico::btnSalvarClick()
 {
+    // Only the CNPJ is checked: it decides whose documents are sales.
+    const std::optional<QString> cnpj = projetos::leCnpj(m_cnpj->text());
+    if (!cnpj) {
+        mensagemSimples(cnpj::textoInvalido());
+        m_cnpj->setFocus();
+        return;
+    }
+    const QString anterior = projetos::cnpjDoProjeto(m_atual.projeto());
+    Transacao t;
     projetos::salvaBasico(m_atual.projeto(), m_titulo->text(), m_requerente->text(), m_requerido->text());
+    projetos::defineCnpj(m_atual.projeto(), *cnpj);
+    t.confirma();
+    m_cnpj->setText(cnpj::formata(*cnpj));
     mensagem(QStringLiteral("Registro salvo com sucesso."), 3);
+    // Items saved before were told apart by the old CNPJ, or by none.
+    if (*cnpj != anterior && projetos::temItens(m_atual.projeto()))
+        mensagemSimples(projetos::AVISO_CNPJ_NOVO);
 }

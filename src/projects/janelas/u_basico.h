@@ -21,5 +21,6 @@ private:
     QLineEdit *m_titulo = nullptr;
     QLineEdit *m_requerente = nullptr;
     QLineEdit *m_requerido = nullptr;
+    QLineEdit *m_cnpj = nullptr;
     QLineEdit *m_tipo = nullptr;
 };

@@ -39,6 +39,10 @@ TFrmNova::TFrmNova(ProjetoAtual &projeto, QWidget *parent) : DialogoModal(parent
     m_titulo = edit("edtTitulo", QStringLiteral("&Título"), 60, QStringLiteral("[DIGITE O TÍTULO AQUI]"));
     m_requerente = edit("edtRequerente", QStringLiteral("Re&querente"), 50, QStringLiteral("[NOME DO CLIENTE]"));
     m_requerido = edit("edtRequerido", QStringLiteral("Requeri&do"), 50, QStringLiteral("[RECEITA FEDERAL DO BRASIL]"));
+    // The company's: its documents are told apart from purchases and other companies'.
+    m_cnpj = edit("edtCnpj", QStringLiteral("CN&PJ"), 18, QStringLiteral("00.000.000/0000-00"));
+    m_cnpj->setToolTip(QStringLiteral("CNPJ da empresa (requerente), numérico ou alfanumérico; "
+                                      "as notas de outra raiz de CNPJ não contam como vendas dela."));
 
     m_tipo = new QComboBox(this);
     m_tipo->setObjectName(QStringLiteral("cmbTipoCalculo"));
@@ -68,7 +72,8 @@ TFrmNova::TFrmNova(ProjetoAtual &projeto, QWidget *parent) : DialogoModal(parent
 
     setTabOrder(m_titulo, m_requerente);
     setTabOrder(m_requerente, m_requerido);
-    setTabOrder(m_requerido, criar);
+    setTabOrder(m_requerido, m_cnpj);
+    setTabOrder(m_cnpj, criar);
     setTabOrder(criar, cancelar);
     m_titulo->setFocus();
     setMinimumWidth(520);
@@ -77,18 +82,19 @@ TFrmNova::TFrmNova(ProjetoAtual &projeto, QWidget *parent) : DialogoModal(parent
 void TFrmNova::btnCriarClick()
 {
     if (const auto recusa = projetos::validaNovo(m_titulo->text(), m_requerente->text(), m_requerido->text(),
-                                                 m_tipo->currentText(), m_tipo->currentIndex())) {
+                                                 m_tipo->currentText(), m_tipo->currentIndex(), m_cnpj->text())) {
         mensagemSimples(recusa->texto);
         switch (recusa->campo) {
         case projetos::Campo::Titulo: m_titulo->setFocus(); break;
         case projetos::Campo::Requerente: m_requerente->setFocus(); break;
         case projetos::Campo::Requerido: m_requerido->setFocus(); break;
+        case projetos::Campo::Cnpj: m_cnpj->setFocus(); break;
         case projetos::Campo::Tipo: break;
         }
         return;
     }
     const int projeto = projetos::criaProjeto(m_titulo->text(), m_requerente->text(), m_requerido->text(),
-                                              m_tipo->currentText());
+                                              m_tipo->currentText(), *projetos::leCnpj(m_cnpj->text()));
     m_atual.tornaCorrente(projeto);
     m_resultado = {true, projeto};
     accept();

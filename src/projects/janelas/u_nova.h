@@ -26,5 +26,6 @@ private:
     QLineEdit *m_titulo = nullptr;
     QLineEdit *m_requerente = nullptr;
     QLineEdit *m_requerido = nullptr;
+    QLineEdit *m_cnpj = nullptr;
     QComboBox *m_tipo = nullptr;
 };

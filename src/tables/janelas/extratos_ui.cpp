@@ -6,6 +6,8 @@
 #include "janelas/seletor_pasta_ui.h"
 #include "tables/janelas/u_colar_rbt12.h"
 #include "tables/pgdas.h"
+#include "projects/projetos.h"
+#include "base/cnpj.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -68,7 +70,7 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
             m_progresso->setValue(feitos);
             m_lidos->setText(QStringLiteral("%1 de %2 extratos").arg(feitos).arg(total));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        }, cnpj::raiz(projetos::cnpjDoProjeto(projeto)));
     }
     const pgdas::Plano plano = pgdas::planeja(projeto, lote);
     bool substituir = false;
