@@ -7,25 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$(pwd)
 
-PKGS=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine64 nsis pkg-config cmake ninja-build ccache sqlite3 python3
-      xz-utils
-      # the installer ships Qt's Portuguese messages, the reports' DejaVu fonts and
-      # the licences of the libraries as Debian gives them (/usr/share/doc/*/copyright)
-      qt6-translations-l10n fonts-dejavu-core fonts-dejavu-extra libqt6core6 libpoppler126 libsqlite3-0
-      libpugixml1v5 libcsv3 libxlsxwriter4 libminizip1 zlib1g libfreetype6 libssl3 gcc-mingw-w64-base
-      mingw-w64-common)
-missing=()
-for p in "${PKGS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "Instalando pacotes: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh --windows
 
 # The SDK from the shared folder beside the checkout (one level up more for a
 # worktree), unpacked once into an ignored folder.

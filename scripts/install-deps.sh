@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
 # Idempotent: when everything is present it only checks and returns.
-# With --fuzz it also installs clang and libFuzzer (scripts/fuzz.sh).
+# With --fuzz it also installs clang and libFuzzer (scripts/fuzz.sh); with
+# --windows, the cross build's tools, Wine and NSIS (scripts/build-windows.sh).
 set -euo pipefail
 
 PKGS=(
@@ -18,10 +19,22 @@ PKGS=(
   libcpp-httplib-dev libssl-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick poppler-utils
-  g++-mingw-w64-x86-64
 )
 FUZZ_PKGS=(clang libclang-rt-14-dev libfuzzer-14-dev)
-if [ "${1:-}" = "--fuzz" ]; then PKGS+=("${FUZZ_PKGS[@]}"); fi
+WINDOWS_PKGS=(
+  g++-mingw-w64-x86-64-posix wine64 nsis xz-utils
+  # the installer ships Qt's Portuguese messages, the reports' DejaVu fonts and
+  # the licences of the libraries as Debian gives them (/usr/share/doc/*/copyright)
+  fonts-dejavu-extra libqt6core6 libpoppler126 libsqlite3-0 libpugixml1v5 libcsv3 libxlsxwriter4
+  libminizip1 zlib1g libfreetype6 gcc-mingw-w64-base mingw-w64-common
+)
+for opcao in "$@"; do
+  case "$opcao" in
+    --fuzz) PKGS+=("${FUZZ_PKGS[@]}") ;;
+    --windows) PKGS+=("${WINDOWS_PKGS[@]}") ;;
+    *) echo "opção desconhecida: $opcao" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PKGS[@]}"; do
