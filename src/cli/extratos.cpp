@@ -1,5 +1,6 @@
 #include "cli/extratos.h"
 
+#include "base/competencia.h"
 #include "cli/ambiente.h"
 
 #include "app/u_dm.h"
@@ -76,7 +77,7 @@ int extrato(const QStringList &args)
         if (acao == QLatin1String("listar")) {
             for (const pgdas::Registro &r : pgdas::doProjeto(projeto)) {
                 if (!r.ehExtrato()) continue;
-                linha({r.mes + u'/' + r.ano, valor(r.rbt12), valor(r.rpa), valor(r.monofasica), r.das,
+                linha({Competencia::mesAnoDe(r.anomes()), valor(r.rbt12), valor(r.rpa), valor(r.monofasica), r.das,
                        formatos::data(r.vencimento)});
             }
             return;
@@ -91,7 +92,7 @@ int extrato(const QStringList &args)
         const QStringList divergentes = plano.divergencias();
         const pgdas::Resumo s = pgdas::executa(plano, substituir);
         for (const pgdas::Acao &a : plano.acoes)
-            linha({pgdas::mesAno(a.registro.anomes()), a.registro.declaracao, situacao(a.tipo)});
+            linha({Competencia::mesAnoDe(a.registro.anomes()), a.registro.declaracao, situacao(a.tipo)});
         for (const pgdas::Recusa &r : s.recusados) mensagemSimples(QStringLiteral("%1: %2").arg(r.arquivo, r.motivo));
         if (!divergentes.isEmpty() && !substituir)
             caixaMensagem(QStringLiteral("Alíquotas mantidas, diferentes das calculadas pelo RBT12 (use --substituir para "

@@ -1,5 +1,6 @@
 #include "cli/tabelas.h"
 
+#include "base/competencia.h"
 #include "cli/ambiente.h"
 
 #include "app/u_dm.h"
@@ -110,7 +111,7 @@ int selic(const QStringList &args)
     if (!amb.bancoResponde()) return 2;
     executaAcao([&] {
         if (listar) {
-            for (const selic::Registro &r : selic::lista()) linha({selic::mesAno(r.anomes), selic::formataTaxa(r.taxa), r.digitado});
+            for (const selic::Registro &r : selic::lista()) linha({Competencia::mesAnoDe(r.anomes), selic::formataTaxa(r.taxa), r.digitado});
             return;
         }
         QList<LinhaSelic> linhas;

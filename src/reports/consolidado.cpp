@@ -1,6 +1,7 @@
 #include "reports/consolidado.h"
 
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "reports/consolidado_selic.h"
 #include "reports/resultado.h"
 #include "tables/aliquotas.h"
@@ -13,7 +14,6 @@
 #include "tables/rbt12.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <span>
 #include <vector>
 
@@ -120,10 +120,10 @@ QStringList notasSelic(const Apuracao &a)
         r << QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA);
     if (a.temPrescrito)
         r << QStringLiteral("Meses marcados \"%1\" (pagos mais de 60 meses antes de %2) não entram no total geral.")
-                 .arg(PRESCRITO, mesAno(a.selicAte));
+                 .arg(PRESCRITO, Competencia::mesAnoDe(a.selicAte));
     if (a.semPagamento) r << QStringLiteral("* ") + NOTA_PAGAMENTO;
     r << QStringLiteral("SELIC %: taxas mensais somadas do mês seguinte ao do pagamento (vencimento do DAS, mês seguinte")
-      << QStringLiteral("ao período) ao mês anterior a %1, mais 1,00 (LC 123/2006, art. 21, § 6º).").arg(mesAno(a.selicAte));
+      << QStringLiteral("ao período) ao mês anterior a %1, mais 1,00 (LC 123/2006, art. 21, § 6º).").arg(Competencia::mesAnoDe(a.selicAte));
     return r;
 }
 
@@ -140,7 +140,7 @@ void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const TextosPeri
     cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
     cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
     cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
-    cab.controles << rotulo(121, 60, larguraPeriodo, 14, mesAno(a.de) + QStringLiteral(" A ") + mesAno(a.ate), f8());
+    cab.controles << rotulo(121, 60, larguraPeriodo, 14, Competencia::mesAnoDe(a.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(a.ate), f8());
 }
 
 Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
@@ -152,7 +152,7 @@ Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
     cab.altura = 116;
     cabecalhoComum(cab, a, projeto, perito, 200);
     cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
-    cab.controles << rotulo(496, 60, 222, 14, mesAno(a.selicAte), f8(true));
+    cab.controles << rotulo(496, 60, 222, 14, Competencia::mesAnoDe(a.selicAte), f8(true));
     cab.controles << linha(7, 78, 699);
     Banda &det = l.detalhe;
     det.altura = 20;
@@ -322,7 +322,7 @@ TabelaRelatorio tabela(const Apuracao &a)
         // what enters the totals: the months with rates, and in time when updated
         const bool conta = m.temAliquota && (!selic || m.atualizado);
         auto soma = [&](Decimal d) { return (conta ? d : Decimal()).textoPonto(Decimal::CASAS); };
-        const QString mes = mesAno(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString());
+        const QString mes = Competencia::mesAnoDe(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString());
         t.adiciona({mes, m.itens, m.faturamento.textoPonto(Decimal::CASAS), num(m.cofins), num(m.pis),
                     num(m.total), num(m.valor), conta ? m.itens : 0, soma(m.faturamento), atu(m.selic),
                     atu(m.valorAtualizado), m.prescrito ? PRESCRITO : QString(), soma(m.valor),
@@ -366,16 +366,10 @@ Decimal valorDoMes(const Mes &m, const pgdas::Registro *reg)
 
 std::optional<QString> periodo(const QString &ano, const QString &mes)
 {
-    static const QRegularExpression reAno(QStringLiteral("^\\d{4}$"));
-    static const QRegularExpression reMes(QStringLiteral("^\\d{1,2}$"));
-    const QString a = texto::apara(ano), m = texto::apara(mes);
-    if (!reAno.match(a).hasMatch() || !reMes.match(m).hasMatch()) return std::nullopt;
-    const int n = m.toInt();
-    if (n < 1 || n > 12) return std::nullopt;
-    return a + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const std::optional<Competencia> c = Competencia::digitada(ano, mes);
+    if (!c) return std::nullopt;
+    return c->anoMes();
 }
-
-QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.left(4); }
 
 Apuracao apura(int projeto, const QString &de, const QString &ate)
 {
@@ -472,18 +466,18 @@ QStringList notasDevolucao(const Apuracao &a)
     QStringList r;
     if (a.excedenteAnterior > Decimal())
         r << QStringLiteral("Devoluções de venda de meses anteriores a %1 ainda por deduzir: %2.")
-                 .arg(mesAno(a.de), formatos::formata(MASCARA_VALOR, a.excedenteAnterior));
+                 .arg(Competencia::mesAnoDe(a.de), formatos::formata(MASCARA_VALOR, a.excedenteAnterior));
     for (const Mes &m : a.meses) {
         if (m.compensado > Decimal())
             r << QStringLiteral("%1: deduzidos %2 de devoluções de venda de meses anteriores.")
-                     .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.compensado));
+                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.compensado));
         if (m.doMes < Decimal())
             r << QStringLiteral("%1: devoluções acima das vendas (%2): receita zero, o excesso vai aos meses seguintes.")
-                     .arg(mesAno(m.anomes), formatos::formata(MASCARA_VALOR, m.doMes));
+                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.doMes));
     }
     if (a.excedenteFinal > Decimal())
         r << QStringLiteral("Devoluções de venda ainda por deduzir depois de %1: %2.")
-                 .arg(mesAno(a.ate), formatos::formata(MASCARA_VALOR, a.excedenteFinal));
+                 .arg(Competencia::mesAnoDe(a.ate), formatos::formata(MASCARA_VALOR, a.excedenteFinal));
     if (!r.isEmpty()) r << QStringLiteral("(Resolução CGSN 140/2018, art. 17: a devolução é deduzida no período em que ocorre.)");
     return r;
 }
@@ -532,8 +526,8 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
     }
     Layout l = layout(a, projeto, perito);
     // "consolidado_01_2021_a_12_2021", with "_selic_03_2024" when updated
-    l.nomeArquivo = QStringLiteral("consolidado_%1_a_%2").arg(mesAno(a.de), mesAno(a.ate)).replace(u'/', u'_');
-    if (!a.selicAte.isEmpty()) l.nomeArquivo += QStringLiteral("_selic_") + mesAno(a.selicAte).replace(u'/', u'_');
+    l.nomeArquivo = QStringLiteral("consolidado_%1_a_%2").arg(Competencia::mesAnoDe(a.de), Competencia::mesAnoDe(a.ate)).replace(u'/', u'_');
+    if (!a.selicAte.isEmpty()) l.nomeArquivo += QStringLiteral("_selic_") + Competencia::mesAnoDe(a.selicAte).replace(u'/', u'_');
     linhasDoCaso(l.cabecalhoPagina, 76, leCaso(projeto));
     auto doc = std::make_shared<Documento>(std::move(l), tabela(a));
     if (apuracao) *apuracao = std::move(a);
@@ -545,7 +539,7 @@ QStringList linhasTsv(const Apuracao &a)
     const bool selic = !a.selicAte.isEmpty();
     QStringList r;
     for (const Mes &m : a.meses) {
-        QStringList c{mesAno(m.anomes), QString::number(m.itens), formatos::formata(MASCARA_VALOR, m.faturamento)};
+        QStringList c{Competencia::mesAnoDe(m.anomes), QString::number(m.itens), formatos::formata(MASCARA_VALOR, m.faturamento)};
         if (a.comExtrato) c << formatos::formata(MASCARA_VALOR, m.segregada) << formatos::formata(MASCARA_VALOR, m.base);
         if (m.temAliquota)
             c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA_VALOR, m.total)

@@ -105,8 +105,6 @@ std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe,
                                               const AtualizacaoSelic &selic, const relatorio::TextosPerito &perito,
                                               Apuracao *apuracao = nullptr);
 
-// "MM/AAAA"
-QString mesAno(const QString &anomes);
 // The lines of the command line: one per month, then TOTAL. With the SELIC
 // update a month adds SELIC % and the updated value, or PRESCRITO, and TOTAL
 // adds the updated total.

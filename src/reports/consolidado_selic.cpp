@@ -1,5 +1,6 @@
 #include "reports/consolidado_selic.h"
 
+#include "base/competencia.h"
 #include "tables/correcao_selic.h"
 #include "tables/pgdas.h"
 
@@ -27,7 +28,7 @@ QString listaMeses(QStringList meses)
     std::sort(meses.begin(), meses.end());
     constexpr int MOSTRADOS = 12;
     QStringList t;
-    for (int i = 0; i < meses.size() && i < MOSTRADOS; ++i) t << mesAno(meses[i]);
+    for (int i = 0; i < meses.size() && i < MOSTRADOS; ++i) t << Competencia::mesAnoDe(meses[i]);
     QString r = t.join(QStringLiteral(", "));
     if (meses.size() > MOSTRADOS) r += QStringLiteral(" e mais %1").arg(meses.size() - MOSTRADOS);
     return r;
@@ -60,7 +61,7 @@ bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, D
         if (m.pagamento > pedido) {
             mensagem = QStringLiteral("O período %1 tem o pagamento em %2, depois de %3: informe em ATUALIZAR PELA "
                                       "SELIC ATÉ o mês do pedido, igual ou posterior ao pagamento de cada período.")
-                           .arg(mesAno(m.anomes), mesAno(m.pagamento), mesAno(pedido));
+                           .arg(Competencia::mesAnoDe(m.anomes), Competencia::mesAnoDe(m.pagamento), Competencia::mesAnoDe(pedido));
             return false;
         }
         const correcaoSelic::Percentual p = correcaoSelic::percentual(taxas, m.pagamento, pedido);
@@ -84,7 +85,7 @@ bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, D
                    + QStringLiteral(", necessária%1 para atualizar o consolidado até %2. Preencha a tabela em Tabela > "
                                     "Tabela SELIC: BAIXAR TABELA SELIC (série do Banco Central) ou IMPORTAR ARQUIVO "
                                     "(na linha de comando, quiranto-cli selic importar ARQUIVO.csv).")
-                         .arg(lista.size() == 1 ? QString() : QStringLiteral("s"), mesAno(pedido));
+                         .arg(lista.size() == 1 ? QString() : QStringLiteral("s"), Competencia::mesAnoDe(pedido));
         return false;
     }
     a = std::move(r);

@@ -2,6 +2,7 @@
 
 #include "app/instrucao.h"
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "reports/pecas_relatorio.h"
 
 namespace produtos {
@@ -95,8 +96,8 @@ QString periodoDosItens(int projeto)
                               "where PERICIA = :PERICIA and length(ANOMES) = 6"));
     q.bind(QStringLiteral("PERICIA"), projeto).executa();
     if (!q.proximo() || q.valor(QStringLiteral("DE")).isNull()) return {};
-    auto mesAno = [](const QString &am) { return am.mid(4, 2) + u'/' + am.left(4); };
-    return mesAno(q.texto(QStringLiteral("DE"))) + QStringLiteral(" A ") + mesAno(q.texto(QStringLiteral("ATE")));
+    return Competencia::mesAnoDe(q.texto(QStringLiteral("DE"))) + QStringLiteral(" A ")
+           + Competencia::mesAnoDe(q.texto(QStringLiteral("ATE")));
 }
 
 }

@@ -1,6 +1,7 @@
 #include "reports/resultado.h"
 
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "reports/consolidado.h"
 #include "base/desoneracao.h"
 #include "base/dialogos.h"
@@ -106,12 +107,11 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
         return nullptr;
     }
     // Read as the consolidated claim reads it: "3" is March, as "03" is.
-    const std::optional<QString> periodo = consolidado::periodo(ano, mes);
+    const std::optional<Competencia> periodo = Competencia::digitada(ano, mes);
     if (!periodo) {
         caixaMensagem(MSG_PERIODO_INVALIDO, CAPTION, estilo::Erro);
         return nullptr;
     }
-    const QString &chave = *periodo;
     Consulta q;
     // One rate row of the month, the one the preview and the consolidated claim read.
     q.sql(QStringLiteral("select CODPROD, DESCRICAO, TIPO, ANOMES, VALOR , PERICIA, NCM, MONO, NNFE,  COFINS,PIS, "
@@ -120,9 +120,9 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
           aliquotas::LINHA_DO_MES +
           QStringLiteral("    where (PERICIA =:PERICIA) and (MONO='S') and (ANOMES =:ANOMES)   order by TIPO  "));
     q.bind(QStringLiteral(":PERICIA"), projeto);
-    q.bind(QStringLiteral(":ANOMES"), chave);
-    q.bind(QStringLiteral(":ANO"), chave.left(4));
-    q.bind(QStringLiteral(":MES"), chave.mid(4, 2));
+    q.bind(QStringLiteral(":ANOMES"), periodo->anoMes());
+    q.bind(QStringLiteral(":ANO"), periodo->textoAno());
+    q.bind(QStringLiteral(":MES"), periodo->textoMes());
     q.executa();
     TabelaRelatorio dados = TabelaRelatorio::daConsulta(
         q,
@@ -136,9 +136,9 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
         return nullptr;
     }
     Layout l = layout(perito);
-    l.nomeArquivo = QStringLiteral("resultado_%1_%2").arg(chave.mid(4, 2), chave.left(4));
+    l.nomeArquivo = QStringLiteral("resultado_%1_%2").arg(periodo->textoMes(), periodo->textoAno());
     // Whose claim and which month, under the project and the professional.
-    linhasDoCaso(l.cabecalhoPagina, 58, leCaso(projeto), chave.mid(4, 2) + u'/' + chave.left(4));
+    linhasDoCaso(l.cabecalhoPagina, 58, leCaso(projeto), periodo->mesAno());
     return std::make_shared<Documento>(std::move(l), std::move(dados));
 }
 

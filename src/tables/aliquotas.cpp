@@ -1,6 +1,7 @@
 #include "tables/aliquotas.h"
 
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "base/formatos.h"
 #include "base/texto.h"
 #include "tables/textos_tabelas.h"
@@ -40,45 +41,19 @@ QList<Linha> lista(int projeto)
     return l;
 }
 
-namespace {
-
-bool soDigitos(const QString &t)
-{
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return !t.isEmpty();
-}
-
-}
-
-std::optional<QString> mesCompetencia(const QString &mes)
-{
-    const QString t = texto::apara(mes);
-    if (!soDigitos(t) || t.size() > 2) return std::nullopt;
-    const int n = t.toInt();
-    if (n < 1 || n > 12) return std::nullopt;
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<QString> anoCompetencia(const QString &ano)
-{
-    const QString t = texto::apara(ano);
-    if (!soDigitos(t) || t.size() != 4 || t.startsWith(u'0')) return std::nullopt;
-    return t;
-}
-
 Resultado salva(int projeto, qint64 id, const QString &mesDigitado, const QString &anoDigitado, Decimal pis,
                 Decimal cofins)
 {
     if (texto::vazio(mesDigitado)) return Resultado::SemMes;
     if (texto::vazio(anoDigitado)) return Resultado::SemAno;
     // "5" and "05" are one month: the reports look it up as "05"
-    const std::optional<QString> mesValido = mesCompetencia(mesDigitado);
+    const std::optional<int> mesValido = Competencia::mesDigitado(mesDigitado);
     if (!mesValido) return Resultado::MesInvalido;
-    const std::optional<QString> anoValido = anoCompetencia(anoDigitado);
+    const std::optional<int> anoValido = Competencia::anoDigitado(anoDigitado);
     if (!anoValido) return Resultado::AnoInvalido;
-    const QString &mes = *mesValido;
-    const QString &ano = *anoValido;
+    const Competencia periodo = *Competencia::de(*anoValido, *mesValido);
+    const QString mes = periodo.textoMes();
+    const QString ano = periodo.textoAno();
     // The write and its check in one transaction, the write first: it waits for
     // any other writer of the file, and the month's unique key then refuses a
     // period another row holds, saved before or by that writer meanwhile.

@@ -31,13 +31,6 @@ QList<Linha> lista(int projeto);
 // NadaAlterado: the row `id` no longer exists, nothing was written.
 enum class Resultado { Salvo, SemMes, SemAno, MesInvalido, AnoInvalido, PeriodoExiste, NadaAlterado };
 
-// The month as the reports look it up, "01" to "12", from a month typed with or
-// without its leading zero (blanks around it are dropped); nothing for any
-// other text.
-std::optional<QString> mesCompetencia(const QString &mes);
-// The year as four digits (blanks around it dropped); nothing for any other text.
-std::optional<QString> anoCompetencia(const QString &ano);
-
 // A month's rates. Where a database made before the month was unique holds it
 // twice, the row saved last (the highest ID) counts: the preview, the result by
 // period and the consolidated claim all read that one row.

@@ -1,5 +1,6 @@
 #include "tables/csv_selic.h"
 
+#include "base/competencia.h"
 #include "base/formatos.h"
 #include "base/texto.h"
 
@@ -12,22 +13,16 @@
 
 QString anomesDeTexto(const QString &texto)
 {
-    static const QRegularExpression reMes(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
     static const QRegularExpression reData(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
     const QString t = texto::apara(texto);
-    int mes = 0, ano = 0;
-    if (const auto m = reMes.match(t); m.hasMatch()) {
-        mes = m.captured(1).toInt();
-        ano = m.captured(2).toInt();
-    } else if (const auto d = reData.match(t); d.hasMatch()) {
+    std::optional<Competencia> c = Competencia::doMesAno(t);
+    if (const auto d = reData.match(t); !c && d.hasMatch()) {
+        // the Banco Central's series dates each month by its first day
         if (!QDate(d.captured(3).toInt(), d.captured(2).toInt(), d.captured(1).toInt()).isValid()) return {};
-        mes = d.captured(2).toInt();
-        ano = d.captured(3).toInt();
-    } else {
-        return {};
+        c = Competencia::de(d.captured(3).toInt(), d.captured(2).toInt());
     }
-    if (mes < 1 || mes > 12 || ano < 1900 || ano > 2999) return {};
-    return QStringLiteral("%1%2").arg(ano).arg(mes, 2, 10, QLatin1Char('0'));
+    if (!c || c->ano() < 1900 || c->ano() > 2999) return {};
+    return c->anoMes();
 }
 
 QList<LinhaSelic> leConteudoSelic(const QByteArray &bytes, const QString &nomeArquivo)
@@ -70,7 +65,7 @@ QList<LinhaSelic> leConteudoSelic(const QByteArray &bytes, const QString &nomeAr
             throw erro(prefixo + QStringLiteral("taxa \"%1\" fora do esperado (de 0 a 99,9999 % a.m.).").arg(textoTaxa));
         if (vistos.contains(mes))
             throw erro(prefixo + QStringLiteral("o mês %1 aparece mais de uma vez.")
-                                     .arg(mes.mid(4, 2) + u'/' + mes.left(4)));
+                                     .arg(Competencia::mesAnoDe(mes)));
         vistos.insert(mes);
         linhas.append({r.linha, mes, *taxa});
     }

@@ -1,6 +1,7 @@
 #include "tables/pgdas.h"
 
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "base/erro.h"
 #include "base/formatos.h"
 #include "tables/aliquotas.h"
@@ -182,7 +183,6 @@ Lote daLista(const QList<rbt12::LinhaLista> &linhas)
     return l;
 }
 
-QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.left(4); }
 
 Plano planeja(int projeto, const Lote &lote, bool lista)
 {
@@ -223,7 +223,7 @@ QStringList Plano::divergencias() const
     for (const Acao &a : acoes)
         if (a.aliquotaDifere)
             r << QStringLiteral("%1: COFINS% %2 e PIS% %3 gravadas; pelo RBT12 %4: COFINS% %5 e PIS% %6")
-                     .arg(mesAno(a.registro.anomes()), formatos::geral(a.cofinsAtual), formatos::geral(a.pisAtual),
+                     .arg(Competencia::mesAnoDe(a.registro.anomes()), formatos::geral(a.cofinsAtual), formatos::geral(a.pisAtual),
                           numero(a.registro.rbt12), numero(a.partilha->cofins()), numero(a.partilha->pis()));
     return r;
 }
@@ -279,7 +279,7 @@ Resumo executa(const Plano &plano, bool substituir)
             .executa();
 
         if (!a.partilha) {
-            s.foraDasFaixas << mesAno(r.anomes());
+            s.foraDasFaixas << Competencia::mesAnoDe(r.anomes());
             continue;
         }
         Consulta &q = !a.temAliquota ? novaAliquota : trocaAliquota;

@@ -103,7 +103,5 @@ struct Resumo {
 // Writes the plan in one transaction; rates that differ are replaced only with `substituir`.
 Resumo executa(const Plano &plano, bool substituir);
 
-// "MM/AAAA"
-QString mesAno(const QString &anomes);
 
 }

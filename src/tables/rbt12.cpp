@@ -1,5 +1,6 @@
 #include "tables/rbt12.h"
 
+#include "base/competencia.h"
 #include "base/formatos.h"
 #include "tables/calculadora.h"
 
@@ -58,12 +59,12 @@ Decimal Partilha::imposto(Decimal receita, Tributo t) const
 
 QString LinhaLista::anomes() const
 {
-    return QStringLiteral("%1%2").arg(ano, 4, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0'));
+    const std::optional<Competencia> c = Competencia::de(ano, mes);
+    return c ? c->anoMes() : QString();
 }
 
 Lista leLista(const QString &texto)
 {
-    static const QRegularExpression rePeriodo(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
     static const QRegularExpression reDigito(QStringLiteral("^\\d"));
     Lista r;
     QSet<QString> vistos;
@@ -85,9 +86,8 @@ Lista leLista(const QString &texto)
         for (QString &c : campos) c = c.trimmed();
         while (campos.size() > 2 && campos.last().isEmpty()) campos.removeLast();
         if (campos.size() != 2) return falha(QStringLiteral("esperado MM/AAAA;RBT12"));
-        const auto p = rePeriodo.match(campos[0]);
-        const int mes = p.hasMatch() ? p.captured(1).toInt() : 0;
-        if (!p.hasMatch() || mes < 1 || mes > 12) return falha(QStringLiteral("período inválido, use MM/AAAA"));
+        const std::optional<Competencia> periodo = Competencia::doMesAno(campos[0]);
+        if (!periodo) return falha(QStringLiteral("período inválido, use MM/AAAA"));
         QString v = campos[1];
         if (v.startsWith(QLatin1String("R$"))) v = v.mid(2).trimmed();
         const auto valor = formatos::leNumero(v);
@@ -95,8 +95,8 @@ Lista leLista(const QString &texto)
             return falha(QStringLiteral("RBT12 inválido, use 1.234,56"));
         LinhaLista x;
         x.numero = i + 1;
-        x.mes = mes;
-        x.ano = p.captured(2).toInt();
+        x.mes = periodo->mes();
+        x.ano = periodo->ano();
         x.rbt12 = *valor;
         if (!Partilha::de(x.ano, x.mes, x.rbt12)) return falha(calculadora::FORA_DAS_FAIXAS);
         if (vistos.contains(x.anomes())) return falha(QStringLiteral("período repetido"));

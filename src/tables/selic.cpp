@@ -7,7 +7,6 @@
 
 namespace selic {
 
-QString mesAno(const QString &anomes) { return anomes.mid(4, 2) + u'/' + anomes.left(4); }
 
 QString formataTaxa(Decimal taxa) { return formatos::formata(QStringLiteral("#,##0.00##"), taxa); }
 

@@ -27,8 +27,6 @@ struct Registro {
     QString digitado;    // "S" typed, "N" loaded
 };
 
-// "MM/AAAA" of an "AAAAMM".
-QString mesAno(const QString &anomes);
 // A rate as the window and the command line show it: two to four decimals.
 QString formataTaxa(Decimal taxa);
 

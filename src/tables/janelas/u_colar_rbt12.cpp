@@ -1,5 +1,6 @@
 #include "tables/janelas/u_colar_rbt12.h"
 
+#include "base/competencia.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "janelas/botoes_ui.h"
@@ -106,7 +107,7 @@ void TFrmColarRbt12::btnPreviaClick()
     for (int i = 0; i < m_plano->acoes.size(); ++i) {
         const pgdas::Acao &a = m_plano->acoes[i];
         const bool taxa = a.partilha && a.tipo != pgdas::Acao::MantemExtrato;
-        const QStringList t = {pgdas::mesAno(a.registro.anomes()), numero(a.registro.rbt12),
+        const QStringList t = {Competencia::mesAnoDe(a.registro.anomes()), numero(a.registro.rbt12),
                                taxa ? numero(a.partilha->cofins()) : QString(), taxa ? numero(a.partilha->pis()) : QString(),
                                situacao(a)};
         for (int c = 0; c < t.size(); ++c) {

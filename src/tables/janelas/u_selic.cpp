@@ -1,6 +1,7 @@
 #include "tables/janelas/u_selic.h"
 
 #include "base/acao_longa.h"
+#include "base/competencia.h"
 #include "base/dialogos.h"
 #include "base/download.h"
 #include "base/relogio.h"
@@ -47,7 +48,7 @@ public:
         if (papel != Qt::DisplayRole && papel != Qt::ToolTipRole && papel != Qt::AccessibleTextRole) return {};
         const selic::Registro &r = m_linhas[i.row()];
         switch (i.column()) {
-        case 0: return selic::mesAno(r.anomes);
+        case 0: return Competencia::mesAnoDe(r.anomes);
         case 1: return selic::formataTaxa(r.taxa);
         case 2: return r.digitado == QLatin1String("S") ? QStringLiteral("SIM") : QStringLiteral("NÃO");
         }
@@ -199,7 +200,7 @@ void TFrmSelic::carregaCampos()
 {
     QList<selic::Registro> linhas = selic::lista();
     const int n = int(linhas.size());
-    QString ultimo = n > 0 ? selic::mesAno(linhas.last().anomes) : QString();
+    QString ultimo = n > 0 ? Competencia::mesAnoDe(linhas.last().anomes) : QString();
     {
         const QSignalBlocker bloqueio(m_grade->selectionModel());
         m_modelo->define(std::move(linhas));
@@ -217,7 +218,7 @@ void TFrmSelic::gradeSelecao()
     if (!atual.isValid()) return;
     const selic::Registro &r = m_modelo->linha(atual.row());
     m_id = r.id;
-    m_mes->setText(selic::mesAno(r.anomes));
+    m_mes->setText(Competencia::mesAnoDe(r.anomes));
     m_taxa->setText(selic::formataTaxa(r.taxa));
 }
 
@@ -261,7 +262,7 @@ void TFrmSelic::importa(const QList<LinhaSelic> &linhas, const QString &origem)
     carregaCampos();
     m_status->setText(QStringLiteral("Importação Finalizada com Sucesso: %1 mês(es), de %2 a %3, de %4")
                           .arg(linhas.size())
-                          .arg(selic::mesAno(linhas.first().anomes), selic::mesAno(linhas.last().anomes), origem));
+                          .arg(Competencia::mesAnoDe(linhas.first().anomes), Competencia::mesAnoDe(linhas.last().anomes), origem));
 }
 
 void TFrmSelic::btnBaixarClick()
