@@ -125,6 +125,8 @@ private Q_SLOTS:
         QTest::newRow("sem mês final") << "2023-01" << "2023-" << consolidado::MSG_PERIODO;
         QTest::newRow("mês 13") << "2023-13" << "2023-12" << consolidado::MSG_PERIODO;
         QTest::newRow("ano curto") << "23-01" << "2023-12" << consolidado::MSG_PERIODO;
+        // a year with a leading zero is refused as the rates window refuses it
+        QTest::newRow("ano com zero à frente") << "0999-01" << "2023-12" << consolidado::MSG_PERIODO;
         QTest::newRow("invertido") << "2023-05" << "2023-01" << consolidado::MSG_ORDEM;
         QTest::newRow("sem itens S") << "2023-03" << "2023-03" << consolidado::MSG_SEM_MESES;
         QTest::newRow("antes de tudo") << "2020-01" << "2022-11" << consolidado::MSG_SEM_MESES;

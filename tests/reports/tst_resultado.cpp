@@ -142,6 +142,7 @@ private Q_SLOTS:
         QTest::newRow("13") << "2021" << "13" << false;
         QTest::newRow("003") << "2021" << "003" << false;
         QTest::newRow("ano de dois dígitos") << "21" << "03" << false;
+        QTest::newRow("ano com zero à frente") << "0021" << "03" << false;
     }
     void mesDigitado()
     {

@@ -194,6 +194,9 @@ private Q_SLOTS:
         QTest::newRow("repetido") << "01/2026;100.000,00\n1/2026;100.000,00\n" << "Linha 2: período repetido";
         QTest::newRow("fora das faixas") << "01/2026;4.800.000,01\n" << "Linha 1: Valor fora das faixas do Anexo I.";
         QTest::newRow("título no meio") << "01/2026;100.000,00\nPA;RBT12\n" << "Linha 2: período inválido";
+        // the year as the rates window takes it: four digits, no leading zero
+        QTest::newRow("ano com zero à frente") << "01/2026;100.000,00\n05/0999;100.000,00\n" << "Linha 2: período inválido";
+        QTest::newRow("mês de três dígitos") << "005/2026;100.000,00\n" << "Linha 1: período inválido";
     }
     void listaComLinhaRuim()
     {
