@@ -50,7 +50,7 @@ std::optional<Competencia> Competencia::doInteiro(int aaaamm)
 
 std::optional<Competencia> Competencia::doAnoMes(QStringView aaaamm)
 {
-    if (aaaamm.size() != 6 || !digitos(aaaamm.mid(4))) return std::nullopt;
+    if (aaaamm.size() != 6) return std::nullopt;
     return dePartes(ano4(aaaamm.left(4)), mes12(aaaamm.mid(4)));
 }
 
