@@ -181,8 +181,10 @@ DocumentoXml &DocumentoXml::daThread()
 {
     // Qt's per-thread storage rather than thread_local: MinGW's run time may
     // destroy a thread_local object after the thread's storage is gone, which
-    // crashed pool threads as they ended
-    static QThreadStorage<DocumentoXml *> docs;
-    if (!docs.hasLocalData()) docs.setLocalData(new DocumentoXml);
-    return *docs.localData();
+    // crashed pool threads as they ended. The storage itself is never
+    // destroyed: destroyed at exit, it would drop the main thread's document
+    // unfreed.
+    static auto *docs = new QThreadStorage<DocumentoXml *>;
+    if (!docs->hasLocalData()) docs->setLocalData(new DocumentoXml);
+    return *docs->localData();
 }

@@ -85,9 +85,9 @@ ExameXml examina(const QString &caminho, const std::string &raiz)
     ExameXml r;
     // kept by each thread from file to file, in Qt's per-thread storage as
     // DocumentoXml::daThread keeps its document
-    static QThreadStorage<ListasNos *> listas;
-    if (!listas.hasLocalData()) listas.setLocalData(new ListasNos);
-    std::vector<pugi::xml_node> &ides = listas.localData()->ides, &prods = listas.localData()->prods;
+    static auto *listas = new QThreadStorage<ListasNos *>;
+    if (!listas->hasLocalData()) listas->setLocalData(new ListasNos);
+    std::vector<pugi::xml_node> &ides = listas->localData()->ides, &prods = listas->localData()->prods;
     try {
         DocumentoXml &doc = DocumentoXml::daThread();
         if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
