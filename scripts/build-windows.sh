@@ -5,6 +5,8 @@
 # Installs what is missing first; idempotent.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's wine64 alone puts its programs (wine64, wineserver) in /usr/lib/wine
+export PATH="/usr/lib/wine:$PATH"
 raiz=$(pwd)
 
 bash scripts/install-deps.sh --windows
@@ -27,6 +29,6 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 # the build runs the command line under Wine (the template database): the
 # prefix is made first, quietly
 export WINEPREFIX="$raiz/build-windows/wineprefix" WINEDEBUG=-all
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
 cmake --build build-windows
 cmake --build build-windows --target instalador

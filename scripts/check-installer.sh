@@ -8,6 +8,8 @@
 # (it builds what is missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's wine64 alone puts its programs (wine64, wineserver) in /usr/lib/wine
+export PATH="/usr/lib/wine:$PATH"
 raiz=$(pwd)
 inicio=$(date +%s)
 

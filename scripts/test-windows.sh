@@ -3,9 +3,11 @@
 # test suite under Wine, in a private prefix of the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Debian's wine64 alone puts its programs (wine64, wineserver) in /usr/lib/wine
+export PATH="/usr/lib/wine:$PATH"
 bash scripts/build-windows.sh
 export WINEPREFIX="$(pwd)/build-windows/wineprefix" WINEDEBUG=-all
 cd build-windows
 # the prefix is made once, before tests start side by side
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
 ctest --output-on-failure -j2
