@@ -1,13 +1,16 @@
 // Load + import of a folder of NF-e files through the same core as the window.
 //   bench_importacao_nfe PASTA [--modelo 55|65|59] [--subpastas] [--zip] [--so-carga] [--threads N] [--repete K]
 // Prints files, accepted files, items, seconds of each step, peak memory and the
-// bytes this process wrote to the disk (none: archives are read in memory); then
+// bytes this process wrote to the disk (none: archives are read in memory); the
+// threads and the context switches (voluntary and not) of the load and of the
+// import per listed file, which show threads woken for nothing; then
 // the bytes of the listed plain files and the load + import time per byte, which
 // compares folders of different models (CF-e SAT coupons: bench/gen_cupons.py).
 // --so-carga stops after the load, whose memory does not hold the items.
 // The six default sales CFOPs are used, so no database is needed.
 #include "import/importacao_nfe.h"
 #include "base/dialogos.h"
+#include "base/plataforma.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,6 +34,13 @@ long long bytesGravados()
     for (const QByteArray &linha : io.readAll().split('\n'))
         if (linha.startsWith("write_bytes:")) return linha.mid(12).trimmed().toLongLong();
     return -1;
+}
+
+long long trocasDeContexto()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (long long)r.ru_nvcsw + r.ru_nivcsw;
 }
 
 long picoMemoriaKb()
@@ -76,12 +86,15 @@ int main(int argc, char *argv[])
         const long long gravadosAntes = bytesGravados();
         const int arquivos = int(listaArquivosXml(pasta, op).size());
         const double tLista = segundosDesde(t0);
+        const long long trocas0 = trocasDeContexto();
         const auto t1 = std::chrono::steady_clock::now();
         executaAcao([&] { carregaPasta(pasta, regra, aceitos, ex, op); });
         const double tCarga = segundosDesde(t1);
+        const long long trocas1 = trocasDeContexto();
         const auto t2 = std::chrono::steady_clock::now();
         if (!soCarga) executaAcao([&] { importaItens(aceitos.carga(), regra, cfops, itens, ex); });
         const double tImporta = segundosDesde(t2);
+        const long long trocas2 = trocasDeContexto();
         const long long gravados = bytesGravados() - gravadosAntes;
         // Outside the timed steps: the size of each listed plain file.
         long long bytes = 0;
@@ -92,6 +105,11 @@ int main(int argc, char *argv[])
                     tCarga + tImporta, picoMemoriaKb() / 1024.0, gravados);
         std::printf("bytes dos arquivos %lld  carga+importacao por byte %.2f ns\n", bytes,
                     bytes > 0 ? (tCarga + tImporta) * 1e9 / double(bytes) : 0.0);
+        const double porArquivo = arquivos > 0 ? 1.0 / arquivos : 0.0;
+        std::printf("threads %d  trocas de contexto por arquivo: carga %.3f  importacao %.3f  total %.3f\n",
+                    ex.threads > 0 ? ex.threads : plataforma::processadoresDisponiveis(),
+                    double(trocas1 - trocas0) * porArquivo, double(trocas2 - trocas1) * porArquivo,
+                    double(trocas2 - trocas0) * porArquivo);
         std::fflush(stdout);
     }
     return 0;

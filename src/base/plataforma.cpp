@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QStorageInfo>
 #include <algorithm>
+#include <bit>
 #include <string>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -18,6 +20,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#if defined(Q_OS_LINUX)
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -107,6 +112,29 @@ void saidaUtf8()
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool assinatura(const QString &caminho, Assinatura &a)
+{
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    const QString nativo = QDir::toNativeSeparators(caminho);
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t *>(nativo.utf16()), GetFileExInfoStandard, &d))
+        return false;
+    auto junta = [](DWORD alto, DWORD baixo) { return qint64((quint64(alto) << 32) | baixo); };
+    a = {};
+    a.tamanho = junta(d.nFileSizeHigh, d.nFileSizeLow);
+    a.modificado = junta(d.ftLastWriteTime.dwHighDateTime, d.ftLastWriteTime.dwLowDateTime);
+    a.alterado = junta(d.ftCreationTime.dwHighDateTime, d.ftCreationTime.dwLowDateTime);
+    return true;
+}
+
+int processadoresDisponiveis()
+{
+    DWORD_PTR doProcesso = 0, doSistema = 0;
+    // A process whose threads span processor groups gets no mask (both zero).
+    if (GetProcessAffinityMask(GetCurrentProcess(), &doProcesso, &doSistema) && doProcesso != 0)
+        return std::popcount(static_cast<unsigned long long>(doProcesso));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 namespace {
 qint64 livresNoSistema(const QString &pasta)
 {
@@ -172,6 +200,42 @@ QString nomeExecutavel(const QString &nome) { return nome; }
 void saidaUtf8() {}
 
 QByteArray plataformaSemJanelas() { return QByteArrayLiteral("offscreen"); }
+
+bool assinatura(const QString &caminho, Assinatura &a)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return false;
+#if defined(Q_OS_DARWIN)
+    const timespec &m = st.st_mtimespec, &c = st.st_ctimespec;
+#else
+    const timespec &m = st.st_mtim, &c = st.st_ctim;
+#endif
+    a.tamanho = qint64(st.st_size);
+    a.modificado = qint64(m.tv_sec) * 1000000000 + m.tv_nsec;
+    a.alterado = qint64(c.tv_sec) * 1000000000 + c.tv_nsec;
+    a.arquivo = quint64(st.st_ino);
+    a.volume = quint64(st.st_dev);
+    return true;
+}
+
+int processadoresDisponiveis()
+{
+#if defined(Q_OS_LINUX)
+    // The set grows until the kernel's own mask fits in it (EINVAL while it does not).
+    for (int cpus = 1024; cpus <= (1 << 16); cpus *= 2) {
+        cpu_set_t *conjunto = CPU_ALLOC(size_t(cpus));
+        if (!conjunto) break;
+        const size_t tamanho = CPU_ALLOC_SIZE(size_t(cpus));
+        const int r = sched_getaffinity(0, tamanho, conjunto);
+        const int erro = errno;
+        const int quantos = r == 0 ? CPU_COUNT_S(tamanho, conjunto) : 0;
+        CPU_FREE(conjunto);
+        if (r == 0) return std::max(1, quantos);
+        if (erro != EINVAL) break;
+    }
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 namespace {
 qint64 livresNoSistema(const QString &pasta)

@@ -80,12 +80,31 @@ private:
     QString m_erro;
 };
 
+// What tells that a file changed since it was looked at: its size, when its
+// contents and its metadata last changed (in the system's own units), and which
+// file its name stands for. Equal signatures: the same bytes, for all a reader
+// can tell.
+struct Assinatura {
+    qint64 tamanho = -1;
+    qint64 modificado = 0;
+    qint64 alterado = 0;
+    quint64 arquivo = 0;
+    quint64 volume = 0;
+    bool operator==(const Assinatura &) const = default;
+};
+// False when the file cannot be looked at (missing, no permission).
+bool assinatura(const QString &caminho, Assinatura &a);
+
 // Asks the system to put what was written to the open `arquivo` on the disk
 // (after QFile::flush). False with the reason in `erro`.
 bool gravaNoDisco(QFile &arquivo, QString &erro);
 
 // Bytes free for this user on the volume of `pasta`; -1 when the system cannot say.
 qint64 espacoLivre(const QString &pasta);
+
+// The CPUs this process may run on: its affinity mask (taskset, start /affinity,
+// a container's cpuset), not the machine's count. At least 1.
+int processadoresDisponiveis();
 
 // "nome.exe" on Windows, "nome" elsewhere.
 QString nomeExecutavel(const QString &nome);

@@ -62,43 +62,15 @@ QString mensagemConferencia(int itensSemNcm, int somasDiferentes)
     return m.join(u' ');
 }
 
-bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
-                 const std::string &modelo, const ConjuntoCfop &cfops, const QString &arquivo,
-                 const QString &caminho, std::vector<LinhaItem> &linhas, TipoDocumento tipo,
-                 ContagemCfop *fora)
+void leProduto(pugi::xml_node prod, const QString &caminho, LidosDaCarga::Campos &c)
 {
-    std::string dEmi, nCFe;
-    for (pugi::xml_node ide : ides) {
-        dEmi = textoObrigatorio(ide, "dEmi", caminho);
-        nCFe = textoObrigatorio(ide, "nCFe", caminho);
-    }
-    if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) return false;
-    const int mesAno = leAnoMes(dEmi, 4, "dEmi", caminho);
-    const QString numero = QString::fromUtf8(nCFe);
-
-    std::string cfop, descricao, ncm;
-    for (pugi::xml_node prod : prods) {
-        cfop = textoObrigatorio(prod, "CFOP", caminho);
-        if (!itemImportado(tipo, cfop, cfops)) {
-            if (fora) ++(*fora)[cfop];
-            continue;
-        }
-        LinhaItem l;
-        l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
-        descricao = textoObrigatorio(prod, "xProd", caminho);
-        valoresNfe::maiusculasAscii(descricao);
-        l.descricao = QString::fromUtf8(descricao);
-        // Optional in SAT: an item without it matches no monophasic row.
-        ncm.clear();
-        xml::textoFilho(prod, "NCM", ncm);
-        l.ncm = QString::fromUtf8(ncm);
-        l.valor = leValor(prod, "vItem", true, caminho).arredondado(2);
-        l.anoMes = mesAno;
-        l.chave = arquivo;
-        l.numero = numero;
-        linhas.push_back(std::move(l));
-    }
-    return true;
+    c.codigo = textoObrigatorio(prod, "cProd", caminho);
+    c.descricao = textoObrigatorio(prod, "xProd", caminho);
+    valoresNfe::maiusculasAscii(c.descricao);
+    // Optional in SAT: an item without it matches no monophasic row.
+    c.ncm.clear();
+    xml::textoFilho(prod, "NCM", c.ncm);
+    c.valor = leValor(prod, "vItem", true, caminho).arredondado(2);
 }
 
 }

@@ -33,12 +33,8 @@ QString situacaoSomaDiferente();
 // The load's lines on the coupons to be imported; empty when there is nothing to tell.
 QString mensagemConferencia(int itensSemNcm, int somasDiferentes);
 
-// The sales items of one coupon (`ides` and `prods` in document order), as rows
-// of the item list; false when the last ide is not of `modelo`. The items left
-// out for their CFOP are counted in `fora`. Throws Erro for a missing dEmi, nCFe,
-// CFOP, cProd, xProd or vItem, or an amount that is not a number.
-bool extraiItens(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
-                 const std::string &modelo, const ConjuntoCfop &cfops, const QString &arquivo,
-                 const QString &caminho, std::vector<LinhaItem> &linhas,
-                 TipoDocumento tipo = TipoDocumento::Venda, ContagemCfop *fora = nullptr);
+// One product line of a coupon, but its CFOP: cProd, xProd (capitals as shown),
+// the NCM when there is one, vItem. Throws Erro for a missing cProd, xProd or
+// vItem, or an amount that is not a number.
+void leProduto(pugi::xml_node prod, const QString &caminho, LidosDaCarga::Campos &c);
 }

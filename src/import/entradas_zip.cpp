@@ -228,6 +228,12 @@ void LeitorPasta::devolve(std::unique_ptr<Aberto> aberto)
     if (m_livres.size() > MAX_LIVRES) m_livres.erase(m_livres.begin());
 }
 
+bool LeitorPasta::assinatura(const QString &arquivo, plataforma::Assinatura &a)
+{
+    const qsizetype fim = fimDoZip(arquivo);
+    return plataforma::assinatura(caminho(fim == 0 ? arquivo : arquivo.left(fim)), a);
+}
+
 DocumentoXml::Leitura LeitorPasta::carrega(DocumentoXml &doc, const QString &arquivo)
 {
     const qsizetype fim = fimDoZip(arquivo);

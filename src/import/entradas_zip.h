@@ -1,5 +1,6 @@
 #pragma once
 #include "base/erro.h"
+#include "base/plataforma.h"
 #include "import/leitor_nfe.h"
 
 #include <QHash>
@@ -54,6 +55,9 @@ public:
     // of the archive, a password, more than diretorioZip::LIMITE_ENTRADA bytes
     // (refused before any of it is read).
     DocumentoXml::Leitura carrega(DocumentoXml &doc, const QString &arquivo);
+    // The signature of the file `arquivo` is read from (an entry: its archive's);
+    // false when it cannot be looked at.
+    bool assinatura(const QString &arquivo, plataforma::Assinatura &a);
 
 private:
     struct Aberto;

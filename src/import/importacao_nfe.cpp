@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 RegraModelo regraNfe()
 {
@@ -60,6 +63,113 @@ namespace {
 
 const char *const NOME_IDE = "ide";
 
+// --- what the load keeps for the import ---
+
+// A file's record, its CFOP codes numbered in `codigos`; the calling thread
+// numbers them again in the load's one list.
+struct LeituraArquivo {
+    LidosDaCarga::Arquivo arquivo;
+    std::vector<std::string> codigos;
+};
+
+// The text of the error `f` stops with, as the import reports it; none when it
+// goes through.
+template <class F>
+std::optional<QString> falhaDe(F &&f)
+{
+    try {
+        f();
+    } catch (const Erro &e) {
+        return e.texto();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+void leProdutoNfe(pugi::xml_node prod, const RegraModelo &regra, const QString &caminho, LidosDaCarga::Campos &c)
+{
+    c.codigo = textoObrigatorio(prod, "cProd", caminho);
+    c.descricao = textoObrigatorio(prod, "xProd", caminho);
+    valoresNfe::maiusculasAscii(c.descricao);
+    c.ncm = textoObrigatorio(prod, "NCM", caminho);
+    Decimal valor = leValor(prod, "vProd", true, caminho);
+    valor -= leValor(prod, "vDesc", false, caminho);
+    if (regra.somaAcrescimos) {
+        valor += leValor(prod, "vFrete", false, caminho);
+        valor += leValor(prod, "vSeg", false, caminho);
+        valor += leValor(prod, "vOutro", false, caminho);
+    }
+    c.valor = valor.arredondado(2);
+}
+
+// What the import takes of a document, read in the import's order so that each
+// failure kept is the one it meets first: the date and number of every ide (the
+// last wins), the model of the last, then each product line; a line's fields are
+// only read for sales CFOPs, so their failure counts only there.
+void leDocumento(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
+                 const RegraModelo &regra, const std::string &modelo, const QString &caminho, LeituraArquivo &r)
+{
+    LidosDaCarga::Arquivo &a = r.arquivo;
+    const char *const data = regra.cupom ? "dEmi" : "dhEmi";
+    const char *const numero = regra.cupom ? "nCFe" : "nNF";
+    const std::optional<QString> falha = falhaDe([&] {
+        std::string d, n;
+        for (pugi::xml_node ide : ides) {
+            d = textoObrigatorio(ide, data, caminho);
+            n = textoObrigatorio(ide, numero, caminho);
+        }
+        if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) {
+            a.modeloDiferente = true;
+            return;
+        }
+        a.anoMes = leAnoMes(d, regra.cupom ? 4 : 5, data, caminho);
+        a.numero = QString::fromUtf8(n);
+    });
+    if (falha) {
+        a.falha = true;
+        a.erros.push_back(*falha);
+    }
+    if (a.falha || a.modeloDiferente) return;
+
+    a.produtos.reserve(prods.size());
+    std::string cfop;
+    LidosDaCarga::Campos campos;
+    for (pugi::xml_node prod : prods) {
+        LidosDaCarga::Produto p;
+        if (const std::optional<QString> semCfop = falhaDe([&] { cfop = textoObrigatorio(prod, "CFOP", caminho); })) {
+            p.erro = qint32(a.erros.size());
+            a.erros.push_back(*semCfop);
+            a.produtos.push_back(p);
+            break;   // the import never gets past it
+        }
+        const auto codigo = std::find(r.codigos.begin(), r.codigos.end(), cfop);
+        p.cfop = qint32(codigo - r.codigos.begin());
+        if (codigo == r.codigos.end()) r.codigos.push_back(cfop);
+        const std::optional<QString> ruim = falhaDe([&] {
+            if (regra.cupom) cupomSat::leProduto(prod, caminho, campos);
+            else leProdutoNfe(prod, regra, caminho, campos);
+        });
+        if (ruim) {
+            p.erro = qint32(a.erros.size());
+            a.erros.push_back(*ruim);
+        } else {
+            p.valor = campos.valor;
+            p.inicio = a.textos.size();
+            p.nCodigo = campos.codigo.size();
+            p.nDescricao = campos.descricao.size();
+            p.nNcm = campos.ncm.size();
+            a.textos += campos.codigo;
+            a.textos += campos.descricao;
+            a.textos += campos.ncm;
+        }
+        a.produtos.push_back(p);
+    }
+    // Kept until the import: no room to spare.
+    a.produtos.shrink_to_fit();
+    a.textos.shrink_to_fit();
+}
+
 // --- load ---
 
 struct ExameArquivo {
@@ -70,6 +180,7 @@ struct ExameArquivo {
     cupomSat::Conferencia conferencia;
     TipoDocumento tipo = TipoDocumento::Venda;
     std::string raizEmitente;
+    LeituraArquivo leitura;   // of an accepted file
 };
 
 // Whose document it is, from its last ide and its items' CFOPs.
@@ -82,11 +193,9 @@ void classifica(pugi::xml_node ide, const std::vector<pugi::xml_node> &prods, co
 // A coupon is listed when it is a sale (a cancellation carries an ide of model
 // 59 too) and its last ide is of the model.
 void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, const std::string &raiz,
-                  ExameArquivo &r)
+                  const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods, ExameArquivo &r)
 {
     if (!cupomSat::ehVenda(doc.documento())) return;
-    std::vector<pugi::xml_node> ides, prods;
-    doc.elementos(NOME_IDE, ides, "prod", prods);
     for (pugi::xml_node ide : ides) {
         if (textoObrigatorio(ide, "mod", caminho) == modelo) {
             r.competencia = cupomSat::competencia(QString::fromUtf8(textoObrigatorio(ide, "dEmi", caminho)));
@@ -106,18 +215,21 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
 {
     ExameArquivo r;
     try {
+        // Looked at before the read: a change while it is read makes the import read it again.
+        plataforma::Assinatura assinatura;
+        const bool assinado = leitor.assinatura(arquivo, assinatura);
         DocumentoXml &doc = DocumentoXml::daThread();
         if (leitor.carrega(doc, arquivo) == DocumentoXml::Leitura::Vazio) {
             r.estado = ExameArquivo::Vazio;
             return r;
         }
         const QString caminho = leitor.caminho(arquivo);
+        // The product lines also go to the record the import works from.
+        std::vector<pugi::xml_node> ides, prods;
+        doc.elementos(NOME_IDE, ides, "prod", prods);
         if (regra.cupom) {
-            examinaCupom(doc, caminho, modelo, raiz, r);
+            examinaCupom(doc, caminho, modelo, raiz, ides, prods, r);
         } else {
-            std::vector<pugi::xml_node> ides, prods;
-            // The items' CFOPs only tell a company's documents apart.
-            doc.elementos(NOME_IDE, ides, raiz.empty() ? nullptr : "prod", prods);
             // Every ide is examined in order; the last one decides.
             for (pugi::xml_node ide : ides) {
                 if (textoObrigatorio(ide, "mod", caminho) == modelo) {
@@ -131,6 +243,16 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
             if (r.estado == ExameArquivo::Aceito) classifica(ides.back(), prods, raiz, r);
         }
         r.situacao = leSituacao(doc.documento());
+        if (r.estado == ExameArquivo::Aceito && assinado) {
+            // Whatever the record cannot hold is left to the import's own read.
+            try {
+                leDocumento(ides, prods, regra, modelo, caminho, r.leitura);
+                r.leitura.arquivo.assinatura = assinatura;
+                r.leitura.arquivo.lido = true;
+            } catch (...) {
+                r.leitura = {};
+            }
+        }
     } catch (const ErroZip &e) {
         r.estado = ExameArquivo::Falha;
         r.erroZip = e.texto();
@@ -149,6 +271,51 @@ struct ItensArquivo {
     ContagemCfop fora;   // items left out for their CFOP
 };
 
+// The rows of a file as read, as the import makes them of a document of kind
+// `tipo`: its items of the CFOPs it takes (`codigos` names the read codes), a
+// return's negative (NF-e); the others counted in `r.fora`.
+void emite(const LidosDaCarga::Arquivo &a, const std::vector<std::string> &codigos, const ConjuntoCfop &cfops,
+           TipoDocumento tipo, bool cupom, const QString &arquivo, ItensArquivo &r)
+{
+    if (a.falha) {
+        r.estado = ItensArquivo::Falha;
+        r.erro = a.erros.front();
+        return;
+    }
+    if (a.modeloDiferente) {
+        r.estado = ItensArquivo::ModeloDiferente;
+        return;
+    }
+    // A return's items are deducted: they enter negative, in the return's month.
+    const bool devolucao = !cupom && tipoDevolucao(tipo);
+    for (const LidosDaCarga::Produto &p : a.produtos) {
+        if (p.cfop >= 0) {
+            const std::string &cfop = codigos[size_t(p.cfop)];
+            if (!itemImportado(tipo, cfop, cfops)) {
+                ++r.fora[cfop];
+                continue;
+            }
+        }
+        if (p.erro >= 0) {
+            r.estado = ItensArquivo::Falha;
+            r.erro = a.erros[size_t(p.erro)];
+            return;
+        }
+        const char *texto = a.textos.data() + p.inicio;
+        LinhaItem l;
+        l.codigo = QString::fromUtf8(texto, qsizetype(p.nCodigo));
+        texto += p.nCodigo;
+        l.descricao = QString::fromUtf8(texto, qsizetype(p.nDescricao));
+        texto += p.nDescricao;
+        l.ncm = QString::fromUtf8(texto, qsizetype(p.nNcm));
+        l.valor = devolucao ? -p.valor : p.valor;
+        l.anoMes = a.anoMes;
+        l.chave = arquivo;
+        l.numero = a.numero;
+        r.linhas.push_back(std::move(l));
+    }
+}
+
 void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
                  const std::string &modelo, const ConjuntoCfop &cfops, TipoDocumento tipo, ItensArquivo &r)
 {
@@ -159,63 +326,28 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
     std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
     if (ides.empty()) faltaElemento(NOME_IDE, caminho);
-    if (regra.cupom) {
-        if (!cupomSat::extraiItens(ides, prods, modelo, cfops, arquivo, caminho, r.linhas, tipo, &r.fora))
-            r.estado = ItensArquivo::ModeloDiferente;
-        return;
-    }
-
-    std::string dhEmi, nNF;
-    for (pugi::xml_node ide : ides) {
-        dhEmi = textoObrigatorio(ide, "dhEmi", caminho);
-        nNF = textoObrigatorio(ide, "nNF", caminho);
-    }
-    if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) {
-        r.estado = ItensArquivo::ModeloDiferente;
-        return;
-    }
-    // Texts shared by every row of the file.
-    const int anoMes = leAnoMes(dhEmi, 5, "dhEmi", caminho);
-    const QString numero = QString::fromUtf8(nNF);
-
-    // A return's items are deducted: they enter negative, in the return's month.
-    const bool devolucao = tipoDevolucao(tipo);
-    std::string cfop, descricao;
-    for (pugi::xml_node prod : prods) {
-        cfop = textoObrigatorio(prod, "CFOP", caminho);
-        if (!itemImportado(tipo, cfop, cfops)) {
-            ++r.fora[cfop];
-            continue;
-        }
-        LinhaItem l;
-        l.codigo = QString::fromUtf8(textoObrigatorio(prod, "cProd", caminho));
-        descricao = textoObrigatorio(prod, "xProd", caminho);
-        valoresNfe::maiusculasAscii(descricao);
-        l.descricao = QString::fromUtf8(descricao);
-        l.ncm = QString::fromUtf8(textoObrigatorio(prod, "NCM", caminho));
-        Decimal valor = leValor(prod, "vProd", true, caminho);
-        valor -= leValor(prod, "vDesc", false, caminho);
-        if (regra.somaAcrescimos) {
-            valor += leValor(prod, "vFrete", false, caminho);
-            valor += leValor(prod, "vSeg", false, caminho);
-            valor += leValor(prod, "vOutro", false, caminho);
-        }
-        l.valor = devolucao ? -valor.arredondado(2) : valor.arredondado(2);
-        l.anoMes = anoMes;
-        l.chave = arquivo;
-        l.numero = numero;
-        r.linhas.push_back(std::move(l));
-    }
+    LeituraArquivo lido;
+    leDocumento(ides, prods, regra, modelo, caminho, lido);
+    emite(lido.arquivo, lido.codigos, cfops, tipo, regra.cupom, arquivo, r);
 }
 
+// From what the load read while the file is as it was then; else read again.
 ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
-                            const std::string &modelo, const ConjuntoCfop &cfops, TipoDocumento tipo)
+                            const std::string &modelo, const ConjuntoCfop &cfops, TipoDocumento tipo,
+                            LidosDaCarga::Arquivo *lido, const std::vector<std::string> *codigos)
 {
     ItensArquivo r;
     // Rows read before a failure are kept: they were already in the list when
     // the failing line was reached.
     try {
-        extraiItens(leitor, arquivo, regra, modelo, cfops, tipo, r);
+        plataforma::Assinatura agora;
+        if (lido && lido->lido && leitor.assinatura(arquivo, agora) && agora == lido->assinatura) {
+            emite(*lido, *codigos, cfops, tipo, regra.cupom, arquivo, r);
+            // The rows now hold what it kept.
+            *lido = {};
+        } else {
+            extraiItens(leitor, arquivo, regra, modelo, cfops, tipo, r);
+        }
     } catch (const Erro &e) {
         r.estado = ItensArquivo::Falha;
         r.erro = e.texto();
@@ -320,6 +452,26 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     std::vector<cupomSat::Conferencia> conferencias;
     std::unordered_set<std::string> canceladas;
     std::unordered_set<std::string> raizesEmitentes;
+    auto lidos = std::make_shared<LidosDaCarga>();
+    lidos->modelo = regra.modelo;
+    lidos->somaAcrescimos = regra.somaAcrescimos;
+    lidos->cupom = regra.cupom;
+    lidos->arquivos.reserve(size_t(arquivos.size()));
+    documentos.reserve(size_t(arquivos.size()));
+    std::unordered_map<std::string, int> numeroDoCfop;
+    std::vector<int> numeros;
+    // The file's own numbering of its CFOP codes into the load's.
+    auto guarda = [&](LeituraArquivo &l) {
+        numeros.clear();
+        for (std::string &c : l.codigos) {
+            const auto [it, novo] = numeroDoCfop.try_emplace(c, int(lidos->cfops.size()));
+            if (novo) lidos->cfops.push_back(std::move(c));
+            numeros.push_back(it->second);
+        }
+        for (LidosDaCarga::Produto &p : l.arquivo.produtos)
+            if (p.cfop >= 0) p.cfop = numeros[size_t(p.cfop)];
+        lidos->arquivos.push_back(std::move(l.arquivo));
+    };
     LeitorPasta leitor(pasta);
     QString falha;
     processaEmOrdem<ExameArquivo>(
@@ -338,11 +490,13 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
                 if (!r.raizEmitente.empty()) raizesEmitentes.insert(std::move(r.raizEmitente));
                 documentos.push_back(std::move(r.situacao));
                 conferencias.push_back(r.conferencia);
+                guarda(r.leitura);
             }
             return true;
         },
         opcoesDe(ex, pulso));
     entrega();
+    aceitos.guardaLidos(std::move(lidos));
 
     // Cancellations and copies may come later in name order than the invoice:
     // the status is decided once every file was seen.
@@ -389,14 +543,21 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
                   ModeloItens &itens, const Execucao &ex)
 {
     const std::vector<ArquivoAceito> &listados = carga.aceitos;
+    // What the load read serves while the rule is the same.
+    LidosDaCarga *lidos = carga.lidos.get();
+    if (lidos && (lidos->arquivos.size() != listados.size() || lidos->modelo != regra.modelo
+                  || lidos->somaAcrescimos != regra.somaAcrescimos || lidos->cupom != regra.cupom))
+        lidos = nullptr;
     // Cancelled, denied, test and duplicate documents are no sales, nor are
     // purchases and other companies' documents.
     auto excluido = [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao) || !tipoImportado(a.tipo); };
     std::vector<ArquivoAceito> validos;
+    std::vector<LidosDaCarga::Arquivo *> registros;   // of each file imported
     const bool excluiAlgum = std::any_of(listados.begin(), listados.end(), excluido);
-    if (excluiAlgum) {
-        for (const ArquivoAceito &a : listados)
-            if (!excluido(a)) validos.push_back(a);
+    for (size_t i = 0; i < listados.size(); ++i) {
+        if (excluiAlgum && excluido(listados[i])) continue;
+        if (excluiAlgum) validos.push_back(listados[i]);
+        if (lidos) registros.push_back(&lidos->arquivos[i]);
     }
     const std::vector<ArquivoAceito> &aceitos = excluiAlgum ? validos : listados;
     if (aceitos.empty()) {
@@ -431,7 +592,8 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
         int(aceitos.size()),
         [&](int i) {
             const ArquivoAceito &a = aceitos[size_t(i)];
-            return importaArquivo(leitor, a.arquivo, regra, modelo, cfops, a.tipo);
+            return importaArquivo(leitor, a.arquivo, regra, modelo, cfops, a.tipo,
+                                  lidos ? registros[size_t(i)] : nullptr, lidos ? &lidos->cfops : nullptr);
         },
         [&](int, ItensArquivo &r) {
             somaCfops(fora, r.fora);
@@ -444,6 +606,11 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
         },
         opcoesDe(ex, pulso));
     entrega();
+    // Every file's rows taken: the records go too (a later import reads the files).
+    if (lidos && std::none_of(registros.begin(), registros.end(), [](const LidosDaCarga::Arquivo *a) { return a->lido; })) {
+        std::vector<LidosDaCarga::Arquivo>().swap(lidos->arquivos);
+        std::vector<std::string>().swap(lidos->cfops);
+    }
 
     // A sales CFOP missing from the table would lose its revenue without a word.
     const QString semCfop = mensagemCfopsFora(fora);

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/plataforma.h"
 #include "import/itens.h"
 
 #include <QString>
@@ -45,6 +46,47 @@ struct Execucao {
 };
 
 using ConjuntoCfop = std::unordered_set<std::string>;
+
+// What the load read of each accepted file, so that the import need not read
+// it again: the document's number and month and every product line whatever its
+// CFOP (the sales CFOPs are the import's to apply), each ready to become a row or
+// holding the message reading it as a sale stops with. Texts are kept as the
+// file's UTF-8, one buffer per file; the import makes the rows' texts of them.
+// The import that takes a file's rows frees its record: a later import of the
+// same load reads that file again.
+struct LidosDaCarga {
+    // A product line's fields as read (the readers fill it).
+    struct Campos {
+        std::string codigo;
+        std::string descricao;   // capitals as shown
+        std::string ncm;
+        Decimal valor;           // rounded to cents
+    };
+    struct Produto {
+        Decimal valor;
+        size_t inicio = 0;       // code, description and NCM follow each other in `textos`
+        size_t nCodigo = 0, nDescricao = 0, nNcm = 0;
+        qint32 cfop = -1;        // in `cfops`; -1: the line has no CFOP, which stops the import
+        qint32 erro = -1;        // in the file's `erros`: the message this sales line stops with
+    };
+    struct Arquivo {
+        bool lido = false;                  // false: the import reads the file itself
+        bool falha = false;                 // the file stops the import before any line,
+        bool modeloDiferente = false;
+        int anoMes = 0;
+        plataforma::Assinatura assinatura;  // of the file (an entry: its archive) as it was read
+        QString numero;
+        std::string textos;
+        std::vector<Produto> produtos;      // in document order, up to one without CFOP
+        std::vector<QString> erros;         // the file's own message first when `falha`
+    };
+    // The rule the files were read with; another one makes the import read them itself.
+    QString modelo;
+    bool somaAcrescimos = true;
+    bool cupom = false;
+    std::vector<std::string> cfops;   // the codes the lines carry, each once
+    std::vector<Arquivo> arquivos;    // one per accepted file, in list order
+};
 
 // The files of a folder matching "*.xml" in any letter case, by name.
 

@@ -211,7 +211,7 @@ QVariant ModeloArquivos::headerData(int secao, Qt::Orientation o, int papel) con
 void ModeloArquivos::inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados, const QString &cnpj)
 {
     beginResetModel();
-    m_carga = CargaPasta{pasta, opcoes, listados, {}, cnpj};
+    m_carga = CargaPasta{pasta, opcoes, listados, {}, cnpj, {}};
     endResetModel();
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,19 @@ struct OpcoesPasta {
     bool zip = false;
 };
 
+struct LidosDaCarga;   // importacao_nfe.h
+
 // What a load read: its folder and options, how many files it listed and the
-// ones it accepted. The import works on this, never on a folder box the user
-// may have edited since.
+// ones it accepted, with what it read of each. The import works on this, never
+// on a folder box the user may have edited since.
 struct CargaPasta {
     QString pasta;
     OpcoesPasta opcoes;
     int listados = 0;   // files of the model or not, accepted or not
     std::vector<ArquivoAceito> aceitos;
     QString cnpj;       // the company's CNPJ the documents were told apart by; empty: none
+    // One entry per accepted file, or none; the import takes from it (importacao_nfe.h).
+    std::shared_ptr<LidosDaCarga> lidos;
 };
 
 // Item list: a table model over a contiguous vector, so hundreds of thousands of
@@ -146,6 +151,8 @@ public:
     // Starts a new load of `pasta`: no file accepted yet.
     void inicia(const QString &pasta, const OpcoesPasta &opcoes, int listados, const QString &cnpj = {});
     void acrescenta(std::vector<ArquivoAceito> &novas);
+    // What the load read of the accepted files, in their order.
+    void guardaLidos(std::shared_ptr<LidosDaCarga> lidos) { m_carga.lidos = std::move(lidos); }
     // Puts `novas` in place of the accepted files and leaves `novas` empty.
     void substitui(std::vector<ArquivoAceito> &novas);
     void limpa();

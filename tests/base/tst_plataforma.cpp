@@ -120,6 +120,30 @@ private Q_SLOTS:
         QCOMPARE(plataforma::nomeExecutavel(QStringLiteral("update")), QStringLiteral("update"));
 #endif
     }
+
+    // The CPUs the process may use, as the kernel lists them for it: a run under
+    // taskset or in a limited container counts its own, not the machine's.
+    void processadoresDisponiveis()
+    {
+        const int n = plataforma::processadoresDisponiveis();
+        QVERIFY(n >= 1);
+#ifdef Q_OS_LINUX
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) QSKIP("no /proc");
+        int permitidos = -1;
+        for (const QByteArray &linha : status.readAll().split('\n')) {
+            if (!linha.startsWith("Cpus_allowed_list:")) continue;
+            permitidos = 0;
+            // "0-3,8,10-11"
+            for (const QByteArray &faixa : linha.mid(18).trimmed().split(',')) {
+                const QList<QByteArray> ab = faixa.split('-');
+                permitidos += ab.size() == 2 ? ab[1].toInt() - ab[0].toInt() + 1 : 1;
+            }
+        }
+        QVERIFY(permitidos > 0);
+        QCOMPARE(n, permitidos);
+#endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TstPlataforma)

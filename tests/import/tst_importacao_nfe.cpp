@@ -5,8 +5,10 @@
 #include "base/erro.h"
 #include "base/dialogos.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace fixtures;
@@ -73,6 +75,66 @@ bool carrega(const QString &pasta, ModeloArquivos &aceitos)
 bool importa(const ModeloArquivos &aceitos, ModeloItens &itens)
 {
     return executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), itens); });
+}
+
+// Everything an import shows: each row, whole, and each message with its kind.
+QStringList desfecho(BancoTeste &b, const ModeloArquivos &aceitos, const ConjuntoCfop &cfops)
+{
+    b.gravador.limpa();
+    ModeloItens itens;
+    const bool ok = executaAcao([&] { importaItens(aceitos.carga(), regraNfe(), cfops, itens); });
+    QStringList d{ok ? "ok" : "interrompida"};
+    for (const LinhaItem &l : itens.linhas()) d << l.textos().join(u'|');
+    for (const auto &r : b.gravador.registros) d << QString::number(int(r.origem)) + u':' + r.texto;
+    return d;
+}
+
+// Faults of a well-formed model-55 file that only the import meets (the load
+// reads no product line): name, content of b.xml, a piece of the message, and
+// whether the good line B1 before the fault, in the same file, is kept.
+struct FalhaDeCampo {
+    const char *nome;
+    QByteArray conteudo;
+    QString trecho;
+    bool mantemB1;
+};
+QList<FalhaDeCampo> falhasDeCampo()
+{
+    const QString bom = prod("5102", "<vProd>2</vProd>", "antes", "B1");
+    const QString depois = prod("5102", "<vProd>4</vProd>", "depois", "B3");
+    QList<FalhaDeCampo> falhas;
+    falhas.append({"sem vProd", nfe(bom + prod("5102", "<vDesc>1</vDesc>", "ruim", "B2") + depois), "vProd", true});
+    falhas.append({"vProd não numérico", nfe(bom + prod("5102", "<vProd>12a</vProd>", "ruim", "B2") + depois), "12a", true});
+    falhas.append({"vDesc com dois separadores", nfe(bom + prod("5102", "<vProd>1</vProd><vDesc>1.000,00</vDesc>", "ruim", "B2") + depois), "vDesc", true});
+    falhas.append({"vProd de 31 dígitos", nfe(bom + prod("5102", "<vProd>1000000000000000000000000000000.00</vProd>", "ruim", "B2") + depois), "\"1000000000000000000000000000000.00\" não é um número válido (vProd)", true});
+    falhas.append({"soma de dois valores de 30 dígitos", nfe(bom + prod("5102", "<vProd>100000000000000000000000000000</vProd><vFrete>100000000000000000000000000000</vFrete>", "ruim", "B2") + depois), "Valor grande demais para o cálculo", true});
+    falhas.append({"vFrete vazio", nfe(bom + prod("5102", "<vProd>1</vProd><vFrete></vFrete>", "ruim", "B2") + depois), "vFrete", true});
+    falhas.append({"sem CFOP", nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<CFOP>5102</CFOP>") + depois), "CFOP", true});
+    falhas.append({"sem NCM", nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<NCM>27101932</NCM>") + depois), "NCM", true});
+    falhas.append({"sem nNF", nota("<ide><mod>55</mod><dhEmi>2019-01-01T00:00:00-03:00</dhEmi></ide>", bom), "nNF", false});
+    falhas.append({"dhEmi sem mês", nota("<ide><mod>55</mod><nNF>9</nNF><dhEmi>2019</dhEmi></ide>", bom), "\"2019\" não é uma data válida (dhEmi)", false});
+    return falhas;
+}
+
+// The same bytes written anew, dated later whatever the clock's grain: the import
+// must read the file itself.
+void reescreve(const QString &pasta, const QString &nome, const QByteArray &conteudo)
+{
+    const QDateTime antes = QFileInfo(pasta + u'/' + nome).lastModified();
+    grava(pasta, nome, conteudo);
+    QFile f(pasta + u'/' + nome);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(antes.addSecs(5), QFileDevice::FileModificationTime));
+}
+
+// Whether the import will take `arquivo` from what the load read.
+bool lidoNaCarga(const ModeloArquivos &aceitos, const QString &arquivo)
+{
+    const CargaPasta &c = aceitos.carga();
+    if (!c.lidos || c.lidos->arquivos.size() != c.aceitos.size()) return false;
+    for (size_t i = 0; i < c.aceitos.size(); ++i)
+        if (c.aceitos[i].arquivo == arquivo) return c.lidos->arquivos[i].lido;
+    return false;
 }
 
 }
@@ -525,26 +587,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("trecho");
         // whether the good line before the fault, in the same file, is kept
         QTest::addColumn<bool>("mantemB1");
-        const QString bom = prod("5102", "<vProd>2</vProd>", "antes", "B1");
-        const QString depois = prod("5102", "<vProd>4</vProd>", "depois", "B3");
-        QTest::newRow("sem vProd") << nfe(bom + prod("5102", "<vDesc>1</vDesc>", "ruim", "B2") + depois) << "vProd" << true;
-        QTest::newRow("vProd não numérico") << nfe(bom + prod("5102", "<vProd>12a</vProd>", "ruim", "B2") + depois) << "12a" << true;
-        QTest::newRow("vDesc com dois separadores")
-            << nfe(bom + prod("5102", "<vProd>1</vProd><vDesc>1.000,00</vDesc>", "ruim", "B2") + depois) << "vDesc" << true;
-        QTest::newRow("vProd de 31 dígitos")
-            << nfe(bom + prod("5102", "<vProd>1000000000000000000000000000000.00</vProd>", "ruim", "B2") + depois)
-            << "\"1000000000000000000000000000000.00\" não é um número válido (vProd)" << true;
-        QTest::newRow("soma de dois valores de 30 dígitos")
-            << nfe(bom + prod("5102", "<vProd>100000000000000000000000000000</vProd><vFrete>100000000000000000000000000000</vFrete>", "ruim", "B2") + depois)
-            << "Valor grande demais para o cálculo" << true;
-        QTest::newRow("vFrete vazio") << nfe(bom + prod("5102", "<vProd>1</vProd><vFrete></vFrete>", "ruim", "B2") + depois) << "vFrete" << true;
-        QTest::newRow("sem CFOP")
-            << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<CFOP>5102</CFOP>") + depois) << "CFOP" << true;
-        QTest::newRow("sem NCM")
-            << nfe(bom + QString(prod("5102", "<vProd>1</vProd>", "ruim", "B2")).remove("<NCM>27101932</NCM>") + depois) << "NCM" << true;
-        QTest::newRow("sem nNF") << nota("<ide><mod>55</mod><dhEmi>2019-01-01T00:00:00-03:00</dhEmi></ide>", bom) << "nNF" << false;
-        QTest::newRow("dhEmi sem mês") << nota("<ide><mod>55</mod><nNF>9</nNF><dhEmi>2019</dhEmi></ide>", bom)
-                                       << "\"2019\" não é uma data válida (dhEmi)" << false;
+        for (const FalhaDeCampo &f : falhasDeCampo()) QTest::newRow(f.nome) << f.conteudo << f.trecho << f.mantemB1;
         QTest::newRow("vazio") << QByteArray() << "b.xml" << false;
         QTest::newRow("malformado") << QByteArray("<nfeProc>") << "b.xml" << false;
         for (const auto &[nome, conteudo] : naoBemFormados()) QTest::newRow(nome) << conteudo << "b.xml" << false;
@@ -571,6 +614,73 @@ private Q_SLOTS:
         QStringList esperado{"A1"};
         if (mantemB1) esperado << "B1";
         QCOMPARE(colunas(itens, CODIGO), esperado);
+    }
+
+    // The load keeps what the import needs, read the import's way: a fault met
+    // from memory gives the rows and the message the import meets reading the
+    // file itself (here, a file rewritten after the load).
+    void faltaLidaNaCargaIgualALidaNaImportacao_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        for (const FalhaDeCampo &f : falhasDeCampo()) QTest::newRow(f.nome) << f.conteudo;
+    }
+    void faltaLidaNaCargaIgualALidaNaImportacao()
+    {
+        QFETCH(QByteArray, conteudo);
+        BancoTeste b;
+        QTemporaryDir d;
+        grava(d.path(), "a.xml", nfe(prod("5102", "<vProd>1</vProd>", "primeiro", "A1")));
+        grava(d.path(), "b.xml", conteudo);
+        grava(d.path(), "c.xml", nfe(prod("5102", "<vProd>5</vProd>", "outro", "C1")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QCOMPARE(aceitos.quantidade(), 3);
+        QVERIFY(lidoNaCarga(aceitos, "b.xml"));
+        const ConjuntoCfop cfops{"5102"};
+        const QStringList daMemoria = desfecho(b, aceitos, cfops);
+        QCOMPARE(daMemoria.first(), QStringLiteral("interrompida"));
+        reescreve(d.path(), "b.xml", conteudo);
+        QCOMPARE(desfecho(b, aceitos, cfops), daMemoria);
+    }
+
+    // The sales CFOPs are the import's: each import applies its own set to every
+    // line the load read, also to a faulty line the load's set left aside, and
+    // gets what reading the files would give.
+    void cfopsDaImportacaoSobreOQueACargaLeu_data()
+    {
+        QTest::addColumn<QStringList>("cfops");
+        QTest::addColumn<QStringList>("codigos");   // rows, then the message, if any
+        // (the lines left out for their CFOP are counted: "N item(ns) com CFOP fora...")
+        QTest::newRow("5102 e 6102") << QStringList{"5102", "6102"} << QStringList{"A1", "A3", "C1", "1 item(ns)"};
+        QTest::newRow("só 6102") << QStringList{"6102"} << QStringList{"A3", "3 item(ns)"};
+        QTest::newRow("5949, sem NCM") << QStringList{"5102", "5949"} << QStringList{"A1", "Elemento NCM"};
+        QTest::newRow("nenhum") << QStringList{} << QStringList{"4 item(ns)"};
+    }
+    void cfopsDaImportacaoSobreOQueACargaLeu()
+    {
+        QFETCH(QStringList, cfops);
+        QFETCH(QStringList, codigos);
+        BancoTeste b;
+        QTemporaryDir d;
+        const QByteArray a = nfe(prod("5102", "<vProd>1</vProd>", "um", "A1")
+                                 + QString(prod("5949", "<vProd>2</vProd>", "dois", "A2")).remove("<NCM>27101932</NCM>")
+                                 + prod("6102", "<vProd>3</vProd>", "três", "A3"));
+        grava(d.path(), "a.xml", a);
+        grava(d.path(), "c.xml", nfe(prod("5102", "<vProd>5</vProd>", "outro", "C1")));
+        ModeloArquivos aceitos;
+        QVERIFY(carrega(d.path(), aceitos));
+        QVERIFY(lidoNaCarga(aceitos, "a.xml"));
+        ConjuntoCfop conjunto;
+        for (const QString &c : cfops) conjunto.insert(c.toStdString());
+        const QStringList daMemoria = desfecho(b, aceitos, conjunto);
+        QStringList obtidos;
+        for (const QString &linha : daMemoria.mid(1)) {
+            const QString t = linha.section(u'|', 0, 0);
+            obtidos << (t.contains(u':') ? t.section(u':', 1).section(u' ', 0, 1) : t);
+        }
+        QCOMPARE(obtidos, codigos);
+        reescreve(d.path(), "a.xml", a);
+        QCOMPARE(desfecho(b, aceitos, conjunto), daMemoria);
     }
 
     // Files are read on several threads; the outcome must be that of a plain
