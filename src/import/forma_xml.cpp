@@ -387,8 +387,12 @@ bool fechaRaiz(const char *p, const char *q)
 
 // Before the document element only blanks, the declaration, processing
 // instructions, comments and a DOCTYPE; after it only blanks, comments and
-// processing instructions. The parser drops text there without a word.
-Falha verificaEntorno(const char *inicio, const char *p, const char *fim)
+// processing instructions. The parser drops text there without a word. What
+// follows the root's last tag is read here only when it is blanks: read from the
+// end, a "?>" or "-->" cannot tell where its instruction or comment starts (the
+// "<?" before it may be data of an earlier instruction, or sit in a comment or a
+// CDATA section), so anything else sets `andar` for a walk from the front.
+Falha verificaEntorno(const char *inicio, const char *p, const char *fim, bool &andar)
 {
     for (;;) {
         while (p < fim && branco(*p)) ++p;
@@ -412,23 +416,8 @@ Falha verificaEntorno(const char *inicio, const char *p, const char *fim)
     if (p < fim && *p != '<') return {"texto fora do elemento raiz", size_t(p - inicio)};
 
     const char *q = fim;
-    for (;;) {
-        while (q > p && branco(q[-1])) --q;
-        // A comment or instruction ends at its first "--" or "?>": one that ends
-        // earlier leaves what follows it as text.
-        if (q - p >= 3 && std::memcmp(q - 3, "-->", 3) == 0) {
-            const char *c = procuraAtras(p, q - 3, "<!--", 4);
-            if (!c || procura(c + 4, q, "--", 2) != q - 3) break;
-            q = c;
-        } else if (q - p >= 2 && std::memcmp(q - 2, "?>", 2) == 0) {
-            const char *c = procuraAtras(p, q - 2, "<?", 2);
-            if (!c || procura(c + 2, q, "?>", 2) != q - 2) break;
-            q = c;
-        } else {
-            break;
-        }
-    }
-    if (q > p && !fechaRaiz(p, q)) return {"texto fora do elemento raiz", size_t(q - 1 - inicio)};
+    while (q > p && branco(q[-1])) --q;
+    if (q > p && !fechaRaiz(p, q)) andar = true;
     return {};
 }
 
@@ -542,14 +531,15 @@ Falha verifica(const char *dados, size_t tamanho)
     bool duvida = false;
     Falha f = verificaBytes(dados, tamanho, cod, declaracaoEm, duvida);
     if (f.motivo) return f;
-    if (duvida) {
-        // Rare: something that may sit in a CDATA section, a comment or an
-        // attribute value, or be markup: the whole document is walked.
-        Marcacao m(dados, tamanho);
-        m.primeiro(p);
-        return m.verifica(p);
+    if (!duvida) {
+        f = verificaEntorno(dados, p, fim, duvida);
+        if (!duvida) return f;
     }
-    return verificaEntorno(dados, p, fim);
+    // Rare: something that may sit in a CDATA section, a comment or an attribute
+    // value, or be markup, or something after the root: the whole document is walked.
+    Marcacao m(dados, tamanho);
+    m.primeiro(p);
+    return m.verifica(p);
 }
 
 Falha verificaArvore(const pugi::xml_document &doc)

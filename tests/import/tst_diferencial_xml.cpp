@@ -181,6 +181,18 @@ private Q_SLOTS:
         QTest::newRow("texto ?> depois de instrução final") << QByteArray("<a>1</a><?p v>\r?>\rv>\r?>\r\n");
         QTest::newRow("texto --> depois de comentário final") << boa + "<!-- c -->x-->";
         QTest::newRow("instrução e comentário finais") << boa + "<?p a?> <!-- c --> <?q?>\n";
+        // "<?" in an instruction's data, after the root, before it and inside it
+        QTest::newRow("<? no dado de instrução depois da raiz") << QByteArray("<p/><?x <?l?>");
+        QTest::newRow("<? no dado de instrução antes da raiz") << QByteArray("<?x <?l?><p/>");
+        QTest::newRow("<? no dado de instrução dentro da raiz") << QByteArray("<p><?x <?l?></p>");
+        QTest::newRow("<? no dado de instrução final de nota") << boa + "\n<?x a <?l b?>\n";
+        // read from the end, a trailing "?>" or "-->" cannot tell where its
+        // instruction or comment starts: one inside another, or in a CDATA section
+        QTest::newRow("instrução final dentro de comentário") << QByteArray("<a></a><!--</a><?x -->?>");
+        QTest::newRow("comentário final dentro de instrução") << QByteArray("<a></a><?x </a><!-- ?>-->");
+        QTest::newRow("<? em CDATA antes de instrução final") << QByteArray("<a><![CDATA[<?x ]]></a><?y?>");
+        QTest::newRow("<? em comentário antes de instrução final") << QByteArray("<a><!-- <?x --></a><?y?>");
+        QTest::newRow("<!-- em CDATA antes de comentário final") << QByteArray("<a><![CDATA[<!-- ]]></a><!-- c -->");
         QTest::newRow("declaração no meio") << com("<?xml version=\"1.0\"?>");
         QTest::newRow("instrução XML em maiúsculas") << com("<?XmL x?>");
         QTest::newRow("instrução xml-stylesheet") << com("<?xml-stylesheet href=\"a\"?>");
