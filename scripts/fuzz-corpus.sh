@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# After a long run of scripts/fuzz.sh: takes what build-fuzz/corpus/<target> grew,
-# together with what is already kept, into the corpus kept in the repository,
+# After a long run of scripts/fuzz.sh --sem-amostras: takes what
+# build-fuzz/corpus-sem-amostras/<target> grew, together with what is already kept, into the corpus kept in the repository,
 # fuzz/corpus/<target>, minimised with libFuzzer's -merge=1 (the fewest, smallest
 # inputs that reach every feature any of them reaches). Only inputs the fuzzer made
-# go in: none equal to a seed and none carrying a stretch of the shared samples
-# (scripts/fuzz_sem_amostras.py). Each input is at most 64 KB and each target's
+# go in, from runs whose seeds hold no sample; as a second guard, none equal to a
+# seed and none carrying a stretch of the shared samples (scripts/fuzz_sem_amostras.py). Each input is at most 64 KB and each target's
 # folder at most 2 MB (the merge is redone with shorter inputs until it fits). The
 # new kept corpus is replayed at the end; commit fuzz/corpus afterwards.
 #   scripts/fuzz-corpus.sh [TARGET...]
@@ -34,8 +34,11 @@ for alvo in "${ALVOS[@]}"; do
   guardado="fuzz/corpus/$alvo"
   origens=()
   [ -d "$guardado" ] && origens+=("$guardado")
-  [ -d "$B/corpus/$alvo" ] && origens+=("$B/corpus/$alvo")
-  if [ ${#origens[@]} -eq 0 ]; then echo "$alvo: nada a guardar"; continue; fi
+  [ -d "$B/corpus-sem-amostras/$alvo" ] && origens+=("$B/corpus-sem-amostras/$alvo")
+  if [ ${#origens[@]} -eq 0 ] || [ -z "$(find "${origens[@]}" -type f -print -quit)" ]; then
+    echo "$alvo: nada a guardar (rode antes scripts/fuzz.sh --sem-amostras)"
+    continue
+  fi
   echo "== $alvo"
   candidatos="$trabalho/candidatos/$alvo"
   python3 scripts/fuzz_sem_amostras.py --amostras "$amostras" --proprias "$trabalho/proprias" \
@@ -55,7 +58,8 @@ for alvo in "${ALVOS[@]}"; do
     echo "$alvo: $tamanho bytes mesmo com entradas de até $maximo bytes, mais que os $MAX_ALVO permitidos"
     exit 1
   fi
-  antes=$(find "$guardado" -type f 2>/dev/null | wc -l)
+  antes=0
+  if [ -d "$guardado" ]; then antes=$(find "$guardado" -type f | wc -l); fi
   rm -rf "$guardado"
   mkdir -p fuzz/corpus
   mv "$novo" "$guardado"

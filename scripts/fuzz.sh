@@ -5,10 +5,11 @@
 # SECONDS seconds (default 60; 0 replays only), one process per target at the
 # lowest priority, JOBS targets side by side (default 1, one after the other).
 # The corpus each target grows stays in build-fuzz/corpus/<target> and is reused
-# by the next run (scripts/fuzz-corpus.sh takes it into the kept one); the seeds
-# are made again each time from the shared samples (QUIRANTO_SAMPLES_DIR, else the
-# folder the build was configured with; none with --sem-amostras) and the tests'
-# fixtures. An input that crashes a target is kept in build-fuzz/achados/ and
+# by the next run; the seeds are made again each time from the shared samples
+# (QUIRANTO_SAMPLES_DIR, else the folder the build was configured with) and the
+# tests' fixtures. With --sem-amostras the seeds come from the fixtures alone and
+# the grown corpus is build-fuzz/corpus-sem-amostras/<target>, the one
+# scripts/fuzz-corpus.sh takes into the kept corpus. An input that crashes a target is kept in build-fuzz/achados/ and
 # makes the script fail, as does a target that does not build.
 #   scripts/fuzz.sh [--jobs JOBS] [--sem-amostras] [SECONDS] [TARGET...]
 set -euo pipefail
@@ -51,12 +52,17 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=
 nice cmake --build build-fuzz -j"$(( TAREFAS > 2 ? TAREFAS : 2 ))" --target "${ALVOS[@]}" quiranto_sementes
 
 B=build-fuzz
-rm -rf "$B/sementes"
+# A run without the samples grows a corpus of its own, the one that
+# scripts/fuzz-corpus.sh takes from: nothing in it comes from a sample.
 if [ "$AMOSTRAS" = 1 ]; then
-  "$B/fuzz/quiranto_sementes" "$B/sementes" ${QUIRANTO_SAMPLES_DIR:+"$QUIRANTO_SAMPLES_DIR"}
+  SEMENTES="$B/sementes" CRESCIDO="$B/corpus"
+  rm -rf "$SEMENTES"
+  "$B/fuzz/quiranto_sementes" "$SEMENTES" ${QUIRANTO_SAMPLES_DIR:+"$QUIRANTO_SAMPLES_DIR"}
 else
+  SEMENTES="$B/sementes-sem-amostras" CRESCIDO="$B/corpus-sem-amostras"
+  rm -rf "$SEMENTES"
   vazia=$(mktemp -d)
-  "$B/fuzz/quiranto_sementes" "$B/sementes" "$vazia" 2>/dev/null
+  "$B/fuzz/quiranto_sementes" "$SEMENTES" "$vazia" 2>/dev/null
   rmdir "$vazia"
 fi
 mkdir -p "$B/achados"
@@ -71,7 +77,7 @@ OPCOES=(-timeout=20 -rss_limit_mb=2560)
 amostras=${QUIRANTO_SAMPLES_DIR:-$(sed -n 's/^QUIRANTO_SAMPLES:PATH=//p' "$B/CMakeCache.txt")}
 proibidos=$(mktemp)
 trap 'rm -f "$proibidos"' EXIT
-{ find "$B/sementes" -type f -print0; [ -d "$amostras" ] && find "$amostras" -type f -print0; } \
+{ find "$SEMENTES" -type f -print0; [ -d "$amostras" ] && find "$amostras" -type f -print0; } \
   | xargs -0 -r sha1sum | cut -d' ' -f1 | sort -u >"$proibidos"
 
 # Every input of the kept corpus, each run once; prints what it found.
@@ -107,7 +113,7 @@ corre() {
   local repeticao estado execs porSeg cov ft corpus guardado=()
   local dic=()
   : >"$log"
-  mkdir -p "$B/corpus/$alvo" "$B/sementes/$alvo"
+  mkdir -p "$CRESCIDO/$alvo" "$SEMENTES/$alvo"
   if [ -n "${DICIONARIO[$alvo]:-}" ]; then dic=(-dict="fuzz/${DICIONARIO[$alvo]}.dict"); fi
   if ! repeticao=$(repete "$alvo"); then
     echo "$alvo: $repeticao" >"$resumo"
@@ -117,12 +123,12 @@ corre() {
     echo "$alvo: $repeticao" >"$resumo"
     return 0
   fi
-  # the kept corpus is read, never written: new inputs go to build-fuzz/corpus
+  # the kept corpus is read, never written: new inputs go to the grown one
   if [ -d "fuzz/corpus/$alvo" ]; then guardado=("fuzz/corpus/$alvo"); fi
   estado="ok"
   if ! nice -n 19 "$B/fuzz/$alvo" -max_total_time="$SEGUNDOS" "${OPCOES[@]}" \
       -print_final_stats=1 -artifact_prefix="$B/achados/$alvo-" "${dic[@]}" \
-      "$B/corpus/$alvo" "${guardado[@]}" "$B/sementes/$alvo" >"$log" 2>&1; then
+      "$CRESCIDO/$alvo" "${guardado[@]}" "$SEMENTES/$alvo" >"$log" 2>&1; then
     estado="FALHOU (veja $log)"
   fi
   # a target that stopped early may have printed none of these
@@ -130,7 +136,7 @@ corre() {
   porSeg=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
-  corpus=$(find "$B/corpus/$alvo" -type f | wc -l)
+  corpus=$(find "$CRESCIDO/$alvo" -type f | wc -l)
   echo "$alvo: $repeticao; ${execs:-?} execuções (${porSeg:-?}/s), cov ${cov:-?}, ft ${ft:-?}, corpus $corpus, $estado" >"$resumo"
   [ "$estado" = "ok" ]
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Copies into DESTINO the fuzz inputs of the ORIGEM folders that carry nothing of
-the shared invoice samples: no stretch of JANELA bytes of a sample that the
-project's own seeds (made from the tests' fixtures alone) do not also hold, in
-the input itself or in what a ZIP entry of it inflates to; and none equal to a
-seed. Prints how many were copied and how many left out, and why.
+the shared invoice samples: no stretch of JANELA bytes of a sample (of more than
+four distinct bytes) that the project's own seeds, made from the tests' fixtures
+alone, do not also hold, in the input itself or in what a ZIP entry of it
+inflates to; and none equal to a seed or a sample. Prints how many were copied
+and how many left out, and why.
 
   fuzz_sem_amostras.py --amostras DIR --proprias DIR --sementes DIR DESTINO ORIGEM...
 """
@@ -70,7 +71,8 @@ def main():
     proibidas = set()
     for c in arquivos(o.amostras):
         proibidas |= janelas(le(c))
-    proibidas -= proprias
+    # a run of one or two bytes repeated (padding, '0's) tells nothing of a sample
+    proibidas = {j for j in proibidas - proprias if len(set(j)) > 4}
     copias = {hashlib.sha1(le(c)).hexdigest() for c in arquivos(o.sementes)}
     copias |= {hashlib.sha1(le(c)).hexdigest() for c in arquivos(o.amostras)}
 
