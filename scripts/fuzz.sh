@@ -9,8 +9,9 @@
 # (QUIRANTO_SAMPLES_DIR, else the folder the build was configured with) and the
 # tests' fixtures. With --sem-amostras the seeds come from the fixtures alone and
 # the grown corpus is build-fuzz/corpus-sem-amostras/<target>, the one
-# scripts/fuzz-corpus.sh takes into the kept corpus. An input that crashes a target is kept in build-fuzz/achados/ and
-# makes the script fail, as does a target that does not build.
+# scripts/fuzz-corpus.sh takes into the kept corpus. An input that crashes a
+# target is kept in build-fuzz/achados/ and makes the script fail, as does a
+# target that does not build.
 #   scripts/fuzz.sh [--jobs JOBS] [--sem-amostras] [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,7 +78,7 @@ OPCOES=(-timeout=20 -rss_limit_mb=2560)
 amostras=${QUIRANTO_SAMPLES_DIR:-$(sed -n 's/^QUIRANTO_SAMPLES:PATH=//p' "$B/CMakeCache.txt")}
 proibidos=$(mktemp)
 trap 'rm -f "$proibidos"' EXIT
-{ find "$SEMENTES" -type f -print0; [ -d "$amostras" ] && find "$amostras" -type f -print0; } \
+{ find "$SEMENTES" -type f -print0; if [ -d "$amostras" ]; then find "$amostras" -type f -print0; fi; } \
   | xargs -0 -r sha1sum | cut -d' ' -f1 | sort -u >"$proibidos"
 
 # Every input of the kept corpus, each run once; prints what it found.
