@@ -5,13 +5,13 @@
 # inputs that reach every feature any of them reaches). Only inputs the fuzzer made
 # go in, from runs whose seeds hold no sample; as a second guard, none equal to a
 # seed and none carrying a stretch of the shared samples (scripts/fuzz_sem_amostras.py). Each input is at most 64 KB and each target's
-# folder at most 2 MB (the merge is redone with shorter inputs until it fits). The
+# folder at most 3 MB (the merge is redone with shorter inputs until it fits). The
 # new kept corpus is replayed at the end; commit fuzz/corpus afterwards.
 #   scripts/fuzz-corpus.sh [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MAX_ENTRADA=$((64 * 1024))
-MAX_ALVO=$((2 * 1024 * 1024))
+MAX_ALVO=$((3 * 1024 * 1024))
 TODOS=(fuzz_forma_xml fuzz_leitor_nfe fuzz_cupom_sat fuzz_csv_mono fuzz_entradas_zip fuzz_extrato_pgdas fuzz_backup)
 ALVOS=("$@")
 if [ ${#ALVOS[@]} -eq 0 ]; then ALVOS=("${TODOS[@]}"); fi
