@@ -10,4 +10,9 @@ export WINEPREFIX="$(pwd)/build-windows/wineprefix" WINEDEBUG=-all
 cd build-windows
 # the prefix is made once, before tests start side by side
 [ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
-ctest --output-on-failure -j2
+# A test that fails runs once more, and only a second failure fails the run:
+# under Wine a test process that starts and kills many programs has crashed
+# once in a while inside Qt's process notifier (tst_morte_abrupta, about one
+# run in seven), which the Linux run and a second try never show. A real fault
+# fails both tries.
+ctest --output-on-failure -j2 --repeat until-pass:2
