@@ -13,6 +13,6 @@ cd build-windows
 # A test that fails runs once more, and only a second failure fails the run:
 # under Wine a test process that starts and kills many programs has crashed
 # once in a while inside Qt's process notifier (tst_morte_abrupta, about one
-# run in seven), which the Linux run and a second try never show. A real fault
+# run in seven here), which the Linux run never shows. A real fault
 # fails both tries.
 ctest --output-on-failure -j2 --repeat until-pass:2
