@@ -62,16 +62,21 @@ private:
     zipFile m_zf = nullptr;
 };
 
+// An entry name as stored: UTF-8 when the entry's flag says so, else code page
+// 437, the ZIP format's own.
+QString decodificaNome(const QByteArray &bruto, bool utf8);
+
 // An entry's name as the archive stores it, in bytes, with its flags.
 struct NomeBruto {
     QByteArray nome;
     uLong flag = 0;
     ZPOS64_T tamanho = 0;
+    QString texto() const { return decodificaNome(nome, (flag & FLAG_UTF8) != 0); }
 };
 // The current entry's stored name; false when its header cannot be read.
 bool nomeAtual(unzFile uf, NomeBruto &saida);
 
-// The names of every entry (UTF-8 flag honoured, else Latin-1), in directory
+// The names of every entry (decoded as decodificaNome does), in directory
 // order; empty when the archive cannot be listed.
 QStringList nomes(unzFile uf);
 

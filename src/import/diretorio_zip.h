@@ -15,10 +15,6 @@ namespace diretorioZip {
 // past this is refused before any of it is read.
 constexpr quint64 LIMITE_ENTRADA = quint64(64) * 1024 * 1024;
 
-// An entry name as stored: UTF-8 when the entry's flag says so, else code page
-// 437, the ZIP format's own.
-QString decodificaNome(const QByteArray &bruto, bool utf8);
-
 enum class Tipo {
     Nota,       // an "*.xml" entry to read
     Oculta,     // a part of its path starts a hidden name, or it sits in "__MACOSX"

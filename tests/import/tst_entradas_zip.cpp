@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bruto);
         QFETCH(bool, utf8);
         QFETCH(QString, nome);
-        QCOMPARE(diretorioZip::decodificaNome(bruto, utf8), nome);
+        QCOMPARE(zipio::decodificaNome(bruto, utf8), nome);
     }
 };
 
