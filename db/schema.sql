@@ -181,3 +181,45 @@ INSERT INTO CFOP (CFOP) SELECT '6115' WHERE NOT EXISTS (SELECT 1 FROM CFOP WHERE
 INSERT INTO CFOP (CFOP) SELECT '5117' WHERE NOT EXISTS (SELECT 1 FROM CFOP WHERE CFOP = '5117');
 INSERT INTO CFOP (CFOP) SELECT '6117' WHERE NOT EXISTS (SELECT 1 FROM CFOP WHERE CFOP = '6117');
 PRAGMA user_version = 6;
+
+-- versão 7: what the retification of the PGDAS-D needs. The saved item keeps
+-- the establishment that issued its document (its CNPJ, 14 characters without
+-- the mask) and whether its ICMS was already charged by substitution ('S': the
+-- company is the substituted one, CSOSN 500 or CST 60; 'N' otherwise); both
+-- NULL on an item saved before, whose month must be imported again for the
+-- retification. Per project, period, establishment and activity, what the
+-- imported extract declared: its revenue, the taxes of its table, and its
+-- parcels with the qualifiers ticked.
+ALTER TABLE QUIRANTO ADD COLUMN ESTABELECIMENTO VARCHAR(14);
+ALTER TABLE QUIRANTO ADD COLUMN ICMSST VARCHAR(1);
+CREATE TABLE PGDAS_ATIVIDADE (
+  ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+  PROJETO         INTEGER NOT NULL,
+  ANO             VARCHAR(4) NOT NULL,
+  MES             VARCHAR(2) NOT NULL,
+  ESTABELECIMENTO VARCHAR(14) NOT NULL,
+  ORDEM           INTEGER NOT NULL,      -- the activity's place in the extract, from 1
+  ATIVIDADE       VARCHAR(400) NOT NULL, -- as printed, white space collapsed
+  RECEITA         REAL,                  -- "Receita Bruta Informada"
+  IRPJ            REAL,
+  CSLL            REAL,
+  COFINS          REAL,
+  PIS             REAL,
+  CPP             REAL,
+  ICMS            REAL,
+  IPI             REAL,
+  ISS             REAL,
+  TOTAL           REAL
+);
+CREATE INDEX IX_PGDAS_ATIVIDADE_PERIODO ON PGDAS_ATIVIDADE (PROJETO, ANO, MES);
+CREATE TABLE PGDAS_PARCELA (
+  ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+  ATIVIDADE INTEGER NOT NULL,            -- PGDAS_ATIVIDADE.ID
+  NUMERO    INTEGER NOT NULL,
+  VALOR     REAL,
+  ST_ICMS   VARCHAR(1),                  -- 'S': "Substituição tributária de:" names ICMS
+  MONO      VARCHAR(1),                  -- 'S': "Tributação monofásica de:" names COFINS and PIS
+  QUALIFICACAO VARCHAR(400)              -- the qualifier lines as printed, white space collapsed
+);
+CREATE INDEX IX_PGDAS_PARCELA_ATIVIDADE ON PGDAS_PARCELA (ATIVIDADE);
+PRAGMA user_version = 7;

@@ -34,6 +34,9 @@ struct Registro {
     bool pago = false;
     QDate dataPagamento;
     QString arquivo;
+    // what the extract declared per establishment and activity (PGDAS_ATIVIDADE,
+    // PGDAS_PARCELA); empty for a list, or an extract saved before they were kept
+    QList<extratoPgdas::Estabelecimento> estabelecimentos;
 
     QString anomes() const { return ano + mes; }
     bool ehExtrato() const { return origem == ORIGEM_EXTRATO; }

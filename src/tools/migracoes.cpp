@@ -91,6 +91,7 @@ const std::vector<Passo> &passos()
         {4, removeAliquotasRepetidas, {}, {}},             // one row of rates a month
         {5, {}, {}, {}},                                   // the item's access key and a mark decided by hand
         {6, {}, {}, {}},                                   // the company's CNPJ; the default sales CFOPs
+        {7, {}, {}, {}},                                   // establishment and ICMS-ST of the item; the extract's activities
     };
     return p;
 }

@@ -126,12 +126,13 @@ QString dadosDaVersao(int versao)
 }
 
 // The rows of a table of an earlier release as the update leaves them: the
-// saved items gain an access key (none known) and the mark decided by hand (N),
-// the projects an empty CNPJ.
+// saved items gain an access key (none known), the mark decided by hand (N) and
+// neither establishment nor ICMS-ST (unknown until imported again), the
+// projects an empty CNPJ.
 QStringList comColunasNovas(const QString &tabela, QStringList linhas)
 {
     if (tabela == u"QUIRANTO")
-        for (QString &l : linhas) l += QStringLiteral("|n:|t:N");
+        for (QString &l : linhas) l += QStringLiteral("|n:|t:N|n:|n:");
     if (tabela == u"PERICIA")
         for (QString &l : linhas) l += QStringLiteral("|n:");
     return linhas;
