@@ -91,12 +91,15 @@ void confiaTambem(const QList<QSslCertificate> &certificados) { g_extras = certi
 
 QString Download::arquivoFinal() const { return QDir(pastaDestino).filePath(nomeArquivo); }
 
-void Download::baixa()
+namespace {
+
+// Refused before anything is fetched: an address the program must not reach,
+// a name that is not a plain file of the folder, a folder that cannot be made.
+void confereDestino(const QUrl &url, const QString &nomeArquivo, const QString &pastaDestino)
 {
-    const QString endereco = url.toDisplayString();
     if (!enderecoPermitido(url)) {
         throw ErroDownload(QStringLiteral("Endereço de download recusado: %1 (somente https://, ou http:// "
-                                          "para este computador)").arg(endereco));
+                                          "para este computador)").arg(url.toDisplayString()));
     }
     if (nomeArquivo.isEmpty() || nomeArquivo.contains(u'/') || nomeArquivo.contains(u'\\')
         || nomeArquivo == QLatin1String(".") || nomeArquivo == QLatin1String("..")) {
@@ -104,6 +107,174 @@ void Download::baixa()
     }
     if (!QDir().mkpath(pastaDestino))
         throw ErroDownload(QStringLiteral("Não foi possível criar a pasta: %1").arg(QDir::toNativeSeparators(pastaDestino)));
+}
+
+QNetworkRequest pedidoPara(const QUrl &url, int tempoLimiteMs)
+{
+    QNetworkRequest pedido(url);
+    pedido.setTransferTimeout(tempoLimiteMs);
+    pedido.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quiranto"));
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !g_extras.isEmpty()) {
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.addCaCertificates(g_extras);
+        pedido.setSslConfiguration(conf);
+    }
+    return pedido;
+}
+
+Download::Monitor monitorDe(qint64 aBaixar, qint64 recebidos, qint64 msDecorridos)
+{
+    Download::Monitor m;
+    m.aBaixar = aBaixar;
+    m.baixados = recebidos;
+    const double decorridos = double(msDecorridos) / 1000.0;
+    m.velocidadeMedia = decorridos > 0 ? (double(recebidos) / 1024.0) / decorridos : 0.0;
+    if (m.velocidadeMedia > 0 && aBaixar > 0)
+        m.segundos = int(std::llround(double(aBaixar - recebidos) / 1024.0 / m.velocidadeMedia));
+    else
+        m.segundos = int(decorridos);
+    return m;
+}
+
+// How the answer ended, as the reply tells it once finished.
+struct Desfecho {
+    int codigo = 0;
+    QNetworkReply::NetworkError erroRede = QNetworkReply::NoError;
+    QString detalheRede, frase;
+    qint64 esperado = 0;
+};
+
+// Why an answer we did not cut short is not a complete file; empty when it is.
+QString motivoDoDesfecho(const Desfecho &d, qint64 recebidos)
+{
+    if (d.codigo != 0 && !respostaCompleta(d.codigo))
+        return QStringLiteral("o servidor respondeu %1").arg(d.codigo)
+               + (d.frase.isEmpty() ? QString() : QStringLiteral(" (") + d.frase + u')');
+    if (d.erroRede != QNetworkReply::NoError) return motivoRede(d.erroRede, d.detalheRede);
+    if (d.codigo == 0) return QStringLiteral("resposta sem código de situação");
+    if (d.esperado > 0 && recebidos != d.esperado)
+        return QStringLiteral("arquivo incompleto (%1 de %2 bytes)").arg(recebidos).arg(d.esperado);
+    return {};
+}
+
+// One reply followed to its end inside a local event loop: its blocks written
+// to the file, the caller's handlers told, a refused redirect or a failed
+// write ending it.
+class Transferencia {
+public:
+    Transferencia(QFile &arquivo, const QString &parcial, const Download &d)
+        : m_arquivo(arquivo), m_parcial(parcial), m_aoStatus(d.aoStatus), m_aoMonitor(d.aoMonitor)
+    {
+    }
+
+    Desfecho executa(QNetworkReply *resposta)
+    {
+        m_resposta = resposta;
+        m_relogio.start();
+        QObject::connect(resposta, &QNetworkReply::redirected, resposta, [this](const QUrl &destino) {
+            if (enderecoPermitido(destino)) Q_EMIT m_resposta->redirectAllowed();
+            else interrompe(QStringLiteral("redirecionamento recusado para %1").arg(destino.toDisplayString()));
+        });
+        QObject::connect(resposta, &QNetworkReply::metaDataChanged, resposta, [this] { aoCabecalho(); });
+        QObject::connect(resposta, &QNetworkReply::readyRead, resposta, [this] { aoBloco(); });
+        QEventLoop laco;
+        QObject::connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
+        if (!resposta->isFinished()) laco.exec(QEventLoop::ExcludeUserInputEvents);
+
+        Desfecho d;
+        d.codigo = status();
+        d.erroRede = resposta->error();
+        d.detalheRede = resposta->errorString();
+        d.frase = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        d.esperado = total();
+        QObject::disconnect(resposta, nullptr, nullptr, nullptr);
+        return d;
+    }
+
+    // Set when we cut the transfer short.
+    const QString &falha() const { return m_falha; }
+    qint64 recebidos() const { return m_recebidos; }
+
+    // Fechou, to a caller that was told Conectou and whose handlers did not fail.
+    void avisaFim(qint64 esperado)
+    {
+        if (m_conectou && m_aoStatus) chama([&] { m_aoStatus(Download::Razao::Fechou, esperado, m_recebidos); });
+    }
+    // A handler's error, raised now that the loop is left.
+    void relancaErroDoHandler() const
+    {
+        if (m_erroHandler) std::rethrow_exception(m_erroHandler);
+    }
+
+private:
+    int status() const { return m_resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+    qint64 total() const
+    {
+        const qint64 t = m_resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        return t > 0 ? t : qint64(0);
+    }
+
+    void interrompe(const QString &motivo)
+    {
+        if (m_falha.isEmpty()) m_falha = motivo;
+        m_resposta->abort();
+    }
+
+    // A handler's error must not cross the event loop: it ends the transfer and
+    // is raised once the loop is left.
+    void chama(const std::function<void()> &f)
+    {
+        if (m_erroHandler) return;
+        try {
+            f();
+        } catch (...) {
+            m_erroHandler = std::current_exception();
+            interrompe(QStringLiteral("interrompido"));
+        }
+    }
+
+    void aoCabecalho()
+    {
+        if (m_conectou || status() == 0 || (status() >= 300 && status() < 400)) return;
+        m_conectou = true;
+        if (m_aoStatus) chama([&] { m_aoStatus(Download::Razao::Conectou, total(), 0); });
+    }
+
+    void aoBloco()
+    {
+        const QByteArray bloco = m_resposta->readAll();
+        if (!respostaCompleta(status()) || !m_falha.isEmpty()) return;   // an error page is not data
+        if (m_arquivo.write(bloco) != bloco.size()) {
+            interrompe(QStringLiteral("não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(m_parcial)));
+            return;
+        }
+        m_recebidos += bloco.size();
+        const qint64 aBaixar = total();
+        if (m_aoStatus) chama([&] { m_aoStatus(Download::Razao::LeuBloco, aBaixar, m_recebidos); });
+        if (m_aoMonitor) {
+            const Download::Monitor m = monitorDe(aBaixar, m_recebidos, m_relogio.elapsed());
+            chama([&] { m_aoMonitor(m); });
+        }
+    }
+
+    QFile &m_arquivo;
+    const QString m_parcial;
+    const Download::AoStatus &m_aoStatus;
+    const Download::AoMonitor &m_aoMonitor;
+    QNetworkReply *m_resposta = nullptr;
+    QElapsedTimer m_relogio;
+    bool m_conectou = false;
+    qint64 m_recebidos = 0;
+    QString m_falha;
+    std::exception_ptr m_erroHandler;
+};
+
+}
+
+void Download::baixa()
+{
+    const QString endereco = url.toDisplayString();
+    confereDestino(url, nomeArquivo, pastaDestino);
 
     const QString final = arquivoFinal();
     // A name of its own beside the final file: two transfers of the same file
@@ -119,101 +290,11 @@ void Download::baixa()
 
     QNetworkAccessManager rede;
     rede.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkRequest pedido(url);
-    pedido.setTransferTimeout(tempoLimiteMs);
-    pedido.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quiranto"));
-    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !g_extras.isEmpty()) {
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        conf.addCaCertificates(g_extras);
-        pedido.setSslConfiguration(conf);
-    }
-
     m_estado = Estado::Baixando;
-    bool conectou = false;
-    qint64 recebidos = 0;
-    QString falha;                 // set when the transfer was cut short by us
-    std::exception_ptr erroHandler;
-    QElapsedTimer relogio;
-    relogio.start();
+    Transferencia t(arquivo, parcial, *this);
+    const Desfecho fim = t.executa(rede.get(pedidoPara(url, tempoLimiteMs)));
 
-    QNetworkReply *resposta = rede.get(pedido);
-    auto status = [&] { return resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    auto total = [&] {
-        const qint64 t = resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        return t > 0 ? t : qint64(0);
-    };
-    auto interrompe = [&](const QString &motivo) {
-        if (falha.isEmpty()) falha = motivo;
-        resposta->abort();
-    };
-    // A handler's error must not cross the event loop: it ends the transfer and
-    // is raised once the loop is left.
-    auto chama = [&](const std::function<void()> &f) {
-        if (erroHandler) return;
-        try {
-            f();
-        } catch (...) {
-            erroHandler = std::current_exception();
-            interrompe(QStringLiteral("interrompido"));
-        }
-    };
-
-    QObject::connect(resposta, &QNetworkReply::redirected, resposta, [&](const QUrl &destino) {
-        if (enderecoPermitido(destino)) Q_EMIT resposta->redirectAllowed();
-        else interrompe(QStringLiteral("redirecionamento recusado para %1").arg(destino.toDisplayString()));
-    });
-    QObject::connect(resposta, &QNetworkReply::metaDataChanged, resposta, [&] {
-        if (conectou || status() == 0 || (status() >= 300 && status() < 400)) return;
-        conectou = true;
-        if (aoStatus) chama([&] { aoStatus(Razao::Conectou, total(), 0); });
-    });
-    QObject::connect(resposta, &QNetworkReply::readyRead, resposta, [&] {
-        const QByteArray bloco = resposta->readAll();
-        if (!respostaCompleta(status()) || !falha.isEmpty()) return;   // an error page is not data
-        if (arquivo.write(bloco) != bloco.size()) {
-            interrompe(QStringLiteral("não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(parcial)));
-            return;
-        }
-        recebidos += bloco.size();
-        const qint64 aBaixar = total();
-        if (aoStatus) chama([&] { aoStatus(Razao::LeuBloco, aBaixar, recebidos); });
-        if (aoMonitor) {
-            Monitor m;
-            m.aBaixar = aBaixar;
-            m.baixados = recebidos;
-            const double decorridos = double(relogio.elapsed()) / 1000.0;
-            m.velocidadeMedia = decorridos > 0 ? (double(recebidos) / 1024.0) / decorridos : 0.0;
-            if (m.velocidadeMedia > 0 && aBaixar > 0)
-                m.segundos = int(std::llround(double(aBaixar - recebidos) / 1024.0 / m.velocidadeMedia));
-            else
-                m.segundos = int(decorridos);
-            chama([&] { aoMonitor(m); });
-        }
-    });
-    QEventLoop laco;
-    QObject::connect(resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
-    if (!resposta->isFinished()) laco.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const int codigo = status();
-    const QNetworkReply::NetworkError erroRede = resposta->error();
-    const QString detalheRede = resposta->errorString();
-    const QString frase = resposta->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const qint64 esperado = total();
-    QObject::disconnect(resposta, nullptr, nullptr, nullptr);
-
-    QString motivo = falha;
-    if (motivo.isEmpty()) {
-        if (codigo != 0 && !respostaCompleta(codigo)) {
-            motivo = QStringLiteral("o servidor respondeu %1").arg(codigo)
-                     + (frase.isEmpty() ? QString() : QStringLiteral(" (") + frase + u')');
-        } else if (erroRede != QNetworkReply::NoError) {
-            motivo = motivoRede(erroRede, detalheRede);
-        } else if (codigo == 0) {
-            motivo = QStringLiteral("resposta sem código de situação");
-        } else if (esperado > 0 && recebidos != esperado) {
-            motivo = QStringLiteral("arquivo incompleto (%1 de %2 bytes)").arg(recebidos).arg(esperado);
-        }
-    }
+    QString motivo = t.falha().isEmpty() ? motivoDoDesfecho(fim, t.recebidos()) : t.falha();
     if (motivo.isEmpty() && arquivo.error() != QFileDevice::NoError)
         motivo = QStringLiteral("não foi possível gravar o arquivo %1").arg(QDir::toNativeSeparators(parcial));
     if (motivo.isEmpty()) {
@@ -226,19 +307,19 @@ void Download::baixa()
         } catch (const Erro &e) {
             temporario.reset();
             m_estado = Estado::Parado;
-            if (conectou && aoStatus) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
+            t.avisaFim(fim.esperado);
             throw ErroDownload(e.texto());
         }
-        if (conectou && aoStatus) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
+        t.avisaFim(fim.esperado);
         m_estado = Estado::Parado;
-        if (erroHandler) std::rethrow_exception(erroHandler);
+        t.relancaErroDoHandler();
         return;
     }
 
     temporario.reset();   // removes what was written
     m_estado = Estado::Parado;
-    if (conectou && aoStatus && !erroHandler) chama([&] { aoStatus(Razao::Fechou, esperado, recebidos); });
-    if (erroHandler) std::rethrow_exception(erroHandler);
+    t.avisaFim(fim.esperado);
+    t.relancaErroDoHandler();
     throw ErroDownload(QStringLiteral("Falha no download de %1: %2.").arg(endereco, motivo));
 }
 
