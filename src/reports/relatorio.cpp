@@ -68,6 +68,15 @@ Controle numeroPagina(double x, double y, double w, double h, Fonte f)
     return c;
 }
 
+Controle desenho(double x, double y, double w, double h, Pintura pintura)
+{
+    Controle c;
+    c.tipo = Tipo::Desenho;
+    c.caixa = QRectF(x, y, w, h);
+    c.pintura = std::move(pintura);
+    return c;
+}
+
 Controle linha(double x, double y, double w)
 {
     Controle c;
@@ -93,15 +102,29 @@ Documento::Documento(Layout layout, TabelaRelatorio dados) : m_layout(std::move(
         if (c < 0) throw Erro(QStringLiteral("Campo %1 não encontrado").arg(k));
         m_chave.push_back(c);
     }
+    if (!m_layout.colunaFaixa.isEmpty()) {
+        const int c = m_dados.coluna(m_layout.colunaFaixa);
+        if (c < 0) throw Erro(QStringLiteral("Campo %1 não encontrado").arg(m_layout.colunaFaixa));
+        QHash<QString, int> indice;
+        for (auto it = m_layout.detalhes.cbegin(); it != m_layout.detalhes.cend(); ++it) {
+            indice.insert(it.key(), int(m_detalhes.size()));
+            m_detalhes << it.value();
+        }
+        m_detalheDaLinha.reserve(size_t(m_dados.linhas()));
+        for (int i = 0; i < m_dados.linhas(); ++i) m_detalheDaLinha.push_back(indice.value(m_dados.texto(i, c), -1));
+    }
     pagina();
 }
 
-const Banda &Documento::banda(Faixa f) const
+const Banda &Documento::banda(Faixa f, int linha) const
 {
     switch (f) {
     case Faixa::CabecalhoPagina: return m_layout.cabecalhoPagina;
     case Faixa::CabecalhoGrupo: return m_layout.cabecalhoGrupo;
-    case Faixa::Detalhe: return m_layout.detalhe;
+    case Faixa::Detalhe:
+        if (linha >= 0 && size_t(linha) < m_detalheDaLinha.size() && m_detalheDaLinha[size_t(linha)] >= 0)
+            return m_detalhes[m_detalheDaLinha[size_t(linha)]];
+        return m_layout.detalhe;
     case Faixa::ResumoGrupo: return m_layout.resumoGrupo;
     case Faixa::Resumo: return m_layout.resumo;
     case Faixa::RodapePagina: break;
@@ -118,7 +141,6 @@ void Documento::pagina()
     const Banda &cab = m_layout.cabecalhoPagina;
     const Banda &rod = m_layout.rodapePagina;
     const Banda &cg = m_layout.cabecalhoGrupo;
-    const Banda &det = m_layout.detalhe;
     const Banda &rg = m_layout.resumoGrupo;
     const Banda &res = m_layout.resumo;
     const double topo = MARGEM;
@@ -180,8 +202,9 @@ void Documento::pagina()
     double y = 0;
     auto coloca = [&](Faixa f, int linha, qint32 valores = -1) {
         m_colocacoes.push_back({f, linha, float(y), valores});
-        y += banda(f).altura;
+        y += banda(f, linha).altura;
     };
+    const int colNovaPagina = m_layout.colunaNovaPagina.isEmpty() ? -1 : m_dados.coluna(m_layout.colunaNovaPagina);
     auto abrePagina = [&](int linha) {
         m_inicioPagina.push_back(qint32(m_colocacoes.size()));
         y = topo;
@@ -207,14 +230,16 @@ void Documento::pagina()
         }
         acumula(accRg, colsRg, i);
         acumula(accRes, colsRes, i);
-        const double precisa = det.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
-        if (y + precisa > fundo + 1e-6 && y > inicioCorpo + 1e-6) {
+        const Banda &detLinha = banda(Faixa::Detalhe, i);
+        const double precisa = detLinha.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
+        const bool quebra = colNovaPagina >= 0 && !m_dados.texto(i, colNovaPagina).isEmpty();
+        if ((quebra || y + precisa > fundo + 1e-6) && y > inicioCorpo + 1e-6) {
             fechaPagina(i - 1);
             abrePagina(i);
             if (temGrupo && !inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
         }
         if (inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
-        if (det.existe()) coloca(Faixa::Detalhe, i);
+        if (detLinha.existe()) coloca(Faixa::Detalhe, i);
         if (fim && rg.existe()) coloca(Faixa::ResumoGrupo, i, fecha(rg, accRg, colsRg));
     }
     if (res.existe()) {
@@ -237,11 +262,12 @@ std::vector<Documento::Colocacao> Documento::colocacoes(int pagina) const
 
 Valor Documento::valor(const Colocacao &c, int controle, int pagina) const
 {
-    const Controle &ct = banda(c.faixa).controles[controle];
+    const Controle &ct = banda(c.faixa, c.linha).controles[controle];
     switch (ct.tipo) {
     case Tipo::Texto: return Valor::deTexto(ct.texto);
     case Tipo::NumeroPagina: return Valor::deNumero(Decimal::deInteiro(pagina + 1));
-    case Tipo::Linha: return {};
+    case Tipo::Linha:
+    case Tipo::Desenho: return {};
     case Tipo::Agregado:
         if (c.valores >= 0) return m_agregados[size_t(c.valores)][size_t(controle)];
         [[fallthrough]];
@@ -264,7 +290,7 @@ Valor Documento::valor(const Colocacao &c, int controle, int pagina) const
 QStringList Documento::textos(const Colocacao &c, int pagina) const
 {
     QStringList r;
-    const Banda &b = banda(c.faixa);
+    const Banda &b = banda(c.faixa, c.linha);
     for (int k = 0; k < b.controles.size(); ++k) {
         const Controle &ct = b.controles[k];
         const Valor v = valor(c, k, pagina);
@@ -279,7 +305,7 @@ void Documento::paintPage(int pagina, QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Colocacao &c : colocacoes(pagina)) {
-        const Banda &b = banda(c.faixa);
+        const Banda &b = banda(c.faixa, c.linha);
         const QStringList txt = textos(c, pagina);
         for (int k = 0; k < b.controles.size(); ++k) {
             const Controle &ct = b.controles[k];
@@ -287,6 +313,14 @@ void Documento::paintPage(int pagina, QPainter &painter) const
             if (ct.tipo == Tipo::Linha) {
                 painter.setPen(QPen(Qt::black, 0.8));
                 painter.drawLine(QPointF(caixa.left(), caixa.top()), QPointF(caixa.right(), caixa.top()));
+                continue;
+            }
+            if (ct.tipo == Tipo::Desenho) {
+                if (ct.pintura) {
+                    painter.save();
+                    ct.pintura(painter, caixa);
+                    painter.restore();
+                }
                 continue;
             }
             const QString &s = txt[k];

@@ -50,12 +50,15 @@ struct Valor {
 // decimals as they need, decimal comma).
 QString mostra(const Valor &v, const QString &mascara);
 
-enum class Tipo { Texto, Campo, Agregado, NumeroPagina, Linha };
+// Desenho: a picture the control paints itself in its box (a chart).
+enum class Tipo { Texto, Campo, Agregado, NumeroPagina, Linha, Desenho };
 enum class Info { Soma, Contagem, Simples };
 
 // Current values of the aggregates already taken in the same band, by name.
 using Valores = QHash<QString, Valor>;
 using Calculo = std::function<Valor(const Valores &)>;
+// Paints a Desenho control in its box (page units), on the painter of the page.
+using Pintura = std::function<void(QPainter &, const QRectF &)>;
 
 struct Controle {
     Tipo tipo = Tipo::Texto;
@@ -71,6 +74,7 @@ struct Controle {
     QString seNulo;      // a field's text for a null number
     QString colunaSeNulo;   // a text column whose value, when not empty, shows instead of a null number
     QString tituloPlanilha;   // a detail field's column title in the spreadsheet
+    Pintura pintura;     // what a Desenho control paints
 };
 
 // Control builders, so layouts read as tables.
@@ -81,6 +85,7 @@ Controle agregado(double x, double y, double w, double h, const QString &coluna,
                   Alinha a = Alinha::Esquerda, const QString &mascara = {});
 Controle numeroPagina(double x, double y, double w, double h, Fonte f = {});
 Controle linha(double x, double y, double w);
+Controle desenho(double x, double y, double w, double h, Pintura pintura);
 
 struct Banda {
     double altura = 0;
@@ -100,6 +105,16 @@ struct Layout {
     Banda resumoGrupo;
     Banda resumo;
     Banda rodapePagina;
+    // Rows of several kinds: a row's detail band is detalhes[its text in
+    // colunaFaixa], the plain detalhe for a kind not listed.
+    QString colunaFaixa;
+    QHash<QString, Banda> detalhes;
+    // A row whose text in this column is not empty opens a new page (unless
+    // the page has only its header so far).
+    QString colunaNovaPagina;
+    // Writes the report's spreadsheet when it is not the one sheet of detail
+    // lines salvaExcel makes: a report of several tables writes its own.
+    std::function<void(const QString &caminho)> planilha;
 };
 
 // The report built once from its rows: the pages are computed here, and each
@@ -141,9 +156,12 @@ private:
     std::vector<Colocacao> m_colocacoes;
     std::vector<qint32> m_inicioPagina;
     std::vector<std::vector<Valor>> m_agregados;
+    // with colunaFaixa: the detail bands by kind and each row's (-1: detalhe)
+    QList<Banda> m_detalhes;
+    std::vector<qint32> m_detalheDaLinha;
 
     void pagina();
-    const Banda &banda(Faixa f) const;
+    const Banda &banda(Faixa f, int linha = -1) const;
 };
 
 }

@@ -36,6 +36,20 @@ void confirma(QSaveFile &arquivo)
     if (!arquivo.commit()) falhaGravacao(arquivo.fileName(), arquivo.errorString());
 }
 
+// The file written under a temporary name takes the final one only when whole.
+void entrega(const QString &temporario, const QString &caminho)
+{
+    QFile gerado(temporario);
+    if (!gerado.open(QIODevice::ReadOnly)) falhaGravacao(caminho, gerado.errorString());
+    QSaveFile arquivo(caminho);
+    abre(arquivo);
+    while (!gerado.atEnd()) {
+        const QByteArray bloco = gerado.read(1 << 20);
+        if (arquivo.write(bloco) != bloco.size()) falhaGravacao(caminho, arquivo.errorString());
+    }
+    confirma(arquivo);
+}
+
 }
 
 void desenha(const Documento &doc, QPagedPaintDevice &dispositivo, int de, int ate)
@@ -81,7 +95,9 @@ QList<QList<int>> linhasDaBanda(const Banda &b)
     QList<int> ordem;
     for (int k = 0; k < b.controles.size(); ++k) {
         const Controle &c = b.controles[k];
-        if (c.tipo == Tipo::Linha || c.tipo == Tipo::NumeroPagina || c.tituloPlanilha == QLatin1String("-")) continue;
+        if (c.tipo == Tipo::Linha || c.tipo == Tipo::NumeroPagina || c.tipo == Tipo::Desenho
+            || c.tituloPlanilha == QLatin1String("-"))
+            continue;
         ordem << k;
     }
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int c) {
@@ -196,6 +212,10 @@ void escreveBanda(Planilha &p, const Documento &doc, const Documento::Colocacao 
 
 void salvaExcel(const Documento &doc, const QString &caminho)
 {
+    if (doc.layout().planilha) {
+        doc.layout().planilha(caminho);
+        return;
+    }
     QTemporaryDir pasta;
     if (!pasta.isValid()) falhaGravacao(caminho, pasta.errorString());
     const QString temporario = pasta.filePath(QStringLiteral("relatorio.xlsx"));
@@ -236,15 +256,30 @@ void salvaExcel(const Documento &doc, const QString &caminho)
             if (c.faixa == Documento::Faixa::Resumo) escreveBanda(p, doc, c, lay.resumo);
         p.fecha();
     }
-    QFile gerado(temporario);
-    if (!gerado.open(QIODevice::ReadOnly)) falhaGravacao(caminho, gerado.errorString());
-    QSaveFile arquivo(caminho);
-    abre(arquivo);
-    while (!gerado.atEnd()) {
-        const QByteArray bloco = gerado.read(1 << 20);
-        if (arquivo.write(bloco) != bloco.size()) falhaGravacao(caminho, arquivo.errorString());
+    entrega(temporario, caminho);
+}
+
+void salvaLivro(const QString &caminho, const std::function<void(lxw_workbook *)> &escreve)
+{
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) falhaGravacao(caminho, pasta.errorString());
+    const QString temporario = pasta.filePath(QStringLiteral("relatorio.xlsx"));
+    const QByteArray tmp = pasta.path().toLocal8Bit();
+    lxw_workbook_options opcoes{};
+    opcoes.constant_memory = LXW_TRUE;
+    opcoes.tmpdir = const_cast<char *>(tmp.constData());
+    lxw_workbook *livro = workbook_new_opt(temporario.toLocal8Bit().constData(), &opcoes);
+    if (!livro) throw Erro(QStringLiteral("Não foi possível criar a planilha."));
+    try {
+        escreve(livro);
+    } catch (...) {
+        workbook_close(livro);
+        throw;
     }
-    confirma(arquivo);
+    const lxw_error e = workbook_close(livro);
+    if (e != LXW_NO_ERROR)
+        throw Erro(QStringLiteral("Não foi possível gravar a planilha: %1").arg(QString::fromUtf8(lxw_strerror(e))));
+    entrega(temporario, caminho);
 }
 
 }

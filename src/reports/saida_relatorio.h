@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
+struct lxw_workbook;
 
 namespace relatorio {
 
@@ -21,5 +23,10 @@ void salvaPdf(const Documento &doc, const QString &caminho);
 // detail line (numbers as numbers in "#,##0.00", texts as texts), then the
 // report summary's figures. Written as salvaPdf is.
 void salvaExcel(const Documento &doc, const QString &caminho);
+
+// A workbook of several sheets: `escreve` fills the libxlsxwriter workbook
+// (constant memory: each sheet's rows in order), which is then written as
+// salvaPdf writes. A failure throws Erro and leaves any earlier file as it was.
+void salvaLivro(const QString &caminho, const std::function<void(lxw_workbook *)> &escreve);
 
 }

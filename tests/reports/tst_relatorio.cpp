@@ -217,6 +217,67 @@ private Q_SLOTS:
         }
     }
 
+    // Rows of several kinds: each row takes its kind's band and height, a kind
+    // not listed the plain detail; a row marked to open a page does, except
+    // straight under a page header; a drawing control paints in its box.
+    void faixasPorTipo()
+    {
+        Layout l;
+        l.cabecalhoPagina.altura = 50;
+        l.cabecalhoPagina.controles << rotulo(7, 2, 100, 14, QStringLiteral("CAB"));
+        l.colunaFaixa = QStringLiteral("TIPO");
+        l.colunaNovaPagina = QStringLiteral("QUEBRA");
+        l.detalhe.altura = 20;
+        l.detalhe.controles << campo(9, 2, 200, 14, QStringLiteral("T"));
+        Banda titulo;
+        titulo.altura = 350;
+        titulo.controles << rotulo(9, 2, 200, 14, QStringLiteral("TÍTULO")) << campo(300, 2, 200, 14, QStringLiteral("T"));
+        QList<QRectF> pintadas;
+        titulo.controles << desenho(9, 40, 300, 200, [&](QPainter &p, const QRectF &r) {
+            pintadas << r;
+            p.fillRect(r, Qt::black);
+        });
+        l.detalhes.insert(QStringLiteral("TIT"), titulo);
+        l.rodapePagina.altura = 30;
+        TabelaRelatorio t({QStringLiteral("TIPO"), QStringLiteral("QUEBRA"), QStringLiteral("T")}, {});
+        t.adiciona({QStringLiteral("TIT"), QStringLiteral("S"), QStringLiteral("a")});   // first: no empty page
+        t.adiciona({QStringLiteral("?"), QString(), QStringLiteral("b")});
+        t.adiciona({QStringLiteral("TIT"), QStringLiteral("S"), QStringLiteral("c")});
+        t.adiciona({QString(), QString(), QStringLiteral("d")});
+        t.adiciona({QStringLiteral("TIT"), QString(), QStringLiteral("e")});
+        t.adiciona({QStringLiteral("TIT"), QString(), QStringLiteral("f")});   // does not fit under three
+        const Documento doc(l, t);
+        QCOMPARE(doc.paginas(), 3);
+        auto linhas = [&](int pg) {
+            QStringList r;
+            for (const auto &c : doc.colocacoes(pg))
+                if (c.faixa == Faixa::Detalhe) r << doc.textos(c, pg).join(u'|');
+            return r;
+        };
+        QCOMPARE(linhas(0), (QStringList{QStringLiteral("TÍTULO|a|"), QStringLiteral("b")}));
+        QCOMPARE(linhas(1), (QStringList{QStringLiteral("TÍTULO|c|"), QStringLiteral("d"), QStringLiteral("TÍTULO|e|")}));
+        QCOMPARE(linhas(2), (QStringList{QStringLiteral("TÍTULO|f|")}));
+        const auto cs = doc.colocacoes(1);
+        QCOMPARE(cs[2].y - cs[1].y, 350.0f);
+        QCOMPARE(cs[3].y - cs[2].y, 20.0f);
+
+        QImage img(794, 1123, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        doc.paintPage(0, p);
+        p.end();
+        QCOMPARE(pintadas.size(), 1);
+        // band heights are kept as floats
+        const QRectF esperada(MARGEM + 9, MARGEM + 50 + 40, 300, 200);
+        QVERIFY(qAbs(pintadas[0].x() - esperada.x()) < 0.01 && qAbs(pintadas[0].y() - esperada.y()) < 0.01);
+        QCOMPARE(pintadas[0].size(), esperada.size());
+        QCOMPARE(qGray(img.pixel(int(MARGEM) + 100, int(MARGEM) + 150)), 0);
+
+        Layout semColuna = l;
+        semColuna.colunaFaixa = QStringLiteral("NAO_HA");
+        QVERIFY_THROWS_EXCEPTION(Erro, Documento(semColuna, t));
+    }
+
     // Drawing touches the page: something is painted inside the margins and
     // nothing outside the page.
     void desenhaPagina()
