@@ -2,6 +2,7 @@
 #include "base/competencia.h"
 #include "base/decimal.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -33,13 +34,37 @@ struct Enquadramento {
     // after the 5th bracket's rule; in the 6th bracket ICMS is outside the DAS (zero)
     std::array<Decimal, QUANTOS_TRIBUTOS> percentual{};
     Decimal percentualDe(Tributo t) const { return percentual[indice(t)]; }
+    // each tax's part of the revenue as the exact fraction fator / divisor,
+    // which imposto() rounds once to the cent (percentual is it to 9 decimals)
+    std::array<Decimal, QUANTOS_TRIBUTOS> fator{}, divisor{};
 };
 
 // Nothing for an RBT12 in no bracket of the period's annex. A first month
 // (RBT12 zero) takes the first bracket.
 std::optional<Enquadramento> enquadra(Competencia pa, Decimal rbt12);
 
+// A given effective rate (percent) split over the taxes of a 2018 bracket
+// (1..6), with the 5th bracket's ICMS ceiling; rbt12 left zero. Nothing for a
+// period before 2018 or a bracket that does not exist.
+std::optional<Enquadramento> reparte(Competencia pa, int faixa, Decimal aliquotaEfetiva);
+
 // The tax on a base, rounded to cents, halves away from zero.
 Decimal imposto(const Enquadramento &e, Tributo t, Decimal base);
+
+// A parcel of an activity's revenue and the qualifiers that take taxes out of
+// its base.
+struct Parcela {
+    Decimal valor;
+    bool stIcms = false;       // ICMS "substituição tributária": no ICMS on it
+    bool monofasica = false;   // COFINS and PIS "tributação monofásica": neither on it
+};
+bool devido(Tributo t, const Parcela &p);
+
+// An activity's tax as the PGDAS-D computes it: each parcel that owes the tax
+// is taxed and rounded to cents on its own, and the cents are summed (in the
+// reference extract CSLL is 2,71 + 103,48 = 106,19, where the activity's
+// whole 44.114,00 would give 106,20). An activity keyed without parcels is one
+// parcel without qualifiers.
+Decimal imposto(const Enquadramento &e, Tributo t, const QList<Parcela> &parcelas);
 
 }

@@ -18,43 +18,26 @@ Decimal dec(double v) { return Decimal::deDouble(v); }
 
 std::optional<Partilha> Partilha::de(int ano, int mes, Decimal rbt12)
 {
-    Partilha p;
-    p.m_rbt12 = rbt12;
-    p.m_2018 = ano * 100 + mes >= 201801;
-    if (p.m_2018) {
-        // a first month (RBT12 zero) has no effective rate to divide out: the first bracket's nominal one
-        const auto r = rbt12.ehZero() ? std::nullopt : calculadora::calcula2018(rbt12.paraDouble());
-        if (!r && !rbt12.ehZero()) return std::nullopt;
-        const calculadora::Faixa2018 &f = r ? *r->faixa : calculadora::faixas2018().first();
-        p.m_nominal = dec(f.aliquota);
-        p.m_deducao = dec(f.deducao);
-        p.m_partePis = dec(f.pis);
-        p.m_parteCofins = dec(f.cofins);
-        if (r) {
+    // only the annex depends on the period
+    const std::optional<Competencia> pa = ano * 100 + mes >= 201801 ? Competencia::de(2018, 1) : Competencia::de(2017, 12);
+    const std::optional<anexoI::Enquadramento> e = anexoI::enquadra(*pa, rbt12);
+    if (!e) return std::nullopt;
+    Partilha p(*e);
+    p.m_pis2 = e->percentualDe(anexoI::Tributo::Pis).arredondado(2);
+    p.m_cofins2 = e->percentualDe(anexoI::Tributo::Cofins).arredondado(2);
+    // the calculator's figures, as its window shows them
+    if (e->anexo2018 && !rbt12.ehZero()) {
+        if (const auto r = calculadora::calcula2018(rbt12.paraDouble())) {
             p.m_pis2 = dec(r->pis).arredondado(2);
             p.m_cofins2 = dec(r->cofins).arredondado(2);
-        } else {
-            p.m_pis2 = (p.m_nominal * p.m_partePis / Decimal::deInteiro(100)).arredondado(2);
-            p.m_cofins2 = (p.m_nominal * p.m_parteCofins / Decimal::deInteiro(100)).arredondado(2);
         }
-    } else {
-        const calculadora::Faixa2012 *f = calculadora::faixa2012(rbt12.paraDouble());
-        if (!f) return std::nullopt;
-        p.m_partePis = p.m_pis2 = dec(f->pis);
-        p.m_parteCofins = p.m_cofins2 = dec(f->cofins);
     }
     return p;
 }
 
 Decimal Partilha::imposto(Decimal receita, Tributo t) const
 {
-    const Decimal parte = t == Tributo::Pis ? m_partePis : m_parteCofins;
-    const Decimal cem = Decimal::deInteiro(100);
-    if (!m_2018) return (receita * parte / cem).arredondado(2);
-    if (m_rbt12.ehZero()) return (receita * m_nominal * parte / Decimal::deInteiro(10000)).arredondado(2);
-    // revenue x effective rate x share, the one division last so nothing is rounded before the cents
-    const Decimal efetiva = m_rbt12 * m_nominal - m_deducao * cem;   // 100 x RBT12 x the effective fraction
-    return (receita * efetiva * parte / (m_rbt12 * Decimal::deInteiro(10000))).arredondado(2);
+    return anexoI::imposto(m_e, t == Tributo::Pis ? anexoI::Tributo::Pis : anexoI::Tributo::Cofins, receita);
 }
 
 QString LinhaLista::anomes() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/decimal.h"
+#include "tables/anexo_i.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,9 @@ public:
     // in no bracket of its annex.
     static std::optional<Partilha> de(int ano, int mes, Decimal rbt12);
 
-    bool anexo2018() const { return m_2018; }
+    bool anexo2018() const { return m_e.anexo2018; }
+    // the bracket and every tax's part, as the PGDAS-D computes them
+    const anexoI::Enquadramento &enquadramento() const { return m_e; }
     // The calculator's percentages, rounded to two decimals.
     Decimal pis() const { return m_pis2; }
     Decimal cofins() const { return m_cofins2; }
@@ -26,9 +29,8 @@ public:
     Decimal imposto(Decimal receita, Tributo t) const;
 
 private:
-    bool m_2018 = true;
-    Decimal m_rbt12, m_nominal, m_deducao;   // 2018
-    Decimal m_partePis, m_parteCofins;       // 2018: share of the effective rate; 2012: percent of revenue
+    explicit Partilha(const anexoI::Enquadramento &e) : m_e(e) {}
+    anexoI::Enquadramento m_e;
     Decimal m_pis2, m_cofins2;
 };
 
