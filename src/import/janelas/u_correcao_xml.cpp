@@ -8,7 +8,6 @@
 #include "janelas/seletor_pasta_ui.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -233,9 +232,9 @@ int TFrmCorrecaoXml::descartaveis() const
 void TFrmCorrecaoXml::atualizaBotoes()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{m_pasta, m_escolhe, m_subpastas, m_verificar})
-        w->setEnabled(!m_ocupada);
-    m_exportar->setEnabled(!m_ocupada && m_modelo->rowCount() > 0);
-    m_mover->setEnabled(!m_ocupada && descartaveis() > 0);
+        w->setEnabled(!m_ocupacao.ocupada());
+    m_exportar->setEnabled(!m_ocupacao.ocupada() && m_modelo->rowCount() > 0);
+    m_mover->setEnabled(!m_ocupacao.ocupada() && descartaveis() > 0);
 }
 
 void TFrmCorrecaoXml::DirectoryEdit1Escolhe()
@@ -246,18 +245,7 @@ void TFrmCorrecaoXml::DirectoryEdit1Escolhe()
 
 void TFrmCorrecaoXml::verifica(const QString &pasta, bool subpastas)
 {
-    // Clicks made meanwhile wait in the queue, as they would behind a busy window.
-    if (m_ocupada) return;
-    const AcaoLonga longa;
-    m_ocupada = true;
-    atualizaBotoes();
-    Execucao ex;
-    ex.progresso = [this](int posicao, int maximo) {
-        m_progresso->setRange(0, qMax(0, maximo));
-        m_progresso->setValue(posicao);
-    };
-    ex.pulso = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    executaAcao([&] {
+    m_ocupacao.executa(m_progresso, [&](const Execucao &ex) {
         std::vector<LinhaVerificacao> vazio;
         m_modelo->substitui(vazio);
         m_pastaVerificada.clear();
@@ -269,15 +257,13 @@ void TFrmCorrecaoXml::verifica(const QString &pasta, bool subpastas)
         m_modelo->substitui(r.linhas);
         mostraContagem(r.contagem);
     });
-    m_ocupada = false;
-    atualizaBotoes();
 }
 
 void TFrmCorrecaoXml::btnVerificarClick() { verifica(m_pasta->text().trimmed(), m_subpastas->isChecked()); }
 
 void TFrmCorrecaoXml::btnExportarClick()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     if (m_modelo->rowCount() == 0) {
         mensagemSimples(SEM_LINHAS);
         return;
@@ -295,7 +281,7 @@ void TFrmCorrecaoXml::btnExportarClick()
 
 void TFrmCorrecaoXml::btnMoverClick()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     const int n = descartaveis();
     if (n == 0) {
         mensagemSimples(QStringLiteral("Não há arquivos cancelados, denegados ou duplicados para mover."));

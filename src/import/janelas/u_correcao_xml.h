@@ -1,5 +1,6 @@
 #pragma once
 #include "app/projeto_atual.h"
+#include "import/janelas/ocupacao_ui.h"
 #include "import/verificacao_xml.h"
 #include "janelas/janelas_ui.h"
 
@@ -53,7 +54,7 @@ public:
     void btnExportarClick();        // "EXPORTAR"
     void btnMoverClick();           // "MOVER PARA DESCARTADOS"
 
-    bool podeFechar() override { return !m_ocupada; }
+    bool podeFechar() override { return !m_ocupacao.ocupada(); }
     const ModeloVerificacao &modelo() const { return *m_modelo; }
     // The folder of the rows shown (the box and the check box may have changed since).
     QString pastaVerificada() const { return m_pastaVerificada; }
@@ -78,6 +79,6 @@ private:
     ContagemProblemas m_contados{};
     QString m_pastaVerificada;
     bool m_subpastasVerificadas = false;
-    bool m_ocupada = false;
+    OcupacaoJanela m_ocupacao{[this](bool) { atualizaBotoes(); }};
     const ProjetoAtual *m_projeto = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "janelas/seletor_pasta_ui.h"
 #include "base/dialogos.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/ordem_tab_ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,7 +94,10 @@ QLabel *caixaLegenda(QWidget *pai, const QString &texto)
 TFrmNFE::TFrmNFE(const ProjetoAtual &projeto, QWidget *parent) : TFrmNFE(descricaoNfe(), projeto, parent) {}
 
 TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWidget *parent)
-    : JanelaFilha(parent), m_descricao(std::move(descricao)), m_projeto(projeto)
+    : JanelaFilha(parent), m_descricao(std::move(descricao)), m_projeto(projeto),
+      m_ocupacao([this](bool ocupada) {
+          for (QWidget *w : comandos()) w->setEnabled(!ocupada);
+      })
 {
     setObjectName(m_descricao.objeto);
     setWindowTitle(m_descricao.titulo);
@@ -106,27 +110,38 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWi
 
     QVBoxLayout *raiz = criaLayoutComFaixa(this, m_descricao.faixa);
     raiz->setSpacing(0);
-
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(8, 8, 8, 8);
     corpo->setSpacing(6);
     raiz->addLayout(corpo, 1);
 
-    // Folder row, and below the folder box what the load takes in besides its files
+    corpo->addLayout(montaLinhaPasta());
+    corpo->addLayout(montaArquivosEComandos());
+    montaListaItens(corpo);
+    corpo->addLayout(montaTotais());
+    ligaComandos();
+}
+
+// Folder row, and below the folder box what the load takes in besides its files.
+QLayout *TFrmNFE::montaLinhaPasta()
+{
     const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da carga"));
     m_pasta = caixa.pasta;
-    m_escolhe = caixa.escolhe;
-    m_pba = caixa.progresso;
+    m_escolhePasta = caixa.escolhe;
+    m_progressoCarga = caixa.progresso;
     m_carregar = botao(this, "SpeedButton1", m_descricao.botaoCarregar);
     m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
     m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
     m_subpastas->setToolTip(QStringLiteral("Carrega também os arquivos XML das subpastas"));
-    m_zip = new QCheckBox(QStringLiteral("LER ARQUIVOS ZIP"), this);
-    m_zip->setObjectName(QStringLiteral("chkZip"));
-    m_zip->setToolTip(QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
-    corpo->addLayout(caixa.dispoe(m_carregar, {m_subpastas, m_zip}));
+    m_lerZip = new QCheckBox(QStringLiteral("LER ARQUIVOS ZIP"), this);
+    m_lerZip->setObjectName(QStringLiteral("chkZip"));
+    m_lerZip->setToolTip(QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
+    return caixa.dispoe(m_carregar, {m_subpastas, m_lerZip});
+}
 
-    // Accepted files and the commands beside them
+// Accepted files, and the commands beside them.
+QLayout *TFrmNFE::montaArquivosEComandos()
+{
     auto *meio = new QHBoxLayout;
     m_lvValido = new QTableView(this);
     m_lvValido->setObjectName(QStringLiteral("LVvalido"));
@@ -144,46 +159,55 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWi
     m_lvValido->setTextElideMode(Qt::ElideMiddle);
     meio->addWidget(m_lvValido, 1);
 
-    auto *comandos = new QGridLayout;
-    comandos->setHorizontalSpacing(6);
-    comandos->setVerticalSpacing(6);
+    auto *grade = new QGridLayout;
+    grade->setHorizontalSpacing(6);
+    grade->setVerticalSpacing(6);
     m_importar = botao(this, "SpeedButton3", QStringLiteral("IMPORTAR"));
-    auto *previa = botao(this, "SpeedButton4", QStringLiteral("PRÉVIA"));
-    comandos->addWidget(m_importar, 0, 0);
-    comandos->addWidget(previa, 0, 1);
-
-    auto *legendas = new QHBoxLayout;
-    legendas->setSpacing(4);
-    auto *exTipi = new QToolButton(this);
-    exTipi->setObjectName(QStringLiteral("SpeedButton2"));
-    exTipi->setText(QStringLiteral("EX-TIPI"));
-    exTipi->setAccessibleName(QStringLiteral("EX-TIPI"));
-    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("MONO")), QStringLiteral("#b9d1ea"),
-                                QStringLiteral("black"), "tip01", &m_contadores[0]));
-    legendas->addWidget(legenda(this, exTipi, QStringLiteral("#ffff00"), QStringLiteral("black"), "tip02", &m_contadores[1]));
-    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("EXCLUSO")), QStringLiteral("#ff0000"),
-                                QStringLiteral("white"), "tip03", &m_contadores[2]));
-    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("FORA\nVIGÊNCIA")),
-                                QStringLiteral("#ff00ff"), QStringLiteral("white"), "tip04", &m_contadores[3]));
-    comandos->addLayout(legendas, 1, 0, 1, 3);
-
-    auto *nova = botao(this, "SpeedButton5", QStringLiteral("NOVA"));
-    auto *salvar = botao(this, "SpeedButton6", QStringLiteral("SALVAR"));
-    auto *excluir = botao(this, "SpeedButton7", QStringLiteral("EXCLUIR"));
-    comandos->addWidget(nova, 2, 0);
-    comandos->addWidget(salvar, 2, 1);
-    comandos->addWidget(excluir, 2, 2);
+    m_previa = botao(this, "SpeedButton4", QStringLiteral("PRÉVIA"));
+    grade->addWidget(m_importar, 0, 0);
+    grade->addWidget(m_previa, 0, 1);
+    grade->addLayout(montaLegenda(), 1, 0, 1, 3);
+    m_nova = botao(this, "SpeedButton5", QStringLiteral("NOVA"));
+    m_salvar = botao(this, "SpeedButton6", QStringLiteral("SALVAR"));
+    m_excluir = botao(this, "SpeedButton7", QStringLiteral("EXCLUIR"));
+    grade->addWidget(m_nova, 2, 0);
+    grade->addWidget(m_salvar, 2, 1);
+    grade->addWidget(m_excluir, 2, 2);
     m_pBAR = new QProgressBar(this);
     m_pBAR->setObjectName(QStringLiteral("pBAR"));
     m_pBAR->setAccessibleName(QStringLiteral("Progresso da gravação"));
     m_pBAR->setTextVisible(false);
     m_pBAR->setFixedHeight(14);
     m_pBAR->setValue(0);
-    comandos->addWidget(m_pBAR, 3, 0, 1, 3);
-    meio->addLayout(comandos);
-    corpo->addLayout(meio);
+    grade->addWidget(m_pBAR, 3, 0, 1, 3);
+    meio->addLayout(grade);
+    return meio;
+}
 
-    // Item list
+// The colour legend of the marks, each box over its counter; EX-TIPI is a button.
+QLayout *TFrmNFE::montaLegenda()
+{
+    auto *legendas = new QHBoxLayout;
+    legendas->setSpacing(4);
+    m_exTipi = new QToolButton(this);
+    m_exTipi->setObjectName(QStringLiteral("SpeedButton2"));
+    m_exTipi->setText(QStringLiteral("EX-TIPI"));
+    m_exTipi->setAccessibleName(QStringLiteral("EX-TIPI"));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("MONO")), QStringLiteral("#b9d1ea"),
+                                QStringLiteral("black"), "tip01", &m_contadores[LegendaMono]));
+    legendas->addWidget(legenda(this, m_exTipi, QStringLiteral("#ffff00"), QStringLiteral("black"), "tip02",
+                                &m_contadores[LegendaExTipi]));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("EXCLUSO")), QStringLiteral("#ff0000"),
+                                QStringLiteral("white"), "tip03", &m_contadores[LegendaExcluso]));
+    legendas->addWidget(legenda(this, caixaLegenda(this, QStringLiteral("FORA\nVIGÊNCIA")),
+                                QStringLiteral("#ff00ff"), QStringLiteral("white"), "tip04",
+                                &m_contadores[LegendaForaVigencia]));
+    return legendas;
+}
+
+// "PRODUTOS" and the item list.
+void TFrmNFE::montaListaItens(QVBoxLayout *corpo)
+{
     auto *rotuloProdutos = new QLabel(QStringLiteral("PRODUTOS"), this);
     rotuloProdutos->setStyleSheet(QStringLiteral("font-weight: bold;"));
     corpo->addWidget(rotuloProdutos);
@@ -203,15 +227,18 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWi
     m_listView1->horizontalHeader()->setSectionResizeMode(DESCRICAO, QHeaderView::Stretch);
     for (int c = MONO; c < N_COLUNAS_ITEM; ++c) m_listView1->setColumnHidden(c, true);
     corpo->addWidget(m_listView1, 1);
+}
 
-    // Totals band
+// The totals band: each read-only edit under its label (its buddy).
+QLayout *TFrmNFE::montaTotais()
+{
     auto *totais = new QHBoxLayout;
     totais->setSpacing(8);
-    int nTotal = 0;
-    auto total = [&](const char *nome, const QString &rotulo, const QString &inicial) {
+    const QStringList &rotulos = m_descricao.rotulosTotais;
+    auto total = [&](const char *nome, int rotulo, const QString &inicial) {
         auto *col = new QVBoxLayout;
         col->setSpacing(2);
-        auto *r = new QLabel(rotulo, this);
+        auto *r = new QLabel(rotulos.value(rotulo), this);
         r->setStyleSheet(QStringLiteral("font-weight: bold;"));
         auto *e = new QLineEdit(inicial, this);
         e->setObjectName(QString::fromLatin1(nome));
@@ -221,39 +248,35 @@ TFrmNFE::TFrmNFE(DescricaoImportacao descricao, const ProjetoAtual &projeto, QWi
         col->addWidget(r);
         col->addWidget(e);
         totais->addLayout(col, 1);
-        m_totais[size_t(nTotal++)] = e;
+        return e;
     };
-    const QStringList &rotulos = m_descricao.rotulosTotais;
-    total("Edit2", rotulos.value(0), QString());
-    total("Edit3", rotulos.value(1), QString());
-    total("Edit1", rotulos.value(2), QString());
-    total("Edit4", rotulos.value(3), QStringLiteral("0,0"));
-    total("Edit6", rotulos.value(4), QStringLiteral("0,00"));
-    corpo->addLayout(totais);
+    m_totais.itens = total("Edit2", 0, QString());
+    m_totais.bruto = total("Edit3", 1, QString());
+    m_totais.mono = total("Edit1", 2, QString());
+    m_totais.percentual = total("Edit4", 3, QStringLiteral("0,0"));
+    m_totais.economia = total("Edit6", 4, QStringLiteral("0,00"));
+    return totais;
+}
 
-    connect(m_escolhe, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
+void TFrmNFE::ligaComandos()
+{
+    connect(m_escolhePasta, &QToolButton::clicked, this, [this] { DirectoryEdit1Escolhe(); });
     connect(m_carregar, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(m_importar, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-    connect(previa, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
-    connect(nova, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(salvar, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
-    connect(excluir, &QPushButton::clicked, this, [this] { SpeedButton7Click(); });
-    connect(exTipi, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(m_previa, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
+    connect(m_nova, &QPushButton::clicked, this, [this] { SpeedButton5Click(); });
+    connect(m_salvar, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
+    connect(m_excluir, &QPushButton::clicked, this, [this] { SpeedButton7Click(); });
+    connect(m_exTipi, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(m_listView1, &QTableView::doubleClicked, this, [this] { ListView1DblClick(); });
-    m_comandos = {m_escolhe, m_subpastas, m_zip, m_carregar, m_importar, previa, nova, salvar, excluir, exTipi};
+    defineOrdemTab({m_pasta, m_escolhePasta, m_subpastas, m_lerZip, m_carregar, m_lvValido, m_importar, m_previa,
+                    m_exTipi, m_nova, m_salvar, m_excluir, m_listView1});
+}
 
-    setTabOrder(m_pasta, m_escolhe);
-    setTabOrder(m_escolhe, m_subpastas);
-    setTabOrder(m_subpastas, m_zip);
-    setTabOrder(m_zip, m_carregar);
-    setTabOrder(m_carregar, m_lvValido);
-    setTabOrder(m_lvValido, m_importar);
-    setTabOrder(m_importar, previa);
-    setTabOrder(previa, exTipi);
-    setTabOrder(exTipi, nova);
-    setTabOrder(nova, salvar);
-    setTabOrder(salvar, excluir);
-    setTabOrder(excluir, m_listView1);
+QList<QWidget *> TFrmNFE::comandos() const
+{
+    return {m_escolhePasta, m_subpastas, m_lerZip, m_carregar, m_importar, m_previa,
+            m_nova,         m_salvar,    m_excluir, m_exTipi};
 }
 
 void TFrmNFE::DirectoryEdit1Escolhe()
@@ -262,40 +285,18 @@ void TFrmNFE::DirectoryEdit1Escolhe()
     if (!pasta.isEmpty()) m_pasta->setText(pasta);
 }
 
-void TFrmNFE::executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra)
-{
-    if (!barra) barra = m_pba;
-    // Clicks made meanwhile wait in the queue, as they would behind a busy window.
-    if (m_ocupada) return;
-    const AcaoLonga longa;
-    m_ocupada = true;
-    const QList<QWidget *> botoes = m_comandos;
-    for (QWidget *b : botoes) b->setEnabled(false);
-
-    Execucao ex;
-    ex.progresso = [barra](int posicao, int maximo) {
-        barra->setRange(0, qMax(0, maximo));
-        barra->setValue(posicao);
-    };
-    ex.pulso = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    executaAcao([&] { acao(ex); });
-
-    for (QWidget *b : botoes) b->setEnabled(true);
-    m_ocupada = false;
-}
-
 void TFrmNFE::SpeedButton1Click()
 {
-    executaLonga([this](const Execucao &ex) {
+    m_ocupacao.executa(m_progressoCarga, [this](const Execucao &ex) {
         // The company's CNPJ tells its sales from purchases and other companies' documents.
         carregaPasta(m_pasta->text(), m_descricao.regra, *m_arquivos, ex,
-                     {m_subpastas->isChecked(), m_zip->isChecked()}, projetos::cnpjDoProjeto(m_projeto.projeto()));
+                     {m_subpastas->isChecked(), m_lerZip->isChecked()}, projetos::cnpjDoProjeto(m_projeto.projeto()));
     });
 }
 
 void TFrmNFE::SpeedButton3Click()
 {
-    executaLonga([this](const Execucao &ex) {
+    m_ocupacao.executa(m_progressoCarga, [this](const Execucao &ex) {
         // The documents already in the list, saved or imported, stay as they are.
         const DocumentosNovos novos = documentosNovos(m_arquivos->carga(), m_itens->linhas());
         if (novos.carga.aceitos.empty() && novos.repetidos > 0) {

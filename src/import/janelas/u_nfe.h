@@ -1,6 +1,7 @@
 #pragma once
 #include "import/classificacao.h"
 #include "import/descricao_importacao.h"
+#include "import/janelas/ocupacao_ui.h"
 #include "app/projeto_atual.h"
 
 #include <array>
@@ -9,11 +10,13 @@
 class QCheckBox;
 class QColor;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 namespace textosJanelaItens {
 inline const QString DESCARTAR = QStringLiteral("Há itens importados que não foram salvos. Descartar?");
@@ -66,6 +69,27 @@ public:
     const DescricaoImportacao &descricao() const { return m_descricao; }
 
 private:
+    // The counters under the colour legend, in the legend's order (tip01 .. tip04).
+    enum Legenda { LegendaMono, LegendaExTipi, LegendaExcluso, LegendaForaVigencia, N_LEGENDAS };
+    // The edits of the totals band, as the preview fills them.
+    struct CamposTotais {
+        QLineEdit *itens = nullptr;        // Edit2
+        QLineEdit *bruto = nullptr;        // Edit3
+        QLineEdit *mono = nullptr;         // Edit1
+        QLineEdit *percentual = nullptr;   // Edit4
+        QLineEdit *economia = nullptr;     // Edit6
+    };
+
+    // The window's parts, top to bottom, each created in tab order.
+    QLayout *montaLinhaPasta();
+    QLayout *montaArquivosEComandos();
+    QLayout *montaLegenda();
+    void montaListaItens(QVBoxLayout *corpo);
+    QLayout *montaTotais();
+    void ligaComandos();
+    // Everything a long action holds.
+    QList<QWidget *> comandos() const;
+
     bool temProjeto() const;
     // True when nothing unsaved would be lost, or the user agrees to lose it.
     bool podeDescartar();
@@ -78,29 +102,31 @@ private:
     void limpaTotais();
     void zeraContadores();
 
-    // Runs a long action with the window's buttons held and the window painted.
-    // Progress goes to `barra` (the load's bar when none is given).
-    void executaLonga(const std::function<void(const Execucao &)> &acao, QProgressBar *barra = nullptr);
-
     DescricaoImportacao m_descricao;
     const ProjetoAtual &m_projeto;
-    QLineEdit *m_pasta = nullptr;
-    QToolButton *m_escolhe = nullptr;
-    QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"
-    QCheckBox *m_zip = nullptr;         // "LER ARQUIVOS ZIP"
-    QPushButton *m_carregar = nullptr;
-    QPushButton *m_importar = nullptr;
-    QProgressBar *m_pba = nullptr;
-    QProgressBar *m_pBAR = nullptr;
-    QTableView *m_lvValido = nullptr;
-    QTableView *m_listView1 = nullptr;
     ModeloArquivos *m_arquivos = nullptr;
     ModeloItensCores *m_itens = nullptr;
-    std::array<QLineEdit *, 5> m_totais{};   // Edit2, Edit3, Edit1, Edit4, Edit6
-    std::array<QLabel *, 4> m_contadores{};  // tip01 .. tip04
-    QList<QWidget *> m_comandos;             // held while a long action runs
-    bool m_recarregada = false;
-    bool m_ocupada = false;
-    bool m_naoSalvos = false;
-    bool m_previada = false;    // the totals shown are a preview's   // the list holds imported items or decisions not saved yet
+    OcupacaoJanela m_ocupacao;
+
+    QLineEdit *m_pasta = nullptr;
+    QToolButton *m_escolhePasta = nullptr;
+    QCheckBox *m_subpastas = nullptr;   // "INCLUIR SUBPASTAS"
+    QCheckBox *m_lerZip = nullptr;      // "LER ARQUIVOS ZIP"
+    QProgressBar *m_progressoCarga = nullptr;   // pba
+    QTableView *m_lvValido = nullptr;
+    QPushButton *m_carregar = nullptr;
+    QPushButton *m_importar = nullptr;
+    QPushButton *m_previa = nullptr;
+    QToolButton *m_exTipi = nullptr;
+    QPushButton *m_nova = nullptr;
+    QPushButton *m_salvar = nullptr;
+    QPushButton *m_excluir = nullptr;
+    QProgressBar *m_pBAR = nullptr;   // the save's, and the NFC-e import's items
+    QTableView *m_listView1 = nullptr;
+    std::array<QLabel *, N_LEGENDAS> m_contadores{};
+    CamposTotais m_totais;
+
+    bool m_recarregada = false;   // the saved items were reloaded on the first show
+    bool m_naoSalvos = false;     // the list holds imported items or decisions not saved yet
+    bool m_previada = false;      // the totals shown are a preview's
 };

@@ -30,7 +30,7 @@ bool TFrmNFE::podeDescartar()
 
 bool TFrmNFE::podeFechar()
 {
-    return !m_ocupada && podeDescartar();
+    return !m_ocupacao.ocupada() && podeDescartar();
 }
 
 bool TFrmNFE::temProjeto() const
@@ -42,7 +42,8 @@ bool TFrmNFE::temProjeto() const
 
 void TFrmNFE::limpaTotais()
 {
-    for (QLineEdit *e : m_totais) e->clear();
+    for (QLineEdit *e : {m_totais.itens, m_totais.bruto, m_totais.mono, m_totais.percentual, m_totais.economia})
+        e->clear();
 }
 
 void TFrmNFE::zeraContadores()
@@ -61,7 +62,7 @@ void TFrmNFE::aoMostrar()
 
 void TFrmNFE::carregar()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     executaAcao([this] {
         m_itens->limpa();
         limpaTotais();
@@ -74,7 +75,7 @@ void TFrmNFE::carregar()
 
 void TFrmNFE::SpeedButton4Click()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     if (m_itens->quantidade() == 0) {
         m_descricao.previaVazia.mostra();
         return;
@@ -88,12 +89,12 @@ void TFrmNFE::mostraPrevia(bool comMensagem)
     // MONO read at each preview: a row corrected in its window counts at once
     const ResultadoPrevia r = calculaPrevia(*m_itens, TabelaMono(carregarNCM()), m_projeto.projeto());
     const TotaisPrevia t = textosDaPrevia(r);
-    m_totais[0]->setText(t.itens);
-    m_totais[1]->setText(t.bruto);
-    m_totais[2]->setText(t.mono);
-    m_totais[3]->setText(t.percentual);
-    m_totais[4]->setText(t.economia);
-    for (size_t i = 0; i < 4; ++i) m_contadores[i]->setText(t.contadores[i]);
+    m_totais.itens->setText(t.itens);
+    m_totais.bruto->setText(t.bruto);
+    m_totais.mono->setText(t.mono);
+    m_totais.percentual->setText(t.percentual);
+    m_totais.economia->setText(t.economia);
+    for (size_t i = 0; i < N_LEGENDAS; ++i) m_contadores[i]->setText(t.contadores[i]);
     m_previada = true;
     if (!comMensagem) return;
     const QString mensagem = mensagemDaPrevia(r);
@@ -109,7 +110,7 @@ void TFrmNFE::decisaoManual()
 
 void TFrmNFE::SpeedButton5Click()
 {
-    if (m_ocupada || !podeDescartar()) return;
+    if (m_ocupacao.ocupada() || !podeDescartar()) return;
     m_itens->limpa();
     m_arquivos->limpa();
     limpaTotais();
@@ -120,7 +121,7 @@ void TFrmNFE::SpeedButton5Click()
 
 void TFrmNFE::SpeedButton6Click()
 {
-    if (m_ocupada || !temProjeto()) return;
+    if (m_ocupacao.ocupada() || !temProjeto()) return;
     // Saving replaces the saved items of the type: a shorter list drops some.
     const int naLista = m_itens->quantidade();
     if (naLista > 0) {
@@ -130,22 +131,21 @@ void TFrmNFE::SpeedButton6Click()
                                               estilo::AvisoSimNao) != Resposta::Sim)
             return;
     }
-    executaLonga([this](const Execucao &ex) {
+    m_ocupacao.executa(m_pBAR, [this](const Execucao &ex) {
         if (!salvaItens(m_descricao.tipo, m_projeto.projeto(), m_itens->linhas(), ex)) return;
         m_naoSalvos = false;
         MensagemJanela salvos = m_descricao.salvos;
         salvos.texto += QStringLiteral(": ") +
                         texto::contagem(m_itens->quantidade(), QStringLiteral("item"), QStringLiteral("itens")) + u'.';
         salvos.mostra();
-    }, m_pBAR);
+    });
 }
 
 void TFrmNFE::SpeedButton7Click()
 {
-    if (m_ocupada || !temProjeto()) return;
+    if (m_ocupacao.ocupada() || !temProjeto()) return;
     if (caixaMensagem(QStringLiteral("Você confirma a exclusão dos itens salvos deste projeto?"),
-                      m_descricao.salvos.titulo.isEmpty() ? tituloAplicacao() : m_descricao.salvos.titulo,
-                      estilo::Pergunta) != Resposta::Sim)
+                      tituloPerguntas(), estilo::Pergunta) != Resposta::Sim)
         return;
     executaAcao([this] {
         excluiItensSalvos(m_descricao.tipo, m_projeto.projeto());
@@ -160,7 +160,7 @@ void TFrmNFE::SpeedButton7Click()
 
 void TFrmNFE::SpeedButton2Click()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     if (m_itens->quantidade() == 0) {
         mensagemSimples(QStringLiteral("Não há itens para modificar"));
         return;
@@ -176,14 +176,14 @@ void TFrmNFE::SpeedButton2Click()
         ++convertidos;
     }
     m_itens->marcasAlteradas();
-    m_contadores[1]->setText(QStringLiteral("(0)"));
+    m_contadores[LegendaExTipi]->setText(QStringLiteral("(0)"));
     if (convertidos > 0) decisaoManual();
     mensagemSimples(QStringLiteral("itens atualizados com sucesso"));
 }
 
 void TFrmNFE::ListView1DblClick()
 {
-    if (m_ocupada) return;
+    if (m_ocupacao.ocupada()) return;
     const QModelIndex atual = m_listView1->currentIndex();
     if (!atual.isValid()) return;
     const int linha = atual.row();
