@@ -17,7 +17,7 @@ namespace {
 // Messages are the expected outcome of bad input: kept quiet, never shown.
 class DialogosMudos : public ServicoDialogos {
 public:
-    Resposta caixa(const QString &, const QString &, int) override { return Resposta::Ok; }
+    Resposta caixa(const QString &, const QString &, Estilo) override { return Resposta::Ok; }
     void simples(const QString &, const QString &) override {}
     Resposta porTipo(const QString &, int, bool) override { return Resposta::Nao; }
     bool erroNaoTratado(const QString &, const QString &) override { return true; }

@@ -24,7 +24,7 @@ void DialogosConsole::escreve(const QString &texto)
     std::fflush(stderr);
 }
 
-Resposta DialogosConsole::caixa(const QString &texto, const QString &, int)
+Resposta DialogosConsole::caixa(const QString &texto, const QString &, Estilo)
 {
     escreve(texto);
     return Resposta::Nao;
@@ -60,7 +60,7 @@ QString legendaTipo(int tipo)
     }
 }
 
-Resposta caixaMensagem(const QString &texto, const QString &titulo, int estilo)
+Resposta caixaMensagem(const QString &texto, const QString &titulo, Estilo estilo)
 {
     return dialogos().caixa(texto, titulo, estilo);
 }
@@ -102,27 +102,26 @@ Resposta GravadorDialogos::proxima()
     return respostas.isEmpty() ? Resposta::Nao : respostas.dequeue();
 }
 
-Resposta GravadorDialogos::caixa(const QString &texto, const QString &titulo, int est)
+Resposta GravadorDialogos::caixa(const QString &texto, const QString &titulo, Estilo estilo)
 {
-    registros.append({Origem::Caixa, texto, titulo, est});
-    if (est == estilo::Pergunta || est == estilo::AvisoSimNao) return proxima();
-    return Resposta::Ok;
+    registros.append({Origem::Caixa, texto, titulo, estilo});
+    return simNao(estilo) ? proxima() : Resposta::Ok;
 }
 
 void GravadorDialogos::simples(const QString &texto, const QString &titulo)
 {
-    registros.append({Origem::Simples, texto, titulo, 0});
+    registros.append({Origem::Simples, texto, titulo});
 }
 
 Resposta GravadorDialogos::porTipo(const QString &texto, int tipo, bool simNao)
 {
-    registros.append({simNao ? Origem::Pergunta : Origem::Mensagem, texto, legendaTipo(tipo), tipo});
+    registros.append({simNao ? Origem::Pergunta : Origem::Mensagem, texto, legendaTipo(tipo), Estilo{}, tipo});
     return simNao ? proxima() : Resposta::Ok;
 }
 
 bool GravadorDialogos::erroNaoTratado(const QString &texto, const QString &titulo)
 {
-    registros.append({Origem::Erro, texto, titulo, estilo::Erro});
+    registros.append({Origem::Erro, texto, titulo, Estilo::Erro});
     return continuarAposErro;
 }
 

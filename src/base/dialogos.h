@@ -10,21 +10,24 @@
 
 enum class Resposta { Ok, Sim, Nao };
 
-// Style values of the message box.
-namespace estilo {
-constexpr int Erro = 16;
-constexpr int Aviso = 48;
-constexpr int Informacao = 64;
-constexpr int Pergunta = 36;       // Yes / No
-constexpr int AvisoSimNao = 52;    // Yes / No
-}
+// Style of a message box: its icon and buttons. The values are the style
+// numbers the windows' messages are quoted with.
+enum class Estilo {
+    Erro = 16,          // OK
+    Pergunta = 36,      // Yes / No
+    Aviso = 48,         // OK
+    AvisoSimNao = 52,   // Yes / No
+    Informacao = 64,    // OK
+};
+// True for the styles that ask Yes or No.
+constexpr bool simNao(Estilo e) { return e == Estilo::Pergunta || e == Estilo::AvisoSimNao; }
 
 class ServicoDialogos {
 public:
     virtual ~ServicoDialogos() = default;
     // Message box with the caller's caption and style; Yes/No styles answer Sim or
     // Nao (any other way of closing is Nao), the others Ok.
-    virtual Resposta caixa(const QString &texto, const QString &titulo, int estilo) = 0;
+    virtual Resposta caixa(const QString &texto, const QString &titulo, Estilo estilo) = 0;
     // Plain message: OK only, no icon.
     virtual void simples(const QString &texto, const QString &titulo) = 0;
     // Kind-captioned dialog (pergunta / mensagem); simNao gives Yes and No, No
@@ -45,7 +48,7 @@ void defineTituloAplicacao(const QString &titulo);
 // Caption of a kind: 0 "ATENÇÃO", 1 "ERRO", 2 "INFORMAÇÃO", any other "CONFIRMAÇÃO".
 QString legendaTipo(int tipo);
 
-Resposta caixaMensagem(const QString &texto, const QString &titulo, int estilo);
+Resposta caixaMensagem(const QString &texto, const QString &titulo, Estilo estilo);
 void mensagemSimples(const QString &texto);
 Resposta pergunta(const QString &texto, int tipo);
 void mensagem(const QString &texto, int tipo);
@@ -66,7 +69,7 @@ class DialogosConsole : public ServicoDialogos {
 public:
     int mostradas = 0;
 
-    Resposta caixa(const QString &texto, const QString &titulo, int estilo) override;
+    Resposta caixa(const QString &texto, const QString &titulo, Estilo estilo) override;
     void simples(const QString &texto, const QString &titulo) override;
     Resposta porTipo(const QString &texto, int tipo, bool simNao) override;
     bool erroNaoTratado(const QString &texto, const QString &titulo) override;
@@ -84,14 +87,15 @@ public:
         Origem origem;
         QString texto;
         QString titulo;
-        int estilo = 0;   // message box style; for kinds, the kind
+        Estilo estilo{};   // message boxes; Erro for the error report
+        int tipo = -1;     // pergunta / mensagem: the kind
     };
 
     QList<Registro> registros;
     QQueue<Resposta> respostas;
     bool continuarAposErro = true;
 
-    Resposta caixa(const QString &texto, const QString &titulo, int estilo) override;
+    Resposta caixa(const QString &texto, const QString &titulo, Estilo estilo) override;
     void simples(const QString &texto, const QString &titulo) override;
     Resposta porTipo(const QString &texto, int tipo, bool simNao) override;
     bool erroNaoTratado(const QString &texto, const QString &titulo) override;

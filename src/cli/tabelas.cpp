@@ -118,7 +118,7 @@ int selic(const QStringList &args)
         try {
             linhas = leArquivoSelic(pos[1]);
         } catch (const Erro &e) {
-            caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION, estilo::Erro);
+            caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION, Estilo::Erro);
             return;
         }
         std::printf("%d\n", selic::importa(linhas));
@@ -203,7 +203,7 @@ int aliquota(const QStringList &args)
         const aliquotas::Resultado r = aliquotas::salva(projeto, 0, v.valor(QStringLiteral("mes")),
                                                          v.valor(QStringLiteral("ano")), pis, cofins);
         if (r != aliquotas::Resultado::Salvo)
-            caixaMensagem(aliquotas::mensagem(r), QStringLiteral("Quirantor 0.1"), estilo::Informacao);
+            caixaMensagem(aliquotas::mensagem(r), QStringLiteral("Quirantor 0.1"), Estilo::Informacao);
     });
     return amb.status();
 }

@@ -4,8 +4,8 @@
 
 void MensagemJanela::mostra() const
 {
-    if (estilo == 0) mensagemSimples(texto);
-    else caixaMensagem(texto, titulo, estilo);
+    if (estilo) caixaMensagem(texto, titulo, *estilo);
+    else mensagemSimples(texto);
 }
 
 DescricaoImportacao descricaoNfe()
@@ -21,10 +21,10 @@ DescricaoImportacao descricaoNfe()
     d.tipo = QStringLiteral("NFE");
     d.regra = regraNfe();
     d.previaVazia = {QStringLiteral("Não há registro para analisar."), QStringLiteral("Quirantor 0.1"),
-                     estilo::Informacao};
-    d.salvos = {QStringLiteral("Registros salvos com sucesso"), QStringLiteral("Quiranto 1.0"), estilo::Informacao};
+                     Estilo::Informacao};
+    d.salvos = {QStringLiteral("Registros salvos com sucesso"), QStringLiteral("Quiranto 1.0"), Estilo::Informacao};
     d.excluidos = {QStringLiteral("Registros excluídos com sucesso"), QStringLiteral("Quiranto 1.0"),
-                   estilo::Informacao};
+                   Estilo::Informacao};
     return d;
 }
 
@@ -40,9 +40,9 @@ DescricaoImportacao descricaoNfce()
     d.ultimaColuna = QStringLiteral("NNFE");
     d.tipo = QStringLiteral("NFCE");
     d.regra = regraNfce();
-    d.previaVazia = {QStringLiteral("não há registro para analisar."), QString(), 0};
-    d.salvos = {QStringLiteral("Salvo com sucesso"), QString(), 0};
-    d.excluidos = {QStringLiteral("registros excluídos com sucesso"), QString(), 0};
+    d.previaVazia = {QStringLiteral("não há registro para analisar."), QString(), std::nullopt};
+    d.salvos = {QStringLiteral("Salvo com sucesso"), QString(), std::nullopt};
+    d.excluidos = {QStringLiteral("registros excluídos com sucesso"), QString(), std::nullopt};
     d.importacaoConcluida = QStringLiteral("Importação realizada com sucesso");
     return d;
 }

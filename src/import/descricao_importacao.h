@@ -1,15 +1,17 @@
 #pragma once
+#include "base/dialogos.h"
 #include "import/importacao_nfe.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A message as one window shows it: a message box when it has a style, else a
 // plain message.
 struct MensagemJanela {
     QString texto;
     QString titulo;
-    int estilo = 0;   // 0: plain message
+    std::optional<Estilo> estilo;   // none: a plain message
 
     void mostra() const;
 };

@@ -533,7 +533,7 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens
 {
     if (carga.aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
-                      estilo::Informacao);
+                      Estilo::Informacao);
         return false;
     }
     return importaItens(carga, regra, leCfopsVenda(), itens, ex);
@@ -562,7 +562,7 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
     const std::vector<ArquivoAceito> &aceitos = excluiAlgum ? validos : listados;
     if (aceitos.empty()) {
         caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
-                      estilo::Informacao);
+                      Estilo::Informacao);
         return false;
     }
     const std::string modelo = regra.modelo.toStdString();

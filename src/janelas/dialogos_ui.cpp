@@ -6,16 +6,16 @@
 
 namespace {
 
-QMessageBox::Icon iconeEstilo(int e)
+QMessageBox::Icon iconeEstilo(Estilo e)
 {
     switch (e) {
-    case estilo::Erro: return QMessageBox::Critical;
-    case estilo::Aviso:
-    case estilo::AvisoSimNao: return QMessageBox::Warning;
-    case estilo::Informacao: return QMessageBox::Information;
-    case estilo::Pergunta: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case Estilo::Erro: return QMessageBox::Critical;
+    case Estilo::Aviso:
+    case Estilo::AvisoSimNao: return QMessageBox::Warning;
+    case Estilo::Informacao: return QMessageBox::Information;
+    case Estilo::Pergunta: return QMessageBox::Question;
     }
+    return QMessageBox::NoIcon;
 }
 
 QMessageBox::Icon iconeTipo(int tipo)
@@ -52,10 +52,9 @@ Resposta mostra(QMessageBox::Icon icone, const QString &texto, const QString &ti
 
 }
 
-Resposta DialogosQt::caixa(const QString &texto, const QString &titulo, int est)
+Resposta DialogosQt::caixa(const QString &texto, const QString &titulo, Estilo estilo)
 {
-    const bool simNao = est == estilo::Pergunta || est == estilo::AvisoSimNao;
-    return mostra(iconeEstilo(est), texto, titulo, simNao);
+    return mostra(iconeEstilo(estilo), texto, titulo, simNao(estilo));
 }
 
 void DialogosQt::simples(const QString &texto, const QString &titulo)

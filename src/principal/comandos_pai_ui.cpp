@@ -89,7 +89,7 @@ bool habilitado(const ComandoPai &c)
 void executa(TFPai &pai, const ComandoPai &c)
 {
     if (c.semProjeto && !pai.projetoAtual().temProjeto()) {
-        caixaMensagem(QString::fromUtf8(c.semProjeto), textosPai::CAPTION_AVISO, estilo::Aviso);
+        caixaMensagem(QString::fromUtf8(c.semProjeto), textosPai::CAPTION_AVISO, Estilo::Aviso);
         return;
     }
     if (c.executa) c.executa(pai);

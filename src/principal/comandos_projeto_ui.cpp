@@ -42,14 +42,14 @@ void verificar(TFPai &)
     Consulta q(QStringLiteral("select * from PERITO"));
     q.executa();
     if (!q.proximo())
-        caixaMensagem(QStringLiteral("Cadastro de Profissional sem informação"), textosPai::CAPTION_AVISO, estilo::Aviso);
+        caixaMensagem(QStringLiteral("Cadastro de Profissional sem informação"), textosPai::CAPTION_AVISO, Estilo::Aviso);
 }
 
 void imprimir(TFPai &pai)
 {
     if (!fabricaJanela(TipoJanela::ResultadoPeriodo)) {
         caixaMensagem(QStringLiteral("O relatório de resultado por período ainda não está disponível nesta versão."),
-                      textosPai::CAPTION_AVISO, estilo::Informacao);
+                      textosPai::CAPTION_AVISO, Estilo::Informacao);
         return;
     }
     pai.abreFormulario(TipoJanela::ResultadoPeriodo);
@@ -58,7 +58,7 @@ void imprimir(TFPai &pai)
 void excluirProjeto(TFPai &pai)
 {
     if (caixaMensagem(QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."),
-                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
+                      textosPai::CAPTION_AVISO, Estilo::AvisoSimNao) != Resposta::Sim)
         return;
     // its windows first: one may hold items the user wants to keep working on
     if (!pai.fechaTodas()) return;
@@ -70,11 +70,11 @@ void excluirProjeto(TFPai &pai)
 void limparBase(TFPai &pai)
 {
     if (caixaMensagem(QStringLiteral("Você deseja limpar toda base de dados do aplicativo? Caso confirme será impossível recuperar."),
-                      textosPai::CAPTION_AVISO, estilo::AvisoSimNao) != Resposta::Sim)
+                      textosPai::CAPTION_AVISO, Estilo::AvisoSimNao) != Resposta::Sim)
         return;
     if (!pai.fechaTodas()) return;
     projetos::limpaBase();
-    caixaMensagem(QStringLiteral("Base limpa com sucesso"), QStringLiteral("Quiranto 1.0"), estilo::Informacao);
+    caixaMensagem(QStringLiteral("Base limpa com sucesso"), QStringLiteral("Quiranto 1.0"), Estilo::Informacao);
     // the current project's rows are gone: no window may keep working on it
     pai.fechaProjeto(false);
     pai.setaPerito();

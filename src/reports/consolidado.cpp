@@ -497,30 +497,30 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
     const auto de = periodo(anoDe, mesDe);
     const auto ate = periodo(anoAte, mesAte);
     if (!de || !ate) {
-        caixaMensagem(MSG_PERIODO, resultado::CAPTION, estilo::Erro);
+        caixaMensagem(MSG_PERIODO, resultado::CAPTION, Estilo::Erro);
         return nullptr;
     }
     if (*de > *ate) {
-        caixaMensagem(MSG_ORDEM, resultado::CAPTION, estilo::Erro);
+        caixaMensagem(MSG_ORDEM, resultado::CAPTION, Estilo::Erro);
         return nullptr;
     }
     std::optional<QString> pedido;
     if (!selic.vazia()) {
         pedido = periodo(selic.ano, selic.mes);
         if (!pedido) {
-            caixaMensagem(MSG_SELIC_MES, resultado::CAPTION, estilo::Erro);
+            caixaMensagem(MSG_SELIC_MES, resultado::CAPTION, Estilo::Erro);
             return nullptr;
         }
     }
     Apuracao a = apura(projeto, *de, *ate);
     if (a.meses.isEmpty()) {
-        caixaMensagem(MSG_SEM_MESES, resultado::CAPTION, estilo::Erro);
+        caixaMensagem(MSG_SEM_MESES, resultado::CAPTION, Estilo::Erro);
         return nullptr;
     }
     if (pedido) {
         QString mensagem;
         if (!atualizaPelaSelic(a, *pedido, selic::taxas(), mesesPagamento(projeto, a.meses), mensagem)) {
-            caixaMensagem(mensagem, resultado::CAPTION, estilo::Erro);
+            caixaMensagem(mensagem, resultado::CAPTION, Estilo::Erro);
             return nullptr;
         }
     }

@@ -103,13 +103,13 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
                                      const relatorio::TextosPerito &perito)
 {
     if (texto::vazio(ano + mes)) {
-        caixaMensagem(MSG_CHAVE, CAPTION, estilo::Erro);
+        caixaMensagem(MSG_CHAVE, CAPTION, Estilo::Erro);
         return nullptr;
     }
     // Read as the consolidated claim reads it: "3" is March, as "03" is.
     const std::optional<Competencia> periodo = Competencia::digitada(ano, mes);
     if (!periodo) {
-        caixaMensagem(MSG_PERIODO_INVALIDO, CAPTION, estilo::Erro);
+        caixaMensagem(MSG_PERIODO_INVALIDO, CAPTION, Estilo::Erro);
         return nullptr;
     }
     Consulta q;
@@ -132,7 +132,7 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
         {QStringLiteral("VALOR"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL")});
     q.fecha();
     if (dados.linhas() == 0) {
-        caixaMensagem(MSG_SEM_REGISTROS, CAPTION, estilo::Erro);
+        caixaMensagem(MSG_SEM_REGISTROS, CAPTION, Estilo::Erro);
         return nullptr;
     }
     Layout l = layout(perito);

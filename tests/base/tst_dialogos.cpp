@@ -9,17 +9,17 @@ class TstDialogos : public QObject {
 private Q_SLOTS:
     void caixaPorEstilo_data()
     {
-        QTest::addColumn<int>("estilo");
+        QTest::addColumn<Estilo>("estilo");
         QTest::addColumn<bool>("simNao");
-        QTest::newRow("erro") << 16 << false;
-        QTest::newRow("aviso") << 48 << false;
-        QTest::newRow("informação") << 64 << false;
-        QTest::newRow("pergunta") << 36 << true;
-        QTest::newRow("aviso sim/não") << 52 << true;
+        QTest::newRow("erro") << Estilo::Erro << false;
+        QTest::newRow("aviso") << Estilo::Aviso << false;
+        QTest::newRow("informação") << Estilo::Informacao << false;
+        QTest::newRow("pergunta") << Estilo::Pergunta << true;
+        QTest::newRow("aviso sim/não") << Estilo::AvisoSimNao << true;
     }
     void caixaPorEstilo()
     {
-        QFETCH(int, estilo);
+        QFETCH(Estilo, estilo);
         QFETCH(bool, simNao);
         GravadorDialogos g;
         DialogosInstalados inst(&g);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(g.registros.size(), 3);
         QCOMPARE(g.registros[0].origem, GravadorDialogos::Origem::Pergunta);
         QCOMPARE(g.registros[2].titulo, QStringLiteral("ERRO"));
-        QCOMPARE(g.registros[2].estilo, 1);
+        QCOMPARE(g.registros[2].tipo, 1);
     }
 
     void mensagemSimplesUsaTituloDaAplicacao()

@@ -499,7 +499,7 @@ private Q_SLOTS:
         QCOMPARE(r.origem, Origem::Caixa);
         QCOMPARE(r.texto, QStringLiteral("Não existe arquivos para analisar."));
         QCOMPARE(r.titulo, QStringLiteral("Quiranto 1.0"));
-        QCOMPARE(r.estilo, 64);
+        QCOMPARE(r.estilo, Estilo::Informacao);
     }
 
     void importarDuasVezesDobra()

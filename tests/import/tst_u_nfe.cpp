@@ -434,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros[0].texto, texto);
         if (!titulo.isEmpty()) {
             QCOMPARE(b.gravador.registros[0].titulo, titulo);
-            QCOMPARE(b.gravador.registros[0].estilo, 64);
+            QCOMPARE(b.gravador.registros[0].estilo, Estilo::Informacao);
         }
     }
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros.size(), 2);
         QCOMPARE(b.gravador.registros[0].texto, QStringLiteral("Você confirma que este ítem é monofásico?"));
         QCOMPARE(b.gravador.registros[0].titulo, QStringLiteral("QUIRANTOR"));
-        QCOMPARE(b.gravador.registros[0].estilo, 36);
+        QCOMPARE(b.gravador.registros[0].estilo, Estilo::Pergunta);
         QCOMPARE(lista->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(185, 209, 234));
         QVERIFY(!lista->model()->index(1, 2).data(Qt::BackgroundRole).isValid());
         QCOMPARE(contadores(j), (QStringList{"(0)", "(0)", "(0)", "(0)"}));
@@ -563,7 +563,7 @@ private Q_SLOTS:
         b.gravador.respostas << Resposta::Nao;
         QTest::mouseClick(excluir, Qt::LeftButton);
         QCOMPARE(b.gravador.textos(), QStringList{"Você confirma a exclusão dos itens salvos deste projeto?"});
-        QCOMPARE(b.gravador.registros[0].estilo, 36);
+        QCOMPARE(b.gravador.registros[0].estilo, Estilo::Pergunta);
         QCOMPARE(b.conta("QUIRANTO"), 2);
         QCOMPARE(j.itens().quantidade(), 1);
 
@@ -632,7 +632,7 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.textos(),
                  (QStringList{"Informe a pasta que possui os xml", "Não existe arquivos para analisar."}));
         QCOMPARE(b.gravador.registros[1].titulo, QStringLiteral("Quiranto 1.0"));
-        QCOMPARE(b.gravador.registros[1].estilo, 64);
+        QCOMPARE(b.gravador.registros[1].estilo, Estilo::Informacao);
     }
 };
 

@@ -313,7 +313,7 @@ private Q_SLOTS:
         else filho<QPushButton>(pai, qPrintable(QStringLiteral("btn") + acao))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(b.gravador.textos().value(0), textosJanelaItens::DESCARTAR);
-        QCOMPARE(b.gravador.registros.value(0).estilo, estilo::Pergunta);
+        QCOMPARE(b.gravador.registros.value(0).estilo, Estilo::Pergunta);
 
         if (acao == u"NOVA") {
             QCOMPARE(j->itens().quantidade(), descarta ? 0 : 1);
@@ -425,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.textos().value(0),
                  QStringLiteral("A lista tem 1 item e o projeto tem 3 itens salvos deste tipo. SALVAR substitui os itens "
                                 "salvos pelos da lista: 2 itens salvos a menos. Deseja salvar assim mesmo?"));
-        QCOMPARE(b.gravador.registros.value(0).estilo, estilo::AvisoSimNao);
+        QCOMPARE(b.gravador.registros.value(0).estilo, Estilo::AvisoSimNao);
         QCOMPARE(b.conta(QStringLiteral("QUIRANTO")), salva ? 1 : 3);
         // a list as long as the saved one is saved without a question
         b.gravador.limpa();

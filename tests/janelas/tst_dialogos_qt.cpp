@@ -133,7 +133,7 @@ private Q_SLOTS:
         const QString texto = QStringLiteral("Você deseja continuar?");
         Resposta obtida = Resposta::Ok;
         const Vista v = observa(acao(resposta), [&] {
-            if (chamada == u"caixa") obtida = servico.caixa(texto, QStringLiteral("Quiranto 0.1"), valor);
+            if (chamada == u"caixa") obtida = servico.caixa(texto, QStringLiteral("Quiranto 0.1"), Estilo(valor));
             else if (chamada == u"tipo") obtida = servico.porTipo(texto, valor, false);
             else if (chamada == u"pergunta") obtida = servico.porTipo(texto, valor, true);
             else servico.simples(texto, tituloAplicacao());

@@ -460,7 +460,7 @@ private Q_SLOTS:
         QCOMPARE(banco->gravador.registros.size(), 1);
         QCOMPARE(banco->gravador.registros[0].texto, texto);
         QCOMPARE(banco->gravador.registros[0].titulo, QStringLiteral("Quiranto 0.1"));
-        QCOMPARE(banco->gravador.registros[0].estilo, 48);
+        QCOMPARE(banco->gravador.registros[0].estilo, Estilo::Aviso);
         QCOMPARE(pai->pageControl()->count(), 0);
         QCOMPARE(banco->conta("PERICIA"), 1);
     }

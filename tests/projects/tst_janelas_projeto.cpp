@@ -444,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 2);
         QCOMPARE(r[0].texto, QStringLiteral("Você deseja excluir este projeto? Caso confirme será impossível recuperar."));
         QCOMPARE(r[0].titulo, QStringLiteral("Quiranto 0.1"));
-        QCOMPARE(r[0].estilo, estilo::AvisoSimNao);
+        QCOMPARE(r[0].estilo, Estilo::AvisoSimNao);
         QCOMPARE(r[1].origem, GravadorDialogos::Origem::Simples);
         QCOMPARE(r[1].texto, QStringLiteral("Projeto excluído com sucesso"));
         QVERIFY(!pai.projetoAtual().temProjeto());
@@ -491,10 +491,10 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 2);
         QCOMPARE(r[0].texto, QStringLiteral("Você deseja limpar toda base de dados do aplicativo? Caso confirme será impossível recuperar."));
         QCOMPARE(r[0].titulo, QStringLiteral("Quiranto 0.1"));
-        QCOMPARE(r[0].estilo, estilo::AvisoSimNao);
+        QCOMPARE(r[0].estilo, Estilo::AvisoSimNao);
         QCOMPARE(r[1].texto, QStringLiteral("Base limpa com sucesso"));
         QCOMPARE(r[1].titulo, QStringLiteral("Quiranto 1.0"));
-        QCOMPARE(r[1].estilo, estilo::Informacao);
+        QCOMPARE(r[1].estilo, Estilo::Informacao);
         // the project whose rows were deleted is no longer current
         QVERIFY(!pai.projetoAtual().temProjeto());
         QCOMPARE(pai.pageControl()->count(), 0);

@@ -50,7 +50,7 @@ class TstPerito : public QObject {
         QCOMPARE(r.origem, GravadorDialogos::Origem::Caixa);
         QCOMPARE(r.texto, QStringLiteral("Registro salvo com sucesso."));
         QCOMPARE(r.titulo, QStringLiteral("Quirantor 1.0"));
-        QCOMPARE(r.estilo, estilo::Informacao);
+        QCOMPARE(r.estilo, Estilo::Informacao);
         banco->gravador.limpa();
     }
 

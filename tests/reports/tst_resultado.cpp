@@ -229,7 +229,7 @@ private Q_SLOTS:
         const auto &r = banco->gravador.registros[0];
         QCOMPARE(r.texto, mensagem);
         QCOMPARE(r.titulo, QStringLiteral("Quirantor 0.1"));
-        QCOMPARE(r.estilo, estilo::Erro);
+        QCOMPARE(r.estilo, Estilo::Erro);
     }
 
     // Only items marked "S" count; the others of the same month add nothing.

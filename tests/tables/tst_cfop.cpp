@@ -40,7 +40,7 @@ class TstCfop : public QObject {
         const auto &r = banco->gravador.registros;
         if (r.size() != 1) return QStringLiteral("<%1 mensagens>").arg(r.size());
         if (r[0].origem != GravadorDialogos::Origem::Caixa || r[0].titulo != QStringLiteral("Quirantor 1.0")
-            || r[0].estilo != estilo::Informacao)
+            || r[0].estilo != Estilo::Informacao)
             return QStringLiteral("<estilo errado: %1>").arg(r[0].texto);
         const QString t = r[0].texto;
         banco->gravador.limpa();

@@ -114,7 +114,7 @@ private Q_SLOTS:
         w.show();
         filho<QAction>(&w, "actArquivosPdf")->trigger();
         QCOMPARE(banco->gravador.registros.size(), 2);
-        QCOMPARE(banco->gravador.registros[1].estilo, estilo::Aviso);
+        QCOMPARE(banco->gravador.registros[1].estilo, Estilo::Aviso);
         QVERIFY(banco->gravador.registros[1].texto.contains(QStringLiteral("b.pdf: não é um arquivo PDF")));
         QCOMPARE(naLista(w), QStringList{"08|2026|0,88|0,19|1,07|528.600,95|EXTRATO"});
     }

@@ -65,7 +65,7 @@ class TstUMono : public QObject {
     {
         const auto &r = banco->gravador.registros;
         if (r.size() != 1) return QStringLiteral("<%1 mensagens: %2>").arg(r.size()).arg(banco->gravador.textos().join(u'/'));
-        const QString t = QStringLiteral("%1|%2|%3").arg(r[0].texto, r[0].titulo).arg(r[0].estilo);
+        const QString t = QStringLiteral("%1|%2|%3").arg(r[0].texto, r[0].titulo).arg(int(r[0].estilo));
         banco->gravador.limpa();
         return t;
     }

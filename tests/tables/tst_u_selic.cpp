@@ -119,7 +119,7 @@ private Q_SLOTS:
         clica(w, "btnBaixar");
         QCOMPARE(banco->gravador.registros.size(), 1);
         const auto r = banco->gravador.registros[0];
-        QCOMPARE(r.estilo, 16);
+        QCOMPARE(r.estilo, Estilo::Erro);
         QVERIFY2(r.texto.startsWith(selic::MSG_DOWNLOAD_FALHOU + u'\n' + motivo), qPrintable(r.texto));
         QCOMPARE(naGrade(w), grade);
         QCOMPARE(banco->conta("SELIC"), 2);

@@ -489,7 +489,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(gravador.registros.size(), 1);
-        QCOMPARE(gravador.registros[0].estilo, tipo);
+        QCOMPARE(gravador.registros[0].tipo, tipo);
         const QString t = gravador.registros[0].texto;
         QVERIFY2(t.startsWith(QStringLiteral("O banco de dados ") + QDir::toNativeSeparators(b.caminho)), qPrintable(t));
         if (segue) {

@@ -101,8 +101,8 @@ private Q_SLOTS:
         QVERIFY(restaura(zip));
         const auto &r = banco->gravador.registros;
         QCOMPARE(r.size(), 2);
-        QCOMPARE(r[0].estilo, estilo::Pergunta);
-        QCOMPARE(r[1].estilo, estilo::Informacao);
+        QCOMPARE(r[0].estilo, Estilo::Pergunta);
+        QCOMPARE(r[1].estilo, Estilo::Informacao);
         QVERIFY(r[1].texto.startsWith(restauracaoUi::MSG_SUCESSO));
         QCOMPARE(projetosFechados, 1);
         // the shared connection reads the restored data
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!restaura(zip));
         const auto &r = banco->gravador.registros;
         QCOMPARE(r.size(), 1);
-        QCOMPARE(r[0].estilo, estilo::Erro);
+        QCOMPARE(r[0].estilo, Estilo::Erro);
         QVERIFY2(r[0].texto.contains(motivo), qPrintable(r[0].texto));
         QCOMPARE(conteudo(banco->caminho()), antes);
         QCOMPARE(QDir(pastaDb()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbquirantor.db")});

@@ -25,7 +25,7 @@ QString TFrmNFE::tituloPerguntas() const
 bool TFrmNFE::podeDescartar()
 {
     if (!m_naoSalvos || m_itens->quantidade() == 0) return true;
-    return caixaMensagem(textosJanelaItens::DESCARTAR, tituloPerguntas(), estilo::Pergunta) == Resposta::Sim;
+    return caixaMensagem(textosJanelaItens::DESCARTAR, tituloPerguntas(), Estilo::Pergunta) == Resposta::Sim;
 }
 
 bool TFrmNFE::podeFechar()
@@ -128,7 +128,7 @@ void TFrmNFE::SpeedButton6Click()
         int salvos = 0;
         if (!executaAcao([&] { salvos = contaItensSalvos(m_descricao.tipo, m_projeto.projeto()); })) return;
         if (naLista < salvos && caixaMensagem(textosJanelaItens::perdeSalvos(naLista, salvos), tituloPerguntas(),
-                                              estilo::AvisoSimNao) != Resposta::Sim)
+                                              Estilo::AvisoSimNao) != Resposta::Sim)
             return;
     }
     m_ocupacao.executa(m_pBAR, [this](const Execucao &ex) {
@@ -145,7 +145,7 @@ void TFrmNFE::SpeedButton7Click()
 {
     if (m_ocupacao.ocupada() || !temProjeto()) return;
     if (caixaMensagem(QStringLiteral("Você confirma a exclusão dos itens salvos deste projeto?"),
-                      tituloPerguntas(), estilo::Pergunta) != Resposta::Sim)
+                      tituloPerguntas(), Estilo::Pergunta) != Resposta::Sim)
         return;
     executaAcao([this] {
         excluiItensSalvos(m_descricao.tipo, m_projeto.projeto());
@@ -166,7 +166,7 @@ void TFrmNFE::SpeedButton2Click()
         return;
     }
     if (caixaMensagem(QStringLiteral("Você deseja transformar todos EX-TIPI que este ítem é monofásico?"), QUIRANTOR,
-                      estilo::Pergunta) != Resposta::Sim)
+                      Estilo::Pergunta) != Resposta::Sim)
         return;
     int convertidos = 0;
     for (LinhaItem &l : m_itens->linhasParaAlterar()) {
@@ -188,7 +188,7 @@ void TFrmNFE::ListView1DblClick()
     if (!atual.isValid()) return;
     const int linha = atual.row();
     const Resposta r = caixaMensagem(QStringLiteral("Você confirma que este ítem é monofásico?"), QUIRANTOR,
-                                     estilo::Pergunta);
+                                     Estilo::Pergunta);
     m_itens->defineMarcaManual(linha, r == Resposta::Sim ? Marca::Mono : Marca::Vazia);
     decisaoManual();
 }

@@ -112,5 +112,5 @@ void TFrmPerito::btnSalvarClick()
     p.uf = m_uf->currentText();
     // remembering the new row makes a second save update it instead of adding another
     m_id = perito::salva(p);
-    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), QStringLiteral("Quirantor 1.0"), estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), QStringLiteral("Quirantor 1.0"), Estilo::Informacao);
 }

@@ -46,7 +46,7 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
     const int projeto = m_projeto.projeto();
     const QStringList arquivos = pgdas::arquivosPdf(caminhos);
     if (arquivos.isEmpty()) {
-        caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, estilo::Informacao);
+        caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, Estilo::Informacao);
         return;
     }
     pgdas::Lote lote;
@@ -79,11 +79,11 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
         substituir = caixaMensagem(QStringLiteral("Estes meses já têm alíquotas diferentes das calculadas pelo RBT12 do "
                                                   "extrato:\n%1\n\nSubstituir pelas do extrato? (Não: ficam as gravadas)")
                                        .arg(d.join(u'\n')),
-                                   CAPTION, estilo::Pergunta)
+                                   CAPTION, Estilo::Pergunta)
                      == Resposta::Sim;
     const pgdas::Resumo s = pgdas::executa(plano, substituir);
     carregaCampos();
-    caixaMensagem(s.texto(), CAPTION, s.recusados.isEmpty() ? estilo::Informacao : estilo::Aviso);
+    caixaMensagem(s.texto(), CAPTION, s.recusados.isEmpty() ? Estilo::Informacao : Estilo::Aviso);
 }
 
 void TFrmSimplesCliente::btnColarRbt12Click()
@@ -93,5 +93,5 @@ void TFrmSimplesCliente::btnColarRbt12Click()
     const ResultadoColarRbt12 r = exibeModal(dialogo);
     if (!r.gravou) return;
     carregaCampos();
-    caixaMensagem(r.resumo, CAPTION, estilo::Informacao);
+    caixaMensagem(r.resumo, CAPTION, Estilo::Informacao);
 }

@@ -274,13 +274,13 @@ void TFrmSimplesCliente::btnSalvarClick()
     switch (r) {
     case aliquotas::Resultado::SemMes:
     case aliquotas::Resultado::MesInvalido:
-        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, estilo::Informacao);
+        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, Estilo::Informacao);
         m_mes->setFocus();
         return;
     case aliquotas::Resultado::SemAno:
     case aliquotas::Resultado::AnoInvalido:
     case aliquotas::Resultado::PeriodoExiste:
-        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, estilo::Informacao);
+        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, Estilo::Informacao);
         m_ano->setFocus();
         return;
     case aliquotas::Resultado::NadaAlterado:
@@ -288,29 +288,29 @@ void TFrmSimplesCliente::btnSalvarClick()
         m_id = 0;
         carregaCampos();
         caixaMensagem(aliquotas::mensagem(r) + QStringLiteral(" Clique em SALVAR para gravá-lo como novo."),
-                      CAPTION_AVISO, estilo::Aviso);
+                      CAPTION_AVISO, Estilo::Aviso);
         return;
     case aliquotas::Resultado::Salvo:
         break;
     }
     carregaCampos();
-    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, Estilo::Informacao);
 }
 
 void TFrmSimplesCliente::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na lista o registro a excluir."), CAPTION_AVISO, estilo::Aviso);
+        caixaMensagem(QStringLiteral("Selecione na lista o registro a excluir."), CAPTION_AVISO, Estilo::Aviso);
         return;
     }
     const bool excluiu = aliquotas::exclui(m_id);
     carregaCampos();
     m_id = 0;
     if (!excluiu) {
-        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION_AVISO, estilo::Aviso);
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION_AVISO, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, Estilo::Informacao);
 }
 
 void TFrmSimplesCliente::btnCalculadoraClick()

@@ -294,7 +294,7 @@ bool semValor(EditNumerico *edit)
 {
     const auto v = edit->valor();
     if (v && !v->ehZero()) return false;
-    caixaMensagem(QStringLiteral("Não existe valor a transportar!"), QStringLiteral("Quirantor 0.1"), estilo::Informacao);
+    caixaMensagem(QStringLiteral("Não existe valor a transportar!"), QStringLiteral("Quirantor 0.1"), Estilo::Informacao);
     return true;
 }
 }

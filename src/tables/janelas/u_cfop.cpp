@@ -101,7 +101,7 @@ TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
 
 void TfrmCFOP::aviso(const QString &texto)
 {
-    caixaMensagem(texto, CAPTION, estilo::Informacao);
+    caixaMensagem(texto, CAPTION, Estilo::Informacao);
 }
 
 void TfrmCFOP::aoMostrar()

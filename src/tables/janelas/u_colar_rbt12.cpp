@@ -94,12 +94,12 @@ void TFrmColarRbt12::btnPreviaClick()
     const rbt12::Lista l = rbt12::leLista(m_texto->toPlainText());
     if (!l.erro.isEmpty()) {
         m_situacao->setText(l.erro);
-        caixaMensagem(QStringLiteral("Lista recusada, nada foi gravado.\n%1").arg(l.erro), CAPTION, estilo::Erro);
+        caixaMensagem(QStringLiteral("Lista recusada, nada foi gravado.\n%1").arg(l.erro), CAPTION, Estilo::Erro);
         return;
     }
     if (l.linhas.isEmpty()) {
         m_situacao->setText(QString());
-        caixaMensagem(QStringLiteral("Cole ao menos uma linha MM/AAAA;RBT12."), CAPTION, estilo::Informacao);
+        caixaMensagem(QStringLiteral("Cole ao menos uma linha MM/AAAA;RBT12."), CAPTION, Estilo::Informacao);
         return;
     }
     m_plano = pgdas::planeja(m_projeto, pgdas::daLista(l.linhas), true);
@@ -129,7 +129,7 @@ void TFrmColarRbt12::btnGravarClick()
         substituir = caixaMensagem(QStringLiteral("Estes meses já têm alíquotas diferentes das calculadas pelo RBT12:\n%1\n\n"
                                                   "Substituir pelas do RBT12? (Não: ficam as gravadas)")
                                        .arg(d.join(u'\n')),
-                                   CAPTION, estilo::Pergunta)
+                                   CAPTION, Estilo::Pergunta)
                      == Resposta::Sim;
     const pgdas::Resumo s = pgdas::executa(*m_plano, substituir);
     m_resultado = {true, s.texto(true)};

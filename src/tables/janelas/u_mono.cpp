@@ -269,7 +269,7 @@ void TFrmMONO::btnBuscarClick()
 {
     const QString procura = texto::apara(m_ncm->text());
     if (procura.isEmpty()) {
-        caixaMensagem(QStringLiteral("Informe o NCM."), QStringLiteral("Quiranto 1.0"), estilo::Erro);
+        caixaMensagem(QStringLiteral("Informe o NCM."), QStringLiteral("Quiranto 1.0"), Estilo::Erro);
         return;
     }
     for (int i = 0; i < m_modelo->rowCount(); ++i) {
@@ -280,7 +280,7 @@ void TFrmMONO::btnBuscarClick()
             return;
         }
     }
-    caixaMensagem(QStringLiteral("NCM não encontrado."), CAPTION, estilo::Erro);
+    caixaMensagem(QStringLiteral("NCM não encontrado."), CAPTION, Estilo::Erro);
 }
 
 void TFrmMONO::btnNovoClick()
@@ -303,7 +303,7 @@ void TFrmMONO::btnIncluirClick()
     // a row the classification cannot read would stop every later preview that reaches it
     const mono::Problema p = mono::confere(campos);
     if (p.campo != mono::CampoMono::Nenhum) {
-        caixaMensagem(p.texto, CAPTION, estilo::Aviso);
+        caixaMensagem(p.texto, CAPTION, Estilo::Aviso);
         if (p.campo == mono::CampoMono::Ncm) m_ncm->setFocus();
         else (p.campo == mono::CampoMono::Inicio ? m_inicio : m_termino)->setFocus();
         return;
@@ -314,16 +314,16 @@ void TFrmMONO::btnIncluirClick()
         // the row went away meanwhile: the edits stay, and the next INCLUIR inserts them
         m_id = 0;
         caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE + QStringLiteral(" Clique em INCLUIR para gravá-lo como novo."),
-                      CAPTION, estilo::Aviso);
+                      CAPTION, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, Estilo::Informacao);
 }
 
 void TFrmMONO::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na grade o registro a excluir."), CAPTION, estilo::Aviso);
+        caixaMensagem(QStringLiteral("Selecione na grade o registro a excluir."), CAPTION, Estilo::Aviso);
         return;
     }
     const bool excluiu = mono::exclui(m_id);
@@ -331,10 +331,10 @@ void TFrmMONO::btnExcluirClick()
     m_id = 0;
     carregaCampos();
     if (!excluiu) {
-        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION, estilo::Aviso);
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, Estilo::Informacao);
 }
 
 void TFrmMONO::erro(const QString &texto) { mensagemSimples(QStringLiteral("erro") + texto); }

@@ -234,24 +234,24 @@ void TFrmSelic::btnSalvarClick()
 {
     const selic::Resultado r = selic::salva(m_id, m_mes->text(), m_taxa->text());
     if (r != selic::Resultado::Salvo) {
-        caixaMensagem(selic::mensagem(r), selic::CAPTION, estilo::Informacao);
+        caixaMensagem(selic::mensagem(r), selic::CAPTION, Estilo::Informacao);
         (r == selic::Resultado::TaxaInvalida ? m_taxa : m_mes)->setFocus();
         return;
     }
     carregaCampos();
-    caixaMensagem(selic::mensagem(r), selic::CAPTION, estilo::Informacao);
+    caixaMensagem(selic::mensagem(r), selic::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSelic::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na grade o mês a excluir."), selic::CAPTION, estilo::Informacao);
+        caixaMensagem(QStringLiteral("Selecione na grade o mês a excluir."), selic::CAPTION, Estilo::Informacao);
         return;
     }
     selic::exclui(m_id);
     m_id = 0;
     carregaCampos();
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), selic::CAPTION, estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), selic::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSelic::importa(const QList<LinhaSelic> &linhas, const QString &origem)
@@ -286,7 +286,7 @@ void TFrmSelic::btnBaixarClick()
     } catch (const Erro &e) {
         m_status->setText(QStringLiteral("Nada foi alterado na tabela SELIC."));
         caixaMensagem(selic::MSG_DOWNLOAD_FALHOU + u'\n' + e.texto(),
-                      selic::CAPTION, estilo::Erro);
+                      selic::CAPTION, Estilo::Erro);
         return;
     }
     importa(linhas, QStringLiteral("Banco Central"));
@@ -304,7 +304,7 @@ void TFrmSelic::btnImportarArquivoClick()
     } catch (const Erro &e) {
         m_status->setText(QStringLiteral("Nada foi alterado na tabela SELIC."));
         caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION,
-                      estilo::Erro);
+                      Estilo::Erro);
         return;
     }
     importa(linhas, QFileInfo(caminho).fileName());

@@ -31,7 +31,7 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto,
     // an import still writing would lose its rows under the new file
     if (AcaoLonga::emAndamento()) {
         caixaMensagem(QStringLiteral("Aguarde o fim da importação em andamento para restaurar um backup."), TITULO,
-                      estilo::Aviso);
+                      Estilo::Aviso);
         return false;
     }
     const QString zip = escolheBackup(pai);
@@ -46,7 +46,7 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto,
                            "Antes, uma cópia do banco de dados atual será gravada na pasta db.\n\n"
                            "Deseja restaurar este backup?")
                 .arg(QDir::toNativeSeparators(zip));
-        if (caixaMensagem(pergunta, TITULO, estilo::Pergunta) != Resposta::Sim) return false;
+        if (caixaMensagem(pergunta, TITULO, Estilo::Pergunta) != Resposta::Sim) return false;
         if (podeSubstituir && !podeSubstituir()) return false;
         const QString copia = restauracao::substituiBanco(*dm, novo, relogio::agora());
         if (fechaProjeto) fechaProjeto();
@@ -54,11 +54,11 @@ bool restauraBackup(QWidget *pai, const std::function<void()> &fechaProjeto,
         if (!copia.isEmpty())
             texto += QStringLiteral("\nO banco de dados anterior foi guardado em %1.").arg(QDir::toNativeSeparators(copia));
         if (versao.atualizou()) texto += u'\n' + versao.mensagem(dm->caminhoBanco(), 30);
-        caixaMensagem(texto, TITULO, estilo::Informacao);
+        caixaMensagem(texto, TITULO, Estilo::Informacao);
         return true;
     } catch (const Erro &e) {
         caixaMensagem(QStringLiteral("O backup não foi restaurado; os dados atuais continuam como estavam.\n\n") + e.texto(),
-                      TITULO, estilo::Erro);
+                      TITULO, Estilo::Erro);
         return false;
     }
 }

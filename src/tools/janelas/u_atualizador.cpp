@@ -187,7 +187,7 @@ void TFAtualizador::btnDownloadClick()
     // downloaded code runs only when it is exactly what the site's version file names
     if (!atualizacao::hashConfere(instalador, m_hash)) {
         QFile::remove(instalador);
-        caixaMensagem(textosAtualizador::NAO_VERIFICADA, textosAtualizador::CAPTION, estilo::Erro);
+        caixaMensagem(textosAtualizador::NAO_VERIFICADA, textosAtualizador::CAPTION, Estilo::Erro);
         return;
     }
     atualizacao::tornaExecutavel(instalador);
