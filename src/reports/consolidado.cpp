@@ -2,6 +2,7 @@
 
 #include "app/u_dm.h"
 #include "base/competencia.h"
+#include "reports/colunas_relatorio.h"
 #include "reports/consolidado_selic.h"
 #include "reports/resultado.h"
 #include "tables/aliquotas.h"
@@ -14,8 +15,7 @@
 #include "tables/rbt12.h"
 
 #include <QHash>
-#include <span>
-#include <vector>
+#include <array>
 
 namespace consolidado {
 
@@ -23,93 +23,95 @@ using namespace relatorio;
 
 namespace {
 
-struct Coluna {
-    double x, w;
-    const char *titulo;
-    const char *campo;
-    const char *mascara;
-};
-const Coluna COLUNAS[] = {
-    {9, 70, "MÊS/ANO", "MESANO", nullptr},
-    {85, 55, "ITENS", "ITENS", nullptr},
-    {150, 150, "FATURAMENTO MONOFÁSICO", "FATURAMENTO", "##,##0.00"},
-    {310, 80, "COFINS%", "COFINS", nullptr},
-    {400, 80, "PIS%", "PIS", nullptr},
-    {490, 80, "TOTAL%", "TOTAL", "##,##0.00"},
-    {580, 128, "VALOR A DESONERAR", "VALOR", "##,##0.00"},
-};
+// The claim's four arrangements: with or without extracts (the revenue already
+// segregated and the base), with or without the SELIC update.
+enum Arranjo { Simples, ComExtrato, ComSelic, SelicComExtrato, ARRANJOS };
 
-// With the SELIC update nine columns share the width; long titles take two lines.
-struct ColunaSelic {
-    double x, w;
-    const char *titulo;
-    const char *titulo2;
-    const char *planilha;
-    const char *campo;
-    const char *mascara;
-    Alinha alinha;
-};
-const ColunaSelic COLUNAS_SELIC[] = {
-    {9, 52, "MÊS/ANO", nullptr, "MÊS/ANO", "MESANO", nullptr, Alinha::Esquerda},
-    {63, 45, "ITENS", nullptr, "ITENS", "ITENS", nullptr, Alinha::Direita},
-    {112, 100, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO MONOFÁSICO", "FATURAMENTO", "##,##0.00", Alinha::Direita},
-    {216, 58, "COFINS%", nullptr, "COFINS%", "COFINS", nullptr, Alinha::Direita},
-    {278, 52, "PIS%", nullptr, "PIS%", "PIS", nullptr, Alinha::Direita},
-    {334, 56, "TOTAL%", nullptr, "TOTAL%", "TOTAL", "##,##0.00", Alinha::Direita},
-    {394, 100, "VALOR A", "DESONERAR", "VALOR A DESONERAR", "VALOR", "##,##0.00", Alinha::Direita},
-    {498, 78, "SELIC %", nullptr, "SELIC %", "SELIC", "##,##0.00", Alinha::Direita},
-    {580, 128, "VALOR", "ATUALIZADO", "VALOR ATUALIZADO", "VALOR_ATU", "##,##0.00", Alinha::Direita},
-};
-// With extracts too: the revenue already segregated and the base, eleven columns.
-const ColunaSelic COLUNAS_SELIC_EXTRATO[] = {
-    {9, 58, "MÊS/ANO", nullptr, "MÊS/ANO", "MESANO", nullptr, Alinha::Esquerda},
-    {73, 36, "ITENS", nullptr, "ITENS", "ITENS", nullptr, Alinha::Direita},
-    {115, 76, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO MONOFÁSICO", "FATURAMENTO", "##,##0.00", Alinha::Direita},
-    {197, 72, "JÁ", "SEGREGADA", "JÁ SEGREGADA", "SEGREGADA", "##,##0.00", Alinha::Direita},
-    {275, 72, "BASE", nullptr, "BASE", "BASE", "##,##0.00", Alinha::Direita},
-    {353, 50, "COFINS%", nullptr, "COFINS%", "COFINS", nullptr, Alinha::Direita},
-    {409, 34, "PIS%", nullptr, "PIS%", "PIS", nullptr, Alinha::Direita},
-    {449, 42, "TOTAL%", nullptr, "TOTAL%", "TOTAL", "##,##0.00", Alinha::Direita},
-    {497, 76, "VALOR A", "DESONERAR", "VALOR A DESONERAR", "VALOR", "##,##0.00", Alinha::Direita},
-    {579, 46, "SELIC %", nullptr, "SELIC %", "SELIC", "##,##0.00", Alinha::Direita},
-    {631, 77, "VALOR", "ATUALIZADO", "VALOR ATUALIZADO", "VALOR_ATU", "##,##0.00", Alinha::Direita},
-};
-
-std::span<const ColunaSelic> colunasSelicDe(const Apuracao &a)
+Arranjo arranjoDe(const Apuracao &a)
 {
-    if (a.comExtrato) return COLUNAS_SELIC_EXTRATO;
-    return COLUNAS_SELIC;
+    const bool selic = !a.selicAte.isEmpty();
+    return selic ? (a.comExtrato ? SelicComExtrato : ComSelic) : (a.comExtrato ? ComExtrato : Simples);
 }
 
-// The column of field `campo`: the total under it takes its place and width.
-const ColunaSelic &colunaSelic(std::span<const ColunaSelic> colunas, const char *campo)
-{
-    for (const ColunaSelic &c : colunas)
-        if (qstrcmp(c.campo, campo) == 0) return c;
-    return colunas.front();
-}
+// Where a column sits in an arrangement; no width: it is not there. A title
+// broken in two lines keeps its break only where `quebra` says so.
+struct Lugar {
+    double x = 0, largura = 0;
+    bool quebra = false;
+};
+struct Entrada {
+    Coluna<Mes> coluna;
+    std::array<Lugar, ARRANJOS> lugares;   // Simples, ComExtrato, ComSelic, SelicComExtrato
+};
 
-void colunasSelic(Banda &cab, Banda &det, std::span<const ColunaSelic> colunas)
+// The claim's columns, in the arrangement of `a`.
+Colunas<Mes> colunasDe(const Apuracao &a)
 {
-    for (const ColunaSelic &c : colunas) {
-        // one-line titles sit on the second line, level with the ends of the others
-        const double y1 = c.titulo2 ? 83 : 96;
-        Controle t = rotulo(c.x, y1, c.w, 14, QString::fromUtf8(c.titulo), f8(true), c.alinha);
-        t.tituloPlanilha = QStringLiteral("-");
-        cab.controles << t;
-        if (c.titulo2) {
-            Controle t2 = rotulo(c.x, 96, c.w, 14, QString::fromUtf8(c.titulo2), f8(true), c.alinha);
-            t2.tituloPlanilha = QStringLiteral("-");
-            cab.controles << t2;
-        }
-        Controle f = campo(c.x, 3, c.w, 14, QString::fromLatin1(c.campo), f8(), c.alinha,
-                           c.mascara ? QString::fromLatin1(c.mascara) : QString());
-        f.tituloPlanilha = QString::fromUtf8(c.planilha);
-        if (qstrcmp(c.campo, "VALOR") == 0) f.seNulo = SEM_ALIQUOTA;
+    const bool selic = !a.selicAte.isEmpty();
+    // what enters the totals: the months with rates, and in time when updated
+    const auto conta = [selic](const Mes &m) { return m.temAliquota && (!selic || m.atualizado); };
+    const auto soma = [conta](Decimal Mes::*campo) {
+        return [conta, campo](const Mes &m) { return conta(m) ? m.*campo : Decimal(); };
+    };
+    const auto numero = [](Decimal Mes::*campo) { return [campo](const Mes &m) { return Valor::deNumero(m.*campo); }; };
+    const auto seTemAliquota = [](Decimal Mes::*campo) {
+        return [campo](const Mes &m) { return numeroOuNulo(m.temAliquota, m.*campo); };
+    };
+    const auto seAtualizado = [](Decimal Mes::*campo) {
+        return [campo](const Mes &m) { return numeroOuNulo(m.atualizado, m.*campo); };
+    };
+
+    const Entrada entradas[] = {
+        {{.campo = QStringLiteral("MESANO"), .titulo = QStringLiteral("MÊS/ANO"), .alinha = Alinha::Esquerda, .texto = true,
+          .valor = [](const Mes &m) {
+              return Valor::deTexto(Competencia::mesAnoDe(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString()));
+          },
+          .linhaDeComando = [](const Mes &m) { return Competencia::mesAnoDe(m.anomes); }},
+         {{{9, 70}, {9, 58}, {9, 52}, {9, 58}}}},
+        {{.campo = QStringLiteral("ITENS"), .titulo = QStringLiteral("ITENS"),
+          .valor = [](const Mes &m) { return Valor::deNumero(Decimal::deInteiro(m.itens)); },
+          .total = [conta](const Mes &m) { return Decimal::deInteiro(conta(m) ? m.itens : 0); }},
+         {{{85, 55}, {70, 40}, {63, 45}, {73, 36}}}},
+        {{.campo = QStringLiteral("FATURAMENTO"), .titulo = QStringLiteral("FATURAMENTO\nMONOFÁSICO"),
+          .mascara = MASCARA_VALOR, .valor = numero(&Mes::faturamento), .total = soma(&Mes::faturamento)},
+         {{{150, 150}, {113, 100, true}, {112, 100, true}, {115, 76, true}}}},
+        {{.campo = QStringLiteral("SEGREGADA"), .titulo = QStringLiteral("JÁ\nSEGREGADA"), .mascara = MASCARA_VALOR,
+          .valor = numero(&Mes::segregada), .total = soma(&Mes::segregada)},
+         {{{}, {216, 92}, {}, {197, 72, true}}}},
+        {{.campo = QStringLiteral("BASE"), .titulo = QStringLiteral("BASE"), .mascara = MASCARA_VALOR,
+          .valor = numero(&Mes::base), .total = soma(&Mes::base)},
+         {{{}, {311, 92}, {}, {275, 72}}}},
+        {{.campo = QStringLiteral("COFINS"), .titulo = QStringLiteral("COFINS%"), .valor = seTemAliquota(&Mes::cofins)},
+         {{{310, 80}, {406, 60}, {216, 58}, {353, 50}}}},
+        {{.campo = QStringLiteral("PIS"), .titulo = QStringLiteral("PIS%"), .valor = seTemAliquota(&Mes::pis)},
+         {{{400, 80}, {469, 52}, {278, 52}, {409, 34}}}},
+        {{.campo = QStringLiteral("TOTAL"), .titulo = QStringLiteral("TOTAL%"), .mascara = MASCARA_VALOR,
+          .valor = seTemAliquota(&Mes::total)},
+         {{{490, 80}, {524, 60}, {334, 56}, {449, 42}}}},
+        {{.campo = QStringLiteral("VALOR"), .titulo = QStringLiteral("VALOR A\nDESONERAR"), .mascara = MASCARA_VALOR,
+          .seNulo = SEM_ALIQUOTA, .valor = seTemAliquota(&Mes::valor), .total = soma(&Mes::valor), .totalVermelho = true},
+         {{{580, 128}, {587, 121, true}, {394, 100, true}, {497, 76, true}}}},
         // an empty SELIC % reads what the month is: PRESCRITO, or nothing
-        if (qstrcmp(c.campo, "SELIC") == 0) f.colunaSeNulo = QStringLiteral("SITUACAO");
-        det.controles << f;
+        {{.campo = QStringLiteral("SELIC"), .titulo = QStringLiteral("SELIC %"), .mascara = MASCARA_VALOR,
+          .valor = seAtualizado(&Mes::selic),
+          .seNuloDaLinha = [](const Mes &m) { return m.prescrito ? PRESCRITO : QString(); }},
+         {{{}, {}, {498, 78}, {579, 46}}}},
+        {{.campo = QStringLiteral("VALOR_ATU"), .titulo = QStringLiteral("VALOR\nATUALIZADO"), .mascara = MASCARA_VALOR,
+          .valor = seAtualizado(&Mes::valorAtualizado), .total = soma(&Mes::valorAtualizado), .totalVermelho = true},
+         {{{}, {}, {580, 128, true}, {631, 77, true}}}},
+    };
+    const Arranjo arranjo = arranjoDe(a);
+    QList<Coluna<Mes>> r;
+    for (const Entrada &e : entradas) {
+        const Lugar &l = e.lugares[arranjo];
+        if (l.largura <= 0) continue;
+        Coluna<Mes> c = e.coluna;
+        c.x = l.x;
+        c.largura = l.largura;
+        if (!l.quebra) c.titulo.replace(u'\n', u' ');
+        r << c;
     }
+    return Colunas<Mes>(std::move(r));
 }
 
 // The notes under the grand total of the updated report, one per line.
@@ -127,11 +129,12 @@ QStringList notasSelic(const Apuracao &a)
     return r;
 }
 
-// The page header both claim layouts open with: title, page number, project,
-// professional and period (the period's width differs between them).
-void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const TextosPerito &perito,
-                    int larguraPeriodo)
+// The page header: title, page number, project, professional and period, and
+// with the update the claim month; the column titles under them.
+void cabecalho(Banda &cab, const Apuracao &a, int projeto, const TextosPerito &perito, const Colunas<Mes> &colunas)
 {
+    const Arranjo arranjo = arranjoDe(a);
+    const bool selic = arranjo == ComSelic || arranjo == SelicComExtrato;
     cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
     numeroDaPagina(cab, 1);
     cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
@@ -140,196 +143,74 @@ void cabecalhoComum(Banda &cab, const Apuracao &a, int projeto, const TextosPeri
     cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
     cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
     cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
-    cab.controles << rotulo(121, 60, larguraPeriodo, 14, Competencia::mesAnoDe(a.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(a.ate), f8());
+    cab.controles << rotulo(121, 60, selic ? 200 : 300, 14,
+                            Competencia::mesAnoDe(a.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(a.ate), f8());
+    if (selic) {
+        cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
+        cab.controles << rotulo(496, 60, 222, 14, Competencia::mesAnoDe(a.selicAte), f8(true));
+    }
+    cab.controles << linha(7, 78, 699);
+    // band height, title heights (one line; the two lines of a broken one) and the line under them
+    struct Medidas {
+        double altura;
+        Titulos titulos;
+        double linha;
+    };
+    const Medidas MEDIDAS[ARRANJOS] = {
+        {102, {83, 83, 0}, 99}, {114, {89, 83, 95}, 111}, {116, {96, 83, 96}, 113}, {116, {96, 83, 96}, 113}};
+    const Medidas &m = MEDIDAS[arranjo];
+    cab.altura = m.altura;
+    colunas.titulos(cab, m.titulos);
+    cab.controles << linha(7, m.linha, 699);
 }
 
-Layout layoutSelic(const Apuracao &a, int projeto, const TextosPerito &perito)
+// The grand total under the columns, the notes, and the signature.
+void resumo(Banda &res, const Apuracao &a, const TextosPerito &perito, const Colunas<Mes> &colunas)
 {
-    Layout l;
-    l.titulo = TITULO;
-
-    Banda &cab = l.cabecalhoPagina;
-    cab.altura = 116;
-    cabecalhoComum(cab, a, projeto, perito, 200);
-    cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
-    cab.controles << rotulo(496, 60, 222, 14, Competencia::mesAnoDe(a.selicAte), f8(true));
-    cab.controles << linha(7, 78, 699);
-    Banda &det = l.detalhe;
-    det.altura = 20;
-    const std::span<const ColunaSelic> colunas = colunasSelicDe(a);
-    colunasSelic(cab, det, colunas);
-    cab.controles << linha(7, 113, 699);
-
-    Banda &res = l.resumo;
     res.controles << linha(7, 4, 699);
     res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
-    // each total under its column: (field of the column, field of the total, in red)
-    struct Total {
-        const char *coluna, *total;
-        bool vermelho;
-        bool valor;
-    };
-    std::vector<Total> totais{{"ITENS", "ITENS_T", false, false}, {"FATURAMENTO", "FAT_T", false, true}};
-    if (a.comExtrato) totais.insert(totais.end(), {{"SEGREGADA", "SEG_T", false, true}, {"BASE", "BASE_T", false, true}});
-    totais.insert(totais.end(), {{"VALOR", "VALOR_T", true, true}, {"VALOR_ATU", "ATU_T", true, true}});
-    for (const Total &t : totais) {
-        const ColunaSelic &c = colunaSelic(colunas, t.coluna);
-        Controle ct = agregado(c.x, 10, c.w, 16, QString::fromLatin1(t.total), Info::Soma, f8(true), Alinha::Direita,
-                               t.valor ? MASCARA_VALOR : QString());
-        if (t.vermelho) ct.cor = Qt::red;
-        res.controles << ct;
+    colunas.totais(res, 10);
+    const Fonte nota{true, 11, false, true};
+    const QStringList devolucoes = notasDevolucao(a);
+    if (!a.selicAte.isEmpty()) {
+        double y = 34;
+        for (const QString &n : notasSelic(a) + devolucoes) {
+            res.controles << rotulo(9, y, 699, 14, n, nota);
+            y += 14;
+        }
+        assinatura(res, y + 24, perito);
+        res.altura = y + 24 + 64;
+        return;
     }
     double y = 34;
-    for (const QString &nota : notasSelic(a) + notasDevolucao(a)) {
-        res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
-        y += 14;
+    if (a.faltaAliquota) {
+        res.controles << rotulo(9, y, 699, 14, QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA),
+                                nota);
+        y += 16;
     }
-    assinatura(res, y + 24, perito);
-    res.altura = y + 24 + 64;
-
-    rodape(l.rodapePagina);
-    return l;
-}
-
-// With extracts: the revenue already segregated and the base the rate is applied to,
-// titles on two rows so the nine columns fit the page.
-struct ColunaExtrato {
-    double x, w;
-    const char *titulo, *titulo2;
-    const char *campo;
-    const char *mascara;
-};
-const ColunaExtrato COLUNAS_EXTRATO[] = {
-    {9, 58, "MÊS/ANO", "", "MESANO", nullptr},
-    {70, 40, "ITENS", "", "ITENS", nullptr},
-    {113, 100, "FATURAMENTO", "MONOFÁSICO", "FATURAMENTO", "##,##0.00"},
-    {216, 92, "JÁ SEGREGADA", "", "SEGREGADA", "##,##0.00"},
-    {311, 92, "BASE", "", "BASE", "##,##0.00"},
-    {406, 60, "COFINS%", "", "COFINS", nullptr},
-    {469, 52, "PIS%", "", "PIS", nullptr},
-    {524, 60, "TOTAL%", "", "TOTAL", "##,##0.00"},
-    {587, 121, "VALOR A", "DESONERAR", "VALOR", "##,##0.00"},
-};
-
-void colunasComExtrato(Banda &cab, Banda &det)
-{
-    cab.altura = 114;
-    det.altura = 20;
-    for (const ColunaExtrato &c : COLUNAS_EXTRATO) {
-        const Alinha al = c.x < 70 ? Alinha::Esquerda : Alinha::Direita;
-        const QString t2 = QString::fromUtf8(c.titulo2);
-        Controle t = rotulo(c.x, t2.isEmpty() ? 89 : 83, c.w, 14, QString::fromUtf8(c.titulo), f8(true), al);
-        t.tituloPlanilha = QStringLiteral("-");
-        cab.controles << t;
-        if (!t2.isEmpty()) {
-            Controle t2c = rotulo(c.x, 95, c.w, 14, t2, f8(true), al);
-            t2c.tituloPlanilha = QStringLiteral("-");
-            cab.controles << t2c;
-        }
-        Controle f = campo(c.x, 3, c.w, 14, QString::fromLatin1(c.campo), f8(), al,
-                           c.mascara ? QString::fromLatin1(c.mascara) : QString());
-        f.tituloPlanilha = (QString::fromUtf8(c.titulo) + u' ' + t2).trimmed();
-        det.controles << f;
+    if (a.semPagamento) {
+        res.controles << rotulo(9, y, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO, nota);
+        y += 16;
     }
-    det.controles.last().seNulo = SEM_ALIQUOTA;
-    cab.controles << linha(7, 111, 699);
-}
-
-Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito)
-{
-    if (!a.selicAte.isEmpty()) return layoutSelic(a, projeto, perito);
-    Layout l;
-    l.titulo = TITULO;
-
-    Banda &cab = l.cabecalhoPagina;
-    cab.altura = 102;
-    cabecalhoComum(cab, a, projeto, perito, 300);
-    cab.controles << linha(7, 78, 699);
-    Banda &det = l.detalhe;
-    det.altura = 20;
-    if (a.comExtrato) colunasComExtrato(cab, det);
-    else for (const Coluna &c : COLUNAS) {
-        const Alinha al = c.x < 80 ? Alinha::Esquerda : Alinha::Direita;
-        Controle t = rotulo(c.x, 83, c.w, 14, QString::fromUtf8(c.titulo), f8(true), al);
-        t.tituloPlanilha = QStringLiteral("-");
-        cab.controles << t;
-        Controle f = campo(c.x, 3, c.w, 14, QString::fromLatin1(c.campo), f8(), al,
-                           c.mascara ? QString::fromLatin1(c.mascara) : QString());
-        f.tituloPlanilha = QString::fromUtf8(c.titulo);
-        det.controles << f;
-    }
-    if (!a.comExtrato) {
-        det.controles.last().seNulo = SEM_ALIQUOTA;
-        cab.controles << linha(7, 99, 699);
-    }
-
-    Banda &res = l.resumo;
-    res.altura = 150;
-    res.controles << linha(7, 4, 699);
-    res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
-    if (a.comExtrato) {
-        res.controles << agregado(70, 10, 40, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-        res.controles << agregado(113, 10, 100, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-        res.controles << agregado(216, 10, 92, 16, QStringLiteral("SEG_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-        res.controles << agregado(311, 10, 92, 16, QStringLiteral("BASE_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    } else {
-        res.controles << agregado(85, 10, 55, 16, QStringLiteral("ITENS_T"), Info::Soma, f8(true), Alinha::Direita);
-        res.controles << agregado(150, 10, 150, 16, QStringLiteral("FAT_T"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    }
-    Controle v = a.comExtrato
-                     ? agregado(587, 10, 121, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR)
-                     : agregado(580, 10, 128, 16, QStringLiteral("VALOR"), Info::Soma, f8(true), Alinha::Direita, MASCARA_VALOR);
-    v.cor = Qt::red;
-    res.controles << v;
-    if (a.faltaAliquota)
-        res.controles << rotulo(9, 34, 699, 14,
-                                QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA),
-                                Fonte{true, 11, false, true});
-    if (a.semPagamento)
-        res.controles << rotulo(9, a.faltaAliquota ? 50 : 34, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO,
-                                Fonte{true, 11, false, true});
-    double y = 34 + (a.faltaAliquota ? 16 : 0) + (a.semPagamento ? 16 : 0);
-    const QStringList devolucoes = notasDevolucao(a);
-    for (const QString &nota : devolucoes) {
-        res.controles << rotulo(9, y, 699, 14, nota, Fonte{true, 11, false, true});
+    for (const QString &n : devolucoes) {
+        res.controles << rotulo(9, y, 699, 14, n, nota);
         y += 14;
     }
     const double assina = devolucoes.isEmpty() ? 82 : qMax(82.0, y + 24);
     assinatura(res, assina, perito);
     res.altura = qMax(150.0, assina + 68);
-
-    rodape(l.rodapePagina);
-    return l;
 }
 
-TabelaRelatorio tabela(const Apuracao &a)
+Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito, const Colunas<Mes> &colunas)
 {
-    const bool selic = !a.selicAte.isEmpty();
-    TabelaRelatorio t({QStringLiteral("MESANO"), QStringLiteral("ITENS"), QStringLiteral("FATURAMENTO"),
-                       QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"),
-                       QStringLiteral("ITENS_T"), QStringLiteral("FAT_T"), QStringLiteral("SELIC"),
-                       QStringLiteral("VALOR_ATU"), QStringLiteral("SITUACAO"), QStringLiteral("VALOR_T"),
-                       QStringLiteral("ATU_T"), QStringLiteral("SEGREGADA"), QStringLiteral("BASE"), QStringLiteral("SEG_T"),
-                       QStringLiteral("BASE_T")},
-                      {QStringLiteral("ITENS"), QStringLiteral("FATURAMENTO"), QStringLiteral("COFINS"),
-                       QStringLiteral("PIS"), QStringLiteral("TOTAL"), QStringLiteral("VALOR"), QStringLiteral("ITENS_T"),
-                       QStringLiteral("FAT_T"), QStringLiteral("SELIC"), QStringLiteral("VALOR_ATU"),
-                       QStringLiteral("VALOR_T"), QStringLiteral("ATU_T"), QStringLiteral("SEGREGADA"), QStringLiteral("BASE"),
-                       QStringLiteral("SEG_T"), QStringLiteral("BASE_T")});
-    for (const Mes &m : a.meses) {
-        auto num = [&](Decimal d) { return m.temAliquota ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
-        auto atu = [&](Decimal d) { return m.atualizado ? QVariant(d.textoPonto(Decimal::CASAS)) : QVariant(); };
-        // what enters the totals: the months with rates, and in time when updated
-        const bool conta = m.temAliquota && (!selic || m.atualizado);
-        auto soma = [&](Decimal d) { return (conta ? d : Decimal()).textoPonto(Decimal::CASAS); };
-        const QString mes = Competencia::mesAnoDe(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString());
-        t.adiciona({mes, m.itens, m.faturamento.textoPonto(Decimal::CASAS), num(m.cofins), num(m.pis),
-                    num(m.total), num(m.valor), conta ? m.itens : 0, soma(m.faturamento), atu(m.selic),
-                    atu(m.valorAtualizado), m.prescrito ? PRESCRITO : QString(), soma(m.valor),
-                    soma(m.valorAtualizado), m.segregada.textoPonto(Decimal::CASAS), m.base.textoPonto(Decimal::CASAS),
-                    soma(m.segregada), soma(m.base)});
-    }
-    return t;
+    Layout l;
+    l.titulo = TITULO;
+    cabecalho(l.cabecalhoPagina, a, projeto, perito, colunas);
+    l.detalhe.altura = 20;
+    colunas.campos(l.detalhe);
+    resumo(l.resumo, a, perito, colunas);
+    rodape(l.rodapePagina);
+    return l;
 }
 
 }
@@ -524,37 +405,23 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
             return nullptr;
         }
     }
-    Layout l = layout(a, projeto, perito);
+    const Colunas<Mes> colunas = colunasDe(a);
+    Layout l = layout(a, projeto, perito, colunas);
     // "consolidado_01_2021_a_12_2021", with "_selic_03_2024" when updated
     l.nomeArquivo = QStringLiteral("consolidado_%1_a_%2").arg(Competencia::mesAnoDe(a.de), Competencia::mesAnoDe(a.ate)).replace(u'/', u'_');
     if (!a.selicAte.isEmpty()) l.nomeArquivo += QStringLiteral("_selic_") + Competencia::mesAnoDe(a.selicAte).replace(u'/', u'_');
     linhasDoCaso(l.cabecalhoPagina, 76, leCaso(projeto));
-    auto doc = std::make_shared<Documento>(std::move(l), tabela(a));
+    auto doc = std::make_shared<Documento>(std::move(l), colunas.tabela(a.meses));
     if (apuracao) *apuracao = std::move(a);
     return doc;
 }
 
 QStringList linhasTsv(const Apuracao &a)
 {
-    const bool selic = !a.selicAte.isEmpty();
+    const Colunas<Mes> colunas = colunasDe(a);
     QStringList r;
-    for (const Mes &m : a.meses) {
-        QStringList c{Competencia::mesAnoDe(m.anomes), QString::number(m.itens), formatos::formata(MASCARA_VALOR, m.faturamento)};
-        if (a.comExtrato) c << formatos::formata(MASCARA_VALOR, m.segregada) << formatos::formata(MASCARA_VALOR, m.base);
-        if (m.temAliquota)
-            c << formatos::geral(m.cofins) << formatos::geral(m.pis) << formatos::formata(MASCARA_VALOR, m.total)
-              << formatos::formata(MASCARA_VALOR, m.valor);
-        else
-            c << QString() << QString() << QString() << SEM_ALIQUOTA;
-        if (selic && m.prescrito) c << PRESCRITO;
-        else if (selic && m.atualizado) c << formatos::formata(MASCARA_VALOR, m.selic) << formatos::formata(MASCARA_VALOR, m.valorAtualizado);
-        r << c.join(u'\t');
-    }
-    QStringList total{QStringLiteral("TOTAL"), QString::number(a.itens), formatos::formata(MASCARA_VALOR, a.faturamento)};
-    if (a.comExtrato) total << formatos::formata(MASCARA_VALOR, a.segregada) << formatos::formata(MASCARA_VALOR, a.base);
-    total << formatos::formata(MASCARA_VALOR, a.valor);
-    if (selic) total << formatos::formata(MASCARA_VALOR, a.valorAtualizado);
-    r << total.join(u'\t');
+    for (const Mes &m : a.meses) r << colunas.linha(m);
+    r << colunas.linhaTotal(QStringLiteral("TOTAL"), a.meses);
     return r;
 }
 
