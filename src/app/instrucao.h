@@ -29,6 +29,7 @@ public:
     // UTF-8 bytes already made by the caller, kept by it until the next step.
     void bytes(int i, const std::string &b) { verifica(sqlite3_bind_text(m_st, i, b.data(), int(b.size()), SQLITE_STATIC)); }
     void inteiro(int i, qint64 v) { verifica(sqlite3_bind_int64(m_st, i, v)); }
+    void nulo(int i) { verifica(sqlite3_bind_null(m_st, i)); }
     // True while rows come.
     bool passo();
     void reinicia() { sqlite3_reset(m_st); }

@@ -1,5 +1,7 @@
 #include "import/itens.h"
 
+#include "base/cnpj.h"
+
 const QString &textoDaMarca(Marca m)
 {
     static const QString textos[] = {QString(),          QStringLiteral("0"), QStringLiteral("1"),
@@ -16,6 +18,20 @@ Marca marcaDoTexto(QStringView texto)
     if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4')
         return Marca(int(Marca::NaoClassificado) + (t[0].unicode() - u'0'));
     return Marca::SalvaNao;
+}
+
+const QString &textoIcmsSt(IcmsSt st)
+{
+    static const QString textos[] = {QString(), QStringLiteral("N"), QStringLiteral("S")};
+    return textos[size_t(st)];
+}
+
+IcmsSt icmsStDoTexto(QStringView texto)
+{
+    const QStringView t = texto.trimmed();
+    if (t == u"S") return IcmsSt::Sim;
+    if (t == u"N") return IcmsSt::Nao;
+    return IcmsSt::Desconhecido;
 }
 
 namespace {
@@ -68,6 +84,8 @@ QString LinhaItem::texto(int coluna) const
     case MESANO: return QString::number(anoMes);
     case CHAVE: return chave;
     case NNFE: return numero;
+    case ESTABELECIMENTO: return cnpj::formata(estabelecimento);
+    case ICMSST: return textoIcmsSt(icmsSt);
     default: return {};
     }
 }
@@ -89,7 +107,8 @@ QStringList ModeloItens::titulosNfe()
 {
     return {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("NCM"),
             QStringLiteral("VALOR C/DESCONTO"), QStringLiteral("Mono"), QStringLiteral("MESANO"),
-            QStringLiteral("CHAVE"), QStringLiteral("nNFE")};
+            QStringLiteral("CHAVE"), QStringLiteral("nNFE"), QStringLiteral("ESTABELECIMENTO"),
+            QStringLiteral("ICMS-ST")};
 }
 
 int ModeloItens::rowCount(const QModelIndex &pai) const
@@ -99,7 +118,7 @@ int ModeloItens::rowCount(const QModelIndex &pai) const
 
 int ModeloItens::columnCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : N_COLUNAS_ITEM;
+    return pai.isValid() ? 0 : N_COLUNAS_LISTA;
 }
 
 QVariant ModeloItens::data(const QModelIndex &indice, int papel) const
@@ -138,7 +157,7 @@ void ModeloItens::defineMarca(int linha, Marca marca)
 {
     m_linhas[size_t(linha)].marca = marca;
     // The whole row: its colour follows the mark.
-    Q_EMIT dataChanged(index(linha, 0), index(linha, N_COLUNAS_ITEM - 1));
+    Q_EMIT dataChanged(index(linha, 0), index(linha, N_COLUNAS_LISTA - 1));
 }
 
 void ModeloItens::defineMarcaManual(int linha, Marca marca)
@@ -166,7 +185,7 @@ void ModeloItens::marcasAlteradas()
 {
     if (m_linhas.empty()) return;
     // Every column: the row colours follow the marks.
-    Q_EMIT dataChanged(index(0, 0), index(int(m_linhas.size()) - 1, N_COLUNAS_ITEM - 1));
+    Q_EMIT dataChanged(index(0, 0), index(int(m_linhas.size()) - 1, N_COLUNAS_LISTA - 1));
 }
 
 // --- accepted files ---

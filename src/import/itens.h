@@ -26,13 +26,24 @@ const QString &textoDaMarca(Marca m);
 // pass's own; any other text reads as the saved N.
 Marca marcaDoTexto(QStringView texto);
 
+// Whether an item's ICMS was charged before by substitution (import/icms_st.h);
+// unknown for an item saved before the program kept it.
+enum class IcmsSt : quint8 { Desconhecido, Nao, Sim };
+// "", "N", "S": as the list shows it and ICMSST stores it (unknown is NULL there).
+const QString &textoIcmsSt(IcmsSt st);
+IcmsSt icmsStDoTexto(QStringView texto);
+
 // "####0.00" of a value, without going through the general formatter: a save
 // or a reload writes a million of them. The bytes form takes the separator.
 QString textoValorItem(Decimal valor);
 std::string bytesValorItem(Decimal valor, char separador);
 
-// Columns of the item list, in the order the list and the command line show them.
-enum ColunaItem { CODIGO, DESCRICAO, NCM, VALOR, MONO, MESANO, CHAVE, NNFE, N_COLUNAS_ITEM };
+// Columns of the item list, in the order the list and the command line show them:
+// the eight texts of the item row, then the establishment and ICMS-ST.
+enum ColunaItem {
+    CODIGO, DESCRICAO, NCM, VALOR, MONO, MESANO, CHAVE, NNFE, N_COLUNAS_ITEM,
+    ESTABELECIMENTO = N_COLUNAS_ITEM, ICMSST, N_COLUNAS_LISTA
+};
 
 // One imported item, the only copy of it until it is saved: the value and the
 // year-month held as numbers, turned into text only where they are shown.
@@ -43,15 +54,21 @@ struct LinhaItem {
     Decimal valor;        // rounded to cents when read
     Marca marca = Marca::NaoClassificado;
     bool manual = false;  // the mark was decided by the user (confirmation, EX-TIPI conversion)
+    IcmsSt icmsSt = IcmsSt::Desconhecido;
     int anoMes = 0;       // yyyymm
     QString chave;        // the file (or archive entry) it came from
     QString numero;       // the document's number
     QString documento;    // the document's access key; empty when it has none (or was saved without it)
+    // The CNPJ of the company's establishment the document is of (14 characters,
+    // no mask); empty when the document names none, or when the item was saved
+    // before it was kept (then icmsSt is unknown too).
+    QString estabelecimento;
 
     // A column as the list shows it: the value as "####0.00" with a comma,
-    // the year-month as yyyymm, the mark as its text.
+    // the year-month as yyyymm, the mark as its text, the establishment's CNPJ
+    // with its mask, ICMS-ST as S or N (empty when unknown).
     QString texto(int coluna) const;
-    // Every column so, in order.
+    // The eight texts of the item row so, in order.
     QStringList textos() const;
 };
 

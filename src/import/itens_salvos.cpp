@@ -44,6 +44,17 @@ QString textoColuna(sqlite3_stmt *st, int c)
     return t ? QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_column_bytes(st, c)) : QString();
 }
 
+// ICMSST as stored: NULL (saved before it was kept) and any text but S or N are unknown.
+IcmsSt icmsStColuna(sqlite3_stmt *st, int c)
+{
+    const auto *t = sqlite3_column_text(st, c);
+    const int n = sqlite3_column_bytes(st, c);
+    if (!t || n > 16) return IcmsSt::Desconhecido;
+    if (n == 1 && t[0] == 'S') return IcmsSt::Sim;
+    if (n == 1 && t[0] == 'N') return IcmsSt::Nao;
+    return icmsStDoTexto(QString::fromUtf8(reinterpret_cast<const char *>(t), n));
+}
+
 // Saved as S when the item is monophasic, N otherwise.
 const std::string &marcaSalva(Marca marca)
 {
@@ -99,17 +110,18 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
     {
         Instrucao ins(motorSqlite(),
                       "insert into QUIRANTO (PERICIA,  TIPO, ANOMES,   CODPROD,  DESCRICAO,  NCM,  VALOR,  CHAVE, MONO, NNFE, "
-                      "CHAVEACESSO, MANUAL)  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  :DESCRICAO,  :NCM,  :VALOR,  "
-                      ":CHAVE, :MONO, :NNFE, :CHAVEACESSO, :MANUAL)");
+                      "CHAVEACESSO, MANUAL, ESTABELECIMENTO, ICMSST)  values (  :PERICIA,  :TIPO,  :ANOMES,   :CODPROD,  "
+                      ":DESCRICAO,  :NCM,  :VALOR,  :CHAVE, :MONO, :NNFE, :CHAVEACESSO, :MANUAL, :ESTABELECIMENTO, :ICMSST)");
         const int pPericia = ins.parametro(":PERICIA"), pTipo = ins.parametro(":TIPO"),
                   pAnoMes = ins.parametro(":ANOMES"), pCodProd = ins.parametro(":CODPROD"),
                   pDescricao = ins.parametro(":DESCRICAO"), pNcm = ins.parametro(":NCM"),
                   pValor = ins.parametro(":VALOR"), pChave = ins.parametro(":CHAVE"), pMono = ins.parametro(":MONO"),
                   pNnfe = ins.parametro(":NNFE"), pChaveAcesso = ins.parametro(":CHAVEACESSO"),
-                  pManual = ins.parametro(":MANUAL");
+                  pManual = ins.parametro(":MANUAL"), pEstabelecimento = ins.parametro(":ESTABELECIMENTO"),
+                  pIcmsSt = ins.parametro(":ICMSST");
         static const std::string sim = "S", nao = "N";
         Pulsos pulsos(ex);
-        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bNnfe, bChaveAcesso;
+        std::string bTipo, bAnoMes, bCodProd, bDescricao, bNcm, bValor, bChave, bNnfe, bChaveAcesso, bEstabelecimento;
         ins.inteiro(pPericia, projeto);
         ins.textoEm(pTipo, tipo, bTipo);
         for (int i = 0; i < n; ++i) {
@@ -128,6 +140,15 @@ bool salvaItens(const QString &tipo, int projeto, const std::vector<LinhaItem> &
             ins.textoEm(pNnfe, l.numero, bNnfe);
             ins.textoEm(pChaveAcesso, l.documento, bChaveAcesso);
             ins.bytes(pManual, l.manual ? sim : nao);
+            // An item reloaded without the two facts is saved without them: its
+            // month still has to be imported again.
+            if (l.icmsSt == IcmsSt::Desconhecido) {
+                ins.nulo(pEstabelecimento);
+                ins.nulo(pIcmsSt);
+            } else {
+                ins.textoEm(pEstabelecimento, l.estabelecimento, bEstabelecimento);
+                ins.bytes(pIcmsSt, l.icmsSt == IcmsSt::Sim ? sim : nao);
+            }
             ins.passo();
             ins.reinicia();
             pulsos.talvez(i, n);
@@ -153,15 +174,17 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
     // engine would hand the rows back by month, one random table read each. The
     // "+" keeps it on the table itself, read in key order.
     Instrucao q(motorSqlite(),
-                "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE, CHAVEACESSO, MANUAL\n"
+                "select ID, PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, NNFE, CHAVEACESSO, MANUAL,\n"
+                "ESTABELECIMENTO, ICMSST\n"
                 "from QUIRANTO\n"
                 "where +PERICIA =:PERICIA and TIPO =:TIPO\n"
                 "order by ID");
     q.inteiro(q.parametro(":PERICIA"), projeto);
     q.texto(q.parametro(":TIPO"), tipo);
     sqlite3_stmt *st = q.st();
-    enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_, CHAVEACESSO_, MANUAL_ };
-    Repetido ncm, chave, numero, chaveAcesso;
+    enum { ANOMES_ = 3, CODPROD_, DESCRICAO_, NCM_, VALOR_, CHAVE_, MONO_, NNFE_, CHAVEACESSO_, MANUAL_,
+           ESTABELECIMENTO_, ICMSST_ };
+    Repetido ncm, chave, numero, chaveAcesso, estabelecimento;
     // Rows of one invoice repeat their month and mark: each read once per change.
     Repetido anoMesTexto, marcaTexto;
     int anoMes = 0;
@@ -189,9 +212,25 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
         l.documento = texto(CHAVEACESSO_, chaveAcesso);
         const auto *manual = sqlite3_column_text(st, MANUAL_);
         l.manual = manual && manual[0] == 'S' && manual[1] == 0;
+        l.icmsSt = icmsStColuna(st, ICMSST_);
+        if (l.icmsSt != IcmsSt::Desconhecido) l.estabelecimento = texto(ESTABELECIMENTO_, estabelecimento);
         linhas.push_back(std::move(l));
     }
     return linhas;
+}
+
+QStringList mesesParaReimportar(int projeto, Competencia de, Competencia ate)
+{
+    Consulta q(QStringLiteral("select distinct ANOMES from QUIRANTO where PERICIA = :PERICIA "
+                              "and ANOMES between :DE and :ATE and length(ANOMES) = 6 "
+                              "and (ESTABELECIMENTO is null or ICMSST is null) order by ANOMES"));
+    q.bind(QStringLiteral("PERICIA"), projeto)
+        .bind(QStringLiteral("DE"), de.anoMes())
+        .bind(QStringLiteral("ATE"), ate.anoMes())
+        .executa();
+    QStringList meses;
+    while (q.proximo()) meses << q.texto(QStringLiteral("ANOMES"));
+    return meses;
 }
 
 bool projetoExiste(int projeto)

@@ -37,20 +37,24 @@ Layout layout()
     l.chaveGrupo = {QStringLiteral("ANOMES")};
     Banda &cg = l.cabecalhoGrupo;
     cg.altura = 27;
-    const struct { double x; const char *t; } titulos[] = {
-        {9, "Cod Prod"}, {98, "Descrição"}, {350, "MES/ANO"}, {445, "TIPO"}, {494, "VALOR"}, {574, "NCM"}, {666, "MONO"}};
-    for (const auto &t : titulos) cg.controles << rotulo(t.x, 7, 80, 14, QString::fromUtf8(t.t), f8(true));
+    // x and width of each column, the title over it and the field under it.
+    const struct { double x, w; const char *t; } titulos[] = {
+        {9, 67, "Cod Prod"}, {82, 176, "Descrição"}, {264, 46, "MES/ANO"}, {316, 32, "TIPO"}, {350, 74, "VALOR"},
+        {432, 54, "NCM"}, {492, 32, "MONO"}, {530, 122, "ESTABELECIMENTO"}, {656, 48, "ICMS-ST"}};
+    for (const auto &t : titulos) cg.controles << rotulo(t.x, 7, t.w, 14, QString::fromUtf8(t.t), f8(true));
     cg.controles << linha(7, 24, 699);
 
     Banda &det = l.detalhe;
     det.altura = 22;
-    det.controles << campo(9, 4, 67, 14, QStringLiteral("CODPROD"), f8());
-    det.controles << campo(98, 4, 242, 14, QStringLiteral("DESCRICAO"), f8());
-    det.controles << campo(350, 4, 83, 14, QStringLiteral("ANOMES"), f8());
-    det.controles << campo(445, 4, 40, 14, QStringLiteral("TIPO"), f8(true));
-    det.controles << campo(494, 4, 74, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA_VALOR);
-    det.controles << campo(574, 4, 83, 14, QStringLiteral("NCM"), f8());
-    det.controles << campo(666, 4, 30, 14, QStringLiteral("MONO"), f8());
+    det.controles << campo(titulos[0].x, 4, titulos[0].w, 14, QStringLiteral("CODPROD"), f8());
+    det.controles << campo(titulos[1].x, 4, titulos[1].w, 14, QStringLiteral("DESCRICAO"), f8());
+    det.controles << campo(titulos[2].x, 4, titulos[2].w, 14, QStringLiteral("ANOMES"), f8());
+    det.controles << campo(titulos[3].x, 4, titulos[3].w, 14, QStringLiteral("TIPO"), f8(true));
+    det.controles << campo(titulos[4].x, 4, titulos[4].w, 14, QStringLiteral("VALOR"), f8(), Alinha::Direita, MASCARA_VALOR);
+    det.controles << campo(titulos[5].x, 4, titulos[5].w, 14, QStringLiteral("NCM"), f8());
+    det.controles << campo(titulos[6].x, 4, titulos[6].w, 14, QStringLiteral("MONO"), f8());
+    det.controles << campo(titulos[7].x, 4, titulos[7].w, 14, QStringLiteral("ESTABELECIMENTO"), f8());
+    det.controles << campo(titulos[8].x, 4, titulos[8].w, 14, QStringLiteral("ICMSST"), f8(), Alinha::Centro);
 
     for (int k = 0; k < det.controles.size(); ++k) det.controles[k].tituloPlanilha = cg.controles[k].texto;
 
@@ -106,14 +110,21 @@ std::shared_ptr<Documento> prepara(int projeto)
 {
     ArquivoMapeado mapa(motorSqlite());
     // A mark the user decided shows a "*" after it.
+    // The establishment with the mask of cnpj::formata; both facts empty for an
+    // item saved before they were kept.
     Instrucao q(motorSqlite(), "select CODPROD, DESCRICAO, TIPO,  ANOMES, VALOR , PERICIA, NCM, "
-                               "MONO || case when MANUAL = 'S' then '*' else '' end as MONO  from QUIRANTO   "
-                               "where PERICIA =:PERICIA     order by TIPO ");
+                               "MONO || case when MANUAL = 'S' then '*' else '' end as MONO, "
+                               "case when length(ESTABELECIMENTO) = 14 then substr(ESTABELECIMENTO, 1, 2) || '.' || "
+                               "substr(ESTABELECIMENTO, 3, 3) || '.' || substr(ESTABELECIMENTO, 6, 3) || '/' || "
+                               "substr(ESTABELECIMENTO, 9, 4) || '-' || substr(ESTABELECIMENTO, 13, 2) "
+                               "else ifnull(ESTABELECIMENTO, '') end as ESTABELECIMENTO, ifnull(ICMSST, '') as ICMSST "
+                               "from QUIRANTO   where PERICIA =:PERICIA     order by TIPO ");
     q.inteiro(q.parametro(":PERICIA"), projeto);
     TabelaRelatorio dados = TabelaRelatorio::daInstrucao(
         q,
         {QStringLiteral("CODPROD"), QStringLiteral("DESCRICAO"), QStringLiteral("TIPO"), QStringLiteral("ANOMES"),
-         QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO")},
+         QStringLiteral("VALOR"), QStringLiteral("PERICIA"), QStringLiteral("NCM"), QStringLiteral("MONO"),
+         QStringLiteral("ESTABELECIMENTO"), QStringLiteral("ICMSST")},
         {QStringLiteral("VALOR")});
     Layout l = layout();
     l.nomeArquivo = QStringLiteral("produtos_projeto_%1").arg(projeto);

@@ -211,7 +211,7 @@ private Q_SLOTS:
         const QStringList esperado{"ABC-1", "óLEO DIESEL S10 & çA", "27101921", "7,10", "0", "202012",
                                    "n1.xml", "4567"};
         QCOMPARE(l.textos(), esperado);
-        QCOMPARE(itens.columnCount(), 8);
+        QCOMPARE(itens.columnCount(), 10);
         QCOMPARE(itens.headerData(3, Qt::Horizontal).toString(), QStringLiteral("VALOR C/DESCONTO"));
     }
 

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(IcmsSt)
+
 namespace {
 
 LinhaItem item(const QString &codigo, const QString &valor, const QString &marca,
@@ -103,6 +105,114 @@ private Q_SLOTS:
         QVERIFY(salvaItens(QStringLiteral("NFE"), projeto, v));
         QCOMPARE(linhasTexto(carregaItensSalvos(QStringLiteral("NFE"), projeto)), linhasTexto(v));
         QCOMPARE(b.gravador.textos(), QStringList());
+    }
+
+    // The establishment and ICMS-ST go to their columns and come back; an item
+    // without them (reloaded from before they were kept) is saved without
+    // them, NULL, and a save after a reload keeps every fact as it was.
+    void estabelecimentoEIcmsSt_data()
+    {
+        QTest::addColumn<QString>("estabelecimento");
+        QTest::addColumn<IcmsSt>("st");
+        QTest::addColumn<QString>("colunas");   // ESTABELECIMENTO|ICMSST as stored
+        QTest::addColumn<QString>("lista");     // the two list columns
+        QTest::newRow("ST") << "12ABC34501DE35" << IcmsSt::Sim << "12ABC34501DE35|S" << "12.ABC.345/01DE-35|S";
+        QTest::newRow("não ST") << "11222333000181" << IcmsSt::Nao << "11222333000181|N" << "11.222.333/0001-81|N";
+        QTest::newRow("documento sem CNPJ") << "" << IcmsSt::Nao << "|N" << "|N";
+        QTest::newRow("desconhecidos") << "" << IcmsSt::Desconhecido << "<null>|<null>" << "|";
+        // A fact alone is no fact: both are read together.
+        QTest::newRow("estabelecimento sem ST") << "11222333000181" << IcmsSt::Desconhecido << "<null>|<null>" << "|";
+    }
+    void estabelecimentoEIcmsSt()
+    {
+        QFETCH(QString, estabelecimento);
+        QFETCH(IcmsSt, st);
+        QFETCH(QString, colunas);
+        QFETCH(QString, lista);
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        LinhaItem l = item("A", "1,00", "1");
+        l.estabelecimento = estabelecimento;
+        l.icmsSt = st;
+        const auto confere = [&] {
+            QCOMPARE(b.escalar("select ifnull(ESTABELECIMENTO, '<null>') || '|' || ifnull(ICMSST, '<null>') from QUIRANTO")
+                         .toString(),
+                     colunas);
+        };
+        QVERIFY(salvaItens("NFCE", p, {l}));
+        confere();
+        const std::vector<LinhaItem> volta = carregaItensSalvos("NFCE", p);
+        QCOMPARE(volta.size(), size_t(1));
+        QCOMPARE(volta[0].texto(ESTABELECIMENTO) + u'|' + volta[0].texto(ICMSST), lista);
+        QVERIFY(salvaItens("NFCE", p, volta));
+        confere();
+    }
+
+    // An item saved before the facts were kept reloads without them and is
+    // saved again without them.
+    void salvoAntesFicaSemFatos()
+    {
+        BancoTeste b;
+        const int p = novoProjeto(b);
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, "
+                                 "NNFE) values (%1, 'NFE', '201903', 'V', 'VELHO', '27101932', 5.0, 'a.xml', 'S', '1')")
+                      .arg(p));
+        b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, CHAVE, MONO, "
+                                 "NNFE, ESTABELECIMENTO, ICMSST) values (%1, 'NFE', '201904', 'X', 'ESTRANHO', '1', 1.0, "
+                                 "'b.xml', 'N', '2', '11222333000181', 'x')")
+                      .arg(p));
+        const std::vector<LinhaItem> v = carregaItensSalvos("NFE", p);
+        QCOMPARE(v.size(), size_t(2));
+        QCOMPARE(v[0].icmsSt, IcmsSt::Desconhecido);
+        QCOMPARE(v[0].texto(ESTABELECIMENTO), QString());
+        QCOMPARE(v[0].texto(ICMSST), QString());
+        // A text ICMSST never holds is no fact either.
+        QCOMPARE(v[1].icmsSt, IcmsSt::Desconhecido);
+        QVERIFY(salvaItens("NFE", p, v));
+        QCOMPARE(b.escalar("select count(*) from QUIRANTO where ESTABELECIMENTO is null and ICMSST is null").toInt(), 2);
+        QCOMPARE(::mesesParaReimportar(p, *Competencia::doAnoMes(u"201901"), *Competencia::doAnoMes(u"201912")),
+                 (QStringList{"201903", "201904"}));
+    }
+
+    // The months of a range that hold items without the facts, whatever their
+    // type, each once and in order; other projects and months outside the
+    // range do not count, nor do items read without an establishment.
+    void mesesARevisar_data()
+    {
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("ate");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("o ano todo") << "202101" << "202112" << QStringList{"202101", "202103", "202111"};
+        QTest::newRow("um mês só") << "202103" << "202103" << QStringList{"202103"};
+        QTest::newRow("mês com fatos") << "202102" << "202102" << QStringList();
+        QTest::newRow("limites incluídos") << "202103" << "202111" << QStringList{"202103", "202111"};
+        QTest::newRow("virada do ano") << "202012" << "202101" << QStringList{"202012", "202101"};
+        QTest::newRow("de depois de ate") << "202112" << "202101" << QStringList();
+    }
+    void mesesARevisar()
+    {
+        QFETCH(QString, de);
+        QFETCH(QString, ate);
+        QFETCH(QStringList, esperado);
+        BancoTeste b;
+        const int p = novoProjeto(b), outro = novoProjeto(b);
+        const auto insere = [&](int projeto, const char *tipo, const char *anomes, const char *estab, const char *st) {
+            b.executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, VALOR, MONO, ESTABELECIMENTO, "
+                                     "ICMSST) values (%1, '%2', '%3', 'P', 1.0, 'S', %4, %5)")
+                          .arg(projeto)
+                          .arg(QLatin1String(tipo), QLatin1String(anomes), QLatin1String(estab), QLatin1String(st)));
+        };
+        insere(p, "NFE", "202012", "null", "null");
+        insere(p, "NFE", "202101", "null", "null");
+        insere(p, "NFCE", "202101", "null", "null");
+        insere(p, "NFE", "202101", "'11222333000181'", "'S'");
+        insere(p, "NFE", "202102", "'11222333000181'", "'N'");
+        insere(p, "NFCE", "202102", "''", "'N'");   // read; the document named no CNPJ
+        insere(p, "CFE", "202103", "'11222333000181'", "null");
+        insere(p, "NFE", "202111", "null", "'S'");
+        insere(p, "NFE", "202201", "null", "null");
+        insere(outro, "NFE", "202105", "null", "null");
+        QCOMPARE(::mesesParaReimportar(p, *Competencia::doAnoMes(de), *Competencia::doAnoMes(ate)), esperado);
     }
 
     // Each type and each project keeps its own items.

@@ -108,8 +108,11 @@ private Q_SLOTS:
         controle<QProgressBar>(j.get(), "pBAR");
 
         auto *lista = controle<QTableView>(j.get(), "ListView1");
-        QCOMPARE(lista->model()->columnCount(), 8);
-        for (int c = 0; c < 8; ++c) QCOMPARE(lista->isColumnHidden(c), c >= 4);
+        // The first four and, last, the establishment and ICMS-ST are shown.
+        QCOMPARE(lista->model()->columnCount(), 10);
+        for (int c = 0; c < 10; ++c) QCOMPARE(lista->isColumnHidden(c), c >= 4 && c < 8);
+        QCOMPARE(lista->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("ESTABELECIMENTO"));
+        QCOMPARE(lista->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("ICMS-ST"));
         QCOMPARE(lista->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(lista->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(lista->font().bold());

@@ -3,6 +3,7 @@
 #include "apoio_relatorios.h"
 
 #include "app/instrucao.h"
+#include "base/cnpj.h"
 #include "reports/produtos.h"
 #include "reports/tabela_relatorio.h"
 #include "reports/saida_relatorio.h"
@@ -87,6 +88,46 @@ private Q_SLOTS:
         const QString arq = dir.filePath(QStringLiteral("p.pdf"));
         salvaPdf(*doc, arq);
         QVERIFY(apoio::simples(apoio::paginasPdf(arq).value(0)).contains(produtos::NOTA_MANUAL.simplified()));
+    }
+
+    // The establishment (with the mask) and ICMS-ST of each item, on the page
+    // and in the sheet; both empty for an item saved before they were kept.
+    void estabelecimentoEIcmsSt()
+    {
+        apoio::item(*banco, proj, "NFE", "202301", "ST", "1", "S");
+        apoio::item(*banco, proj, "NFE", "202301", "SEM ST", "2", "N");
+        apoio::item(*banco, proj, "NFE", "202301", "VELHO", "3", "S");
+        apoio::item(*banco, proj, "NFE", "202301", "SEM CNPJ", "4", "N");
+        banco->executa("update QUIRANTO set ESTABELECIMENTO = '12ABC34501DE35', ICMSST = 'S' where DESCRICAO = 'ST'");
+        banco->executa("update QUIRANTO set ESTABELECIMENTO = '11222333000181', ICMSST = 'N' where DESCRICAO = 'SEM ST'");
+        banco->executa("update QUIRANTO set ESTABELECIMENTO = '', ICMSST = 'N' where DESCRICAO = 'SEM CNPJ'");
+        const auto doc = produtos::prepara(proj);
+        QStringList detalhes;
+        for (int p = 0; p < doc->paginas(); ++p)
+            for (const auto &c : doc->colocacoes(p))
+                if (c.faixa == Faixa::Detalhe) {
+                    const QStringList t = doc->textos(c, p);
+                    detalhes << t[1] + u'|' + t[7] + u'|' + t[8];
+                }
+        QCOMPARE(detalhes, (QStringList{"ST|" + cnpj::formata("12ABC34501DE35") + "|S",
+                                        "SEM ST|11.222.333/0001-81|N", "VELHO||", "SEM CNPJ||N"}));
+
+        QTemporaryDir dir;
+        salvaPdf(*doc, dir.filePath(QStringLiteral("p.pdf")));
+        const QString pagina = apoio::simples(apoio::paginasPdf(dir.filePath(QStringLiteral("p.pdf"))).value(0));
+        QVERIFY2(pagina.contains(QStringLiteral("ESTABELECIMENTO ICMS-ST")), qPrintable(pagina));
+        QVERIFY2(pagina.contains(QStringLiteral("27101932 S 12.ABC.345/01DE-35 S")), qPrintable(pagina));
+        QVERIFY2(pagina.contains(QStringLiteral("27101932 N 11.222.333/0001-81 N")), qPrintable(pagina));
+
+        salvaExcel(*doc, dir.filePath(QStringLiteral("p.xlsx")));
+        const auto cs = apoio::celulas(dir.filePath(QStringLiteral("p.xlsx")));
+        const QString titulo = apoio::onde(cs, QStringLiteral("ESTABELECIMENTO"));
+        QVERIFY(!titulo.isEmpty());
+        const QString st = apoio::aDireita(titulo);
+        QCOMPARE(cs.value(st).valor, QStringLiteral("ICMS-ST"));
+        const int linha = titulo.mid(1).toInt() + 1;
+        QCOMPARE(cs.value(titulo.left(1) + QString::number(linha)).valor, QStringLiteral("12.ABC.345/01DE-35"));
+        QCOMPARE(cs.value(st.left(1) + QString::number(linha)).valor, QStringLiteral("S"));
     }
 
     // No items: one page with the headings, no item line, a zero summary.

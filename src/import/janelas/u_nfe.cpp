@@ -224,8 +224,10 @@ void TFrmNFE::montaListaItens(QVBoxLayout *corpo)
     m_listView1->setColumnWidth(CODIGO, fm.horizontalAdvance(QStringLiteral("0000000000")) + 16);
     m_listView1->setColumnWidth(NCM, fm.horizontalAdvance(QStringLiteral("00000000")) + 16);
     m_listView1->setColumnWidth(VALOR, fm.horizontalAdvance(QStringLiteral("VALOR C/DESCONTO")) + 24);
+    m_listView1->setColumnWidth(ESTABELECIMENTO, fm.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 16);
+    m_listView1->setColumnWidth(ICMSST, fm.horizontalAdvance(QStringLiteral("ICMS-ST")) + 16);
     m_listView1->horizontalHeader()->setSectionResizeMode(DESCRICAO, QHeaderView::Stretch);
-    for (int c = MONO; c < N_COLUNAS_ITEM; ++c) m_listView1->setColumnHidden(c, true);
+    for (int c = MONO; c <= NNFE; ++c) m_listView1->setColumnHidden(c, true);
     corpo->addWidget(m_listView1, 1);
 }
 
