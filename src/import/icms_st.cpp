@@ -48,23 +48,4 @@ std::string estabelecimento(const std::string &emitente, const std::string &dest
     return ehCnpj(e) ? e : std::string();
 }
 
-Balde balde(bool monofasico, bool st)
-{
-    if (monofasico) return st ? Balde::D : Balde::C;
-    return st ? Balde::B : Balde::A;
-}
-
-std::optional<Balde> baldeSalvo(QStringView mono, QStringView icmsst)
-{
-    const QStringView st = icmsst.trimmed();
-    if (st != u"S" && st != u"N") return std::nullopt;
-    return balde(mono.trimmed() == u"S", st == u"S");
-}
-
-QString textoBalde(Balde b)
-{
-    static const char *const textos[] = {"A", "B", "C", "D"};
-    return QString::fromLatin1(textos[size_t(b)]);
-}
-
 }

@@ -1,9 +1,6 @@
 #pragma once
 #include "import/itens.h"
 
-#include <QString>
-#include <QStringView>
-#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -12,7 +9,8 @@
 // company being the substituted one (LC 123/2006 art. 18 § 4º-A): then the
 // PGDAS-D takes its revenue qualified "substituição tributária" of ICMS and
 // the DAS charges no ICMS on it. The substitute itself (CSOSN 201 to 203, CST
-// 10, 30, 70) pays its ICMS in the DAS like any plain sale.
+// 10, 30, 70) pays its ICMS in the DAS like any plain sale. The PGDAS-D
+// parcel an item goes to follows from this and its MONO (espelho::grupoDe).
 namespace icmsSt {
 
 // From the item's ICMS group: the name of the element that holds its code
@@ -30,19 +28,5 @@ IcmsSt le(pugi::xml_node prod);
 // recipient. Only a CNPJ (14 characters 0-9/A-Z) is an establishment; another
 // identification (a CPF) gives the empty text.
 std::string estabelecimento(const std::string &emitente, const std::string &destinatario, TipoDocumento tipo);
-
-// The parcel of the PGDAS-D a sale item's revenue goes to.
-enum class Balde : quint8 {
-    A,   // neither ICMS-ST nor monophasic: "Sem substituição tributária..."
-    B,   // ICMS-ST only
-    C,   // monophasic PIS/COFINS only
-    D,   // both
-};
-Balde balde(bool monofasico, bool st);
-// Of a saved item: MONO "S" is monophasic; ICMSST "S" or "N", anything else
-// (the NULL of an item saved before the fact was kept) gives nothing.
-std::optional<Balde> baldeSalvo(QStringView mono, QStringView icmsst);
-// "A", "B", "C", "D".
-QString textoBalde(Balde b);
 
 }

@@ -219,17 +219,24 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto)
     return linhas;
 }
 
-QStringList mesesParaReimportar(int projeto, Competencia de, Competencia ate)
+std::vector<MesSemFatos> itensSemFatos(int projeto, Competencia de, Competencia ate)
 {
-    Consulta q(QStringLiteral("select distinct ANOMES from QUIRANTO where PERICIA = :PERICIA "
+    Consulta q(QStringLiteral("select ANOMES, count(*) as N from QUIRANTO where PERICIA = :PERICIA "
                               "and ANOMES between :DE and :ATE and length(ANOMES) = 6 "
-                              "and (ESTABELECIMENTO is null or ICMSST is null) order by ANOMES"));
+                              "and (ESTABELECIMENTO is null or ICMSST is null) group by ANOMES order by ANOMES"));
     q.bind(QStringLiteral("PERICIA"), projeto)
         .bind(QStringLiteral("DE"), de.anoMes())
         .bind(QStringLiteral("ATE"), ate.anoMes())
         .executa();
+    std::vector<MesSemFatos> meses;
+    while (q.proximo()) meses.push_back({q.texto(QStringLiteral("ANOMES")), q.valor(QStringLiteral("N")).toLongLong()});
+    return meses;
+}
+
+QStringList mesesParaReimportar(int projeto, Competencia de, Competencia ate)
+{
     QStringList meses;
-    while (q.proximo()) meses << q.texto(QStringLiteral("ANOMES"));
+    for (const MesSemFatos &m : itensSemFatos(projeto, de, ate)) meses << m.anoMes;
     return meses;
 }
 

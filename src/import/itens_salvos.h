@@ -40,6 +40,12 @@ std::vector<LinhaItem> carregaItensSalvos(const QString &tipo, int projeto);
 // imported and saved again. An item read without an establishment (a document
 // naming none) counts as read. Empty when `ate` comes before `de`.
 QStringList mesesParaReimportar(int projeto, Competencia de, Competencia ate);
+// The same months with how many such items each has.
+struct MesSemFatos {
+    QString anoMes;   // "AAAAMM"
+    qint64 itens = 0;
+};
+std::vector<MesSemFatos> itensSemFatos(int projeto, Competencia de, Competencia ate);
 
 // Whether project `projeto` exists in PERICIA.
 bool projetoExiste(int projeto);

@@ -1,14 +1,12 @@
 // The two facts the PGDAS-D retification needs of a sold item: whether its
 // ICMS was already charged by substitution (the company substituted), from the
-// CSOSN or CST of its ICMS group, and the establishment its document is of;
-// and the parcel (bucket) they put the item's revenue in.
+// CSOSN or CST of its ICMS group, and the establishment its document is of.
 #include "import/icms_st.h"
 #include "import/leitor_nfe.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(IcmsSt)
-Q_DECLARE_METATYPE(icmsSt::Balde)
 Q_DECLARE_METATYPE(TipoDocumento)
 
 namespace {
@@ -137,56 +135,6 @@ private Q_SLOTS:
         QFETCH(QString, esperado);
         QCOMPARE(QString::fromStdString(icmsSt::estabelecimento(emitente.toStdString(), destinatario.toStdString(), tipo)),
                  esperado);
-    }
-
-    // The four parcels of the PGDAS-D, from the saved item's MONO and ICMSST.
-    void baldes_data()
-    {
-        QTest::addColumn<QString>("mono");
-        QTest::addColumn<QString>("icmsst");
-        QTest::addColumn<QString>("esperado");   // empty: none (the fact is missing)
-        QTest::newRow("A: nem ST nem monofásico") << "N" << "N" << "A";
-        QTest::newRow("B: só ICMS-ST") << "N" << "S" << "B";
-        QTest::newRow("C: só monofásico") << "S" << "N" << "C";
-        QTest::newRow("D: os dois") << "S" << "S" << "D";
-        QTest::newRow("salvo antes (NULL)") << "S" << QString() << "";
-        QTest::newRow("ICMSST estranho") << "N" << "X" << "";
-        QTest::newRow("marca fora de S conta como não monofásico") << "1" << "S" << "B";
-    }
-    void baldes()
-    {
-        QFETCH(QString, mono);
-        QFETCH(QString, icmsst);
-        QFETCH(QString, esperado);
-        const std::optional<icmsSt::Balde> b = icmsSt::baldeSalvo(mono, icmsst);
-        QCOMPARE(b ? icmsSt::textoBalde(*b) : QString(), esperado);
-        if (b) QCOMPARE(icmsSt::balde(mono == u"S", icmsst == u"S"), *b);
-    }
-
-    // From the item's CSOSN/CST to its bucket, the way the mirror takes it.
-    void baldeDoCodigo_data()
-    {
-        QTest::addColumn<QString>("elemento");
-        QTest::addColumn<QString>("codigo");
-        QTest::addColumn<bool>("mono");
-        QTest::addColumn<icmsSt::Balde>("esperado");
-        QTest::newRow("CSOSN 102 não monofásico") << "CSOSN" << "102" << false << icmsSt::Balde::A;
-        QTest::newRow("CSOSN 500 não monofásico") << "CSOSN" << "500" << false << icmsSt::Balde::B;
-        QTest::newRow("CSOSN 102 monofásico") << "CSOSN" << "102" << true << icmsSt::Balde::C;
-        QTest::newRow("CSOSN 500 monofásico") << "CSOSN" << "500" << true << icmsSt::Balde::D;
-        QTest::newRow("CST 60 monofásico") << "CST" << "60" << true << icmsSt::Balde::D;
-        QTest::newRow("CST 10 do substituto, monofásico") << "CST" << "10" << true << icmsSt::Balde::C;
-        QTest::newRow("CSOSN 201 do substituto") << "CSOSN" << "201" << false << icmsSt::Balde::A;
-    }
-    void baldeDoCodigo()
-    {
-        QFETCH(QString, elemento);
-        QFETCH(QString, codigo);
-        QFETCH(bool, mono);
-        QFETCH(icmsSt::Balde, esperado);
-        const IcmsSt st = icmsSt::regra(elemento.toStdString(), codigo.toStdString());
-        QCOMPARE(icmsSt::balde(mono, st == IcmsSt::Sim), esperado);
-        QCOMPARE(icmsSt::baldeSalvo(mono ? u"S" : u"N", textoIcmsSt(st)), std::optional<icmsSt::Balde>(esperado));
     }
 };
 

@@ -212,7 +212,13 @@ private Q_SLOTS:
         insere(p, "NFE", "202111", "null", "'S'");
         insere(p, "NFE", "202201", "null", "null");
         insere(outro, "NFE", "202105", "null", "null");
-        QCOMPARE(::mesesParaReimportar(p, *Competencia::doAnoMes(de), *Competencia::doAnoMes(ate)), esperado);
+        const Competencia c0 = *Competencia::doAnoMes(de), c1 = *Competencia::doAnoMes(ate);
+        QCOMPARE(::mesesParaReimportar(p, c0, c1), esperado);
+        // 202101 has two items without the facts (an NF-e and an NFC-e) beside one with them.
+        QStringList contagens;
+        for (const MesSemFatos &m : itensSemFatos(p, c0, c1)) contagens << m.anoMes + u':' + QString::number(m.itens);
+        QCOMPARE(contagens.size(), esperado.size());
+        if (esperado.contains(QStringLiteral("202101"))) QVERIFY(contagens.contains(QStringLiteral("202101:2")));
     }
 
     // Each type and each project keeps its own items.
