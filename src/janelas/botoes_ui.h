@@ -1,4 +1,7 @@
 #pragma once
+#include "base/dialogos.h"
+
+#include <QAbstractButton>
 #include <QString>
 
 class QPushButton;
@@ -11,3 +14,11 @@ enum class EstiloBotao { Comando, Azul, Amarelo, Vermelho };
 
 QPushButton *criaBotao(QWidget *pai, const QString &nome, const QString &texto,
                        EstiloBotao estilo = EstiloBotao::Comando);
+
+// Every click of `botao` runs `acao` as one user action: an error it does not
+// handle is reported, and the window goes on (executaAcao).
+template <class Acao>
+void aoClicar(QAbstractButton *botao, Acao acao)
+{
+    QObject::connect(botao, &QAbstractButton::clicked, botao, [acao] { executaAcao(acao); });
+}

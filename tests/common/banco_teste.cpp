@@ -137,3 +137,15 @@ QString estadoBancoEm(const QByteArray &bytes, QByteArray *cabecalho)
     return estadoBanco(caminho);
 }
 
+
+QStringList ordemTab(QWidget *janela, QWidget *primeiro)
+{
+    QStringList ordem;
+    QWidget *w = primeiro;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && janela->isAncestorOf(w) && !w->objectName().isEmpty())
+            ordem << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w && w != primeiro);
+    return ordem;
+}

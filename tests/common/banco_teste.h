@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QVariant>
 #include <memory>
 
@@ -46,6 +47,10 @@ T *filho(QObject *pai, const char *nome)
     if (!w) qFatal("no child %s", nome);
     return w;
 }
+
+// The object names of the window's controls that take the keyboard, in the order
+// Tab goes through them, from `primeiro` on.
+QStringList ordemTab(QWidget *janela, QWidget *primeiro);
 
 // The version stamp the build writes into an executable.
 QByteArray seloVersao(int a, int b, int c, int d);

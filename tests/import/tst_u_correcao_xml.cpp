@@ -87,6 +87,15 @@ private Q_SLOTS:
         QCOMPARE(b.gravador.registros.size(), 1);
     }
 
+    void ordemDeTabulacao()
+    {
+        BancoTeste b;
+        TFrmCorrecaoXml j;
+        QCOMPARE(ordemTab(&j, filho<QWidget>(&j, "DirectoryEdit1")),
+                 (QStringList{"DirectoryEdit1", "DirectoryEdit1Botao", "chkSubpastas", "btnVerificar", "lvArquivos",
+                              "btnExportar", "btnMover", "btnFecharJanela"}));
+    }
+
     void verificarMostraListaEContagens()
     {
         BancoTeste b;

@@ -133,17 +133,11 @@ private Q_SLOTS:
     {
         BancoTeste b;
         TFrmNFE j(b.projeto);
-        QStringList ordem;
-        QWidget *w = controle<QLineEdit>(&j, "DirectoryEdit1");
-        do {
-            if ((w->focusPolicy() & Qt::TabFocus) && j.isAncestorOf(w)) ordem << w->objectName();
-            w = w->nextInFocusChain();
-        } while (w && w->objectName() != QLatin1String("DirectoryEdit1"));
-        ordem.removeAll(QString());
-        QCOMPARE(ordem, (QStringList{"DirectoryEdit1", "DirectoryEdit1Botao", "chkSubpastas", "chkZip", "SpeedButton1",
-                                     "LVvalido", "SpeedButton3", "SpeedButton4", "SpeedButton2", "SpeedButton5",
-                                     "SpeedButton6", "SpeedButton7", "ListView1", "Edit2", "Edit3", "Edit1", "Edit4",
-                                     "Edit6", "btnFecharJanela"}));
+        QCOMPARE(ordemTab(&j, controle<QLineEdit>(&j, "DirectoryEdit1")),
+                 (QStringList{"DirectoryEdit1", "DirectoryEdit1Botao", "chkSubpastas", "chkZip", "SpeedButton1",
+                              "LVvalido", "SpeedButton3", "SpeedButton4", "SpeedButton2", "SpeedButton5",
+                              "SpeedButton6", "SpeedButton7", "ListView1", "Edit2", "Edit3", "Edit1", "Edit4", "Edit6",
+                              "btnFecharJanela"}));
     }
 
     void pastaEscolhidaCarregadaEImportada()

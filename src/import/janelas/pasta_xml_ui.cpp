@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso)
 {
@@ -63,4 +64,23 @@ void configuraListaLonga(QTableView *v)
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
     v->horizontalHeader()->setHighlightSections(false);
+}
+
+QTableView *criaListaRotulada(QWidget *pai, QVBoxLayout *corpo, const QString &rotulo, const QString &nome,
+                              QAbstractItemModel *modelo, bool negrito)
+{
+    auto *r = new QLabel(rotulo, pai);
+    r->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    corpo->addWidget(r);
+    auto *v = new QTableView(pai);
+    v->setObjectName(nome);
+    r->setBuddy(v);
+    if (negrito) {
+        QFont f = v->font();
+        f.setBold(true);
+        v->setFont(f);
+    }
+    v->setModel(modelo);
+    configuraListaLonga(v);
+    return v;
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+class QAbstractItemModel;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -9,6 +10,7 @@ class QProgressBar;
 class QString;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 // The folder row the windows that read a folder of XML files share: the
@@ -30,3 +32,8 @@ CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso);
 // A read-only list of many rows: whole rows selected, fixed row height, so a
 // list of half a million rows is never measured.
 void configuraListaLonga(QTableView *v);
+
+// A long list under its bold caption (the list's buddy): the caption is added to
+// `corpo`, the list is the caller's to add. `negrito` sets the list's font bold.
+QTableView *criaListaRotulada(QWidget *pai, QVBoxLayout *corpo, const QString &rotulo, const QString &nome,
+                              QAbstractItemModel *modelo, bool negrito = false);

@@ -4,6 +4,7 @@
 #include "projects/projetos.h"
 #include "janelas/seletor_salvar_ui.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "base/dialogos.h"
 #include "janelas/seletor_pasta_ui.h"
 
@@ -112,28 +113,35 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     corpo->setSpacing(6);
     raiz->addLayout(corpo, 1);
 
-    // Folder row, and below the folder box whether subfolders count
+    corpo->addLayout(montaLinhaPasta());
+    montaLista(corpo);
+    corpo->addLayout(montaContagens());
+    corpo->addLayout(montaRodape());
+    ligaComandos();
+
+    mostraContagem({});
+    atualizaBotoes();
+}
+
+// Folder row, and below the folder box whether subfolders count.
+QLayout *TFrmCorrecaoXml::montaLinhaPasta()
+{
     const CaixaPasta caixa = criaCaixaPasta(this, QStringLiteral("Progresso da verificação"));
     m_pasta = caixa.pasta;
-    m_escolhe = caixa.escolhe;
+    m_escolhePasta = caixa.escolhe;
     m_progresso = caixa.progresso;
     m_verificar = criaBotao(this, QStringLiteral("btnVerificar"), QStringLiteral("VERIFICAR"));
     m_verificar->setToolTip(QStringLiteral("Lê cada arquivo XML da pasta e aponta o problema de cada um"));
     m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
     m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
     m_subpastas->setToolTip(QStringLiteral("Verifica também os arquivos XML das subpastas (menos os de descartados)"));
-    corpo->addLayout(caixa.dispoe(m_verificar, {m_subpastas}));
+    return caixa.dispoe(m_verificar, {m_subpastas});
+}
 
-    // The list
-    auto *rotuloLista = new QLabel(QStringLiteral("ARQUIVOS DA PASTA"), this);
-    rotuloLista->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    corpo->addWidget(rotuloLista);
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(QStringLiteral("lvArquivos"));
-    rotuloLista->setBuddy(m_lista);
-    m_lista->setModel(m_modelo);
-    configuraListaLonga(m_lista);
-    // Column widths set, never measured from the rows.
+// "ARQUIVOS DA PASTA" and the list, its widths set, never measured from the rows.
+void TFrmCorrecaoXml::montaLista(QVBoxLayout *corpo)
+{
+    m_lista = criaListaRotulada(this, corpo, QStringLiteral("ARQUIVOS DA PASTA"), QStringLiteral("lvArquivos"), m_modelo);
     m_lista->horizontalHeader()->setStretchLastSection(true);
     m_lista->setTextElideMode(Qt::ElideMiddle);
     const QFontMetrics fm(m_lista->font());
@@ -155,8 +163,11 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     cab->moveSection(cab->visualIndex(C_SITUACAO), 2);
     cab->moveSection(cab->visualIndex(C_CHAVE), N_COLUNAS - 1);
     corpo->addWidget(m_lista, 1);
+}
 
-    // Counts per problem, in the colours of the rows
+// Counts per problem, in the colours of the rows.
+QLayout *TFrmCorrecaoXml::montaContagens()
+{
     auto *contagens = new QGridLayout;
     contagens->setHorizontalSpacing(6);
     contagens->setVerticalSpacing(4);
@@ -170,9 +181,12 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
         contagens->addWidget(l, p / 5, p % 5);
         m_contagem[size_t(p)] = l;
     }
-    corpo->addLayout(contagens);
+    return contagens;
+}
 
-    // Summary and commands
+// Summary and commands.
+QLayout *TFrmCorrecaoXml::montaRodape()
+{
     auto *rodape = new QHBoxLayout;
     m_resumo = new QLabel(this);
     m_resumo->setObjectName(QStringLiteral("lblResumo"));
@@ -184,24 +198,16 @@ TFrmCorrecaoXml::TFrmCorrecaoXml(QWidget *parent) : JanelaFilha(parent)
     rodape->addWidget(m_resumo, 1);
     rodape->addWidget(m_exportar);
     rodape->addWidget(m_mover);
-    corpo->addLayout(rodape);
+    return rodape;
+}
 
-    auto liga = [this](QAbstractButton *b, void (TFrmCorrecaoXml::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this, [this, handler] { executaAcao([&] { (this->*handler)(); }); });
-    };
-    liga(m_escolhe, &TFrmCorrecaoXml::DirectoryEdit1Escolhe);
-    liga(m_verificar, &TFrmCorrecaoXml::btnVerificarClick);
-    liga(m_exportar, &TFrmCorrecaoXml::btnExportarClick);
-    liga(m_mover, &TFrmCorrecaoXml::btnMoverClick);
-    setTabOrder(m_pasta, m_escolhe);
-    setTabOrder(m_escolhe, m_subpastas);
-    setTabOrder(m_subpastas, m_verificar);
-    setTabOrder(m_verificar, m_lista);
-    setTabOrder(m_lista, m_exportar);
-    setTabOrder(m_exportar, m_mover);
-
-    mostraContagem({});
-    atualizaBotoes();
+void TFrmCorrecaoXml::ligaComandos()
+{
+    aoClicar(m_escolhePasta, [this] { DirectoryEdit1Escolhe(); });
+    aoClicar(m_verificar, [this] { btnVerificarClick(); });
+    aoClicar(m_exportar, [this] { btnExportarClick(); });
+    aoClicar(m_mover, [this] { btnMoverClick(); });
+    defineOrdemTab({m_pasta, m_escolhePasta, m_subpastas, m_verificar, m_lista, m_exportar, m_mover});
 }
 
 void TFrmCorrecaoXml::mostraContagem(const ContagemProblemas &c)
@@ -231,7 +237,7 @@ int TFrmCorrecaoXml::descartaveis() const
 
 void TFrmCorrecaoXml::atualizaBotoes()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_pasta, m_escolhe, m_subpastas, m_verificar})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_pasta, m_escolhePasta, m_subpastas, m_verificar})
         w->setEnabled(!m_ocupacao.ocupada());
     m_exportar->setEnabled(!m_ocupacao.ocupada() && m_modelo->rowCount() > 0);
     m_mover->setEnabled(!m_ocupacao.ocupada() && descartaveis() > 0);

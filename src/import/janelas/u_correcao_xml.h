@@ -9,11 +9,13 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 // Background of a row for its problem; an invalid colour for "ok".
 QColor corDoProblema(ProblemaXml p);
@@ -60,23 +62,30 @@ public:
     QString pastaVerificada() const { return m_pastaVerificada; }
 
 private:
+    // The window's parts, top to bottom, each created in tab order.
+    QLayout *montaLinhaPasta();
+    void montaLista(QVBoxLayout *corpo);
+    QLayout *montaContagens();
+    QLayout *montaRodape();
+    void ligaComandos();
+
     void verifica(const QString &pasta, bool subpastas);
     void mostraContagem(const ContagemProblemas &c);
     void atualizaBotoes();
     int descartaveis() const;
 
     QLineEdit *m_pasta = nullptr;
-    QToolButton *m_escolhe = nullptr;
+    QToolButton *m_escolhePasta = nullptr;
     QCheckBox *m_subpastas = nullptr;
     QPushButton *m_verificar = nullptr;
     QPushButton *m_exportar = nullptr;
     QPushButton *m_mover = nullptr;
-    QProgressBar *m_progresso = nullptr;
+    QProgressBar *m_progresso = nullptr;   // pba
     QTableView *m_lista = nullptr;
     QLabel *m_resumo = nullptr;
-    std::array<QLabel *, N_PROBLEMAS> m_contagem{};
+    std::array<QLabel *, N_PROBLEMAS> m_contagem{};   // one per problem, in its colour
     ModeloVerificacao *m_modelo = nullptr;
-    ContagemProblemas m_contados{};
+    ContagemProblemas m_contados{};   // the counts shown
     QString m_pastaVerificada;
     bool m_subpastasVerificadas = false;
     OcupacaoJanela m_ocupacao{[this](bool) { atualizaBotoes(); }};

@@ -208,19 +208,10 @@ QLayout *TFrmNFE::montaLegenda()
 // "PRODUTOS" and the item list.
 void TFrmNFE::montaListaItens(QVBoxLayout *corpo)
 {
-    auto *rotuloProdutos = new QLabel(QStringLiteral("PRODUTOS"), this);
-    rotuloProdutos->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    corpo->addWidget(rotuloProdutos);
-    m_listView1 = new QTableView(this);
-    m_listView1->setObjectName(QStringLiteral("ListView1"));
-    rotuloProdutos->setBuddy(m_listView1);
-    QFont negrito = m_listView1->font();
-    negrito.setBold(true);
-    m_listView1->setFont(negrito);
-    m_listView1->setModel(m_itens);
-    configuraListaLonga(m_listView1);
+    m_listView1 =
+        criaListaRotulada(this, corpo, QStringLiteral("PRODUTOS"), QStringLiteral("ListView1"), m_itens, true);
     // Titles are bold too: widths follow the text so none is cut.
-    const QFontMetrics fm(negrito);
+    const QFontMetrics fm(m_listView1->font());
     m_listView1->setColumnWidth(CODIGO, fm.horizontalAdvance(QStringLiteral("0000000000")) + 16);
     m_listView1->setColumnWidth(NCM, fm.horizontalAdvance(QStringLiteral("00000000")) + 16);
     m_listView1->setColumnWidth(VALOR, fm.horizontalAdvance(QStringLiteral("VALOR C/DESCONTO")) + 24);
