@@ -1,19 +1,13 @@
 #include "import/cupom_sat.h"
 
-#include "import/campos_xml.h"
+#include "base/decimal.h"
 #include "import/leitor_nfe.h"
+#include "import/leitura_documento.h"
 
-#include <QByteArrayView>
-#include <cstring>
+#include <QStringList>
 #include <optional>
 
-using namespace camposXml;
-
 namespace cupomSat {
-
-bool ehVenda(const pugi::xml_document &doc) { return std::strcmp(doc.document_element().name(), "CFe") == 0; }
-
-QString competencia(const QString &dEmi) { return dEmi.left(4) + u'/' + dEmi.mid(4, 2); }
 
 namespace {
 
@@ -34,9 +28,8 @@ Conferencia confere(const pugi::xml_document &doc, const std::vector<pugi::xml_n
     Conferencia c;
     Decimal soma;
     bool legivel = true;
-    std::string ncm;
     for (pugi::xml_node prod : prods) {
-        if (!xml::textoFilho(prod, "NCM", ncm) || QByteArrayView(ncm).trimmed().isEmpty()) ++c.itensSemNcm;
+        if (itemSemNcm(prod)) ++c.itensSemNcm;
         const std::optional<Decimal> v = legivel ? quantia(prod, "vItem") : std::nullopt;
         if (!v) legivel = false;
         else soma += *v;
@@ -60,17 +53,6 @@ QString mensagemConferencia(int itensSemNcm, int somasDiferentes)
                  .arg(situacaoSomaDiferente());
     }
     return m.join(u' ');
-}
-
-void leProduto(pugi::xml_node prod, const QString &caminho, LidosDaCarga::Campos &c)
-{
-    c.codigo = textoObrigatorio(prod, "cProd", caminho);
-    c.descricao = textoObrigatorio(prod, "xProd", caminho);
-    valoresNfe::maiusculasAscii(c.descricao);
-    // Optional in SAT: an item without it matches no monophasic row.
-    c.ncm.clear();
-    xml::textoFilho(prod, "NCM", c.ncm);
-    c.valor = leValor(prod, "vItem", true, caminho).arredondado(2);
 }
 
 }

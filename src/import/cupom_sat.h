@@ -1,7 +1,4 @@
 #pragma once
-#include "import/importacao_nfe.h"
-#include "import/tipo_documento.h"
-
 #include <QString>
 #include <pugixml.hpp>
 #include <string>
@@ -11,13 +8,9 @@
 // no namespace, ide/dEmi as yyyymmdd and ide/nCFe; the item's value is
 // prod/vItem, already net of its own discount or other charges and of the
 // coupon's subtotal discount or surcharge shared out to it; NCM may be absent.
-// A cancellation is a document of its own, root CFeCanc.
+// A cancellation is a document of its own, root CFeCanc. The header and the
+// items are read as an invoice's (import/leitura_documento.h).
 namespace cupomSat {
-
-// A sale: the document's root is CFe.
-bool ehVenda(const pugi::xml_document &doc);
-// "20150718" gives 2015/07.
-QString competencia(const QString &dEmi);
 
 // What the load tells of an accepted coupon: its items without NCM, and whether
 // the vItem of its items add up to total/vCFe (a coupon whose amounts cannot be
@@ -32,9 +25,4 @@ Conferencia confere(const pugi::xml_document &doc, const std::vector<pugi::xml_n
 QString situacaoSomaDiferente();
 // The load's lines on the coupons to be imported; empty when there is nothing to tell.
 QString mensagemConferencia(int itensSemNcm, int somasDiferentes);
-
-// One product line of a coupon, but its CFOP: cProd, xProd (capitals as shown),
-// the NCM when there is one, vItem. Throws Erro for a missing cProd, xProd or
-// vItem, or an amount that is not a number.
-void leProduto(pugi::xml_node prod, const QString &caminho, LidosDaCarga::Campos &c);
 }

@@ -10,7 +10,6 @@
 #include "import/situacao_nfe.h"
 #include "import/subpastas.h"
 #include "import/tipo_documento.h"
-#include "base/cnpj.h"
 #include "base/decimal.h"
 #include "base/dialogos.h"
 #include "base/texto.h"
@@ -41,27 +40,13 @@ RegraModelo regraCfe()
     return r;
 }
 
-namespace valoresNfe {
-
-void maiusculasAscii(std::string &texto)
-{
-    // UTF-8 bytes a-z never occur inside a multi-byte character.
-    for (char &c : texto)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-}
-
-QString competencia(const QString &dhEmi)
-{
-    return dhEmi.mid(0, 4) + u'/' + dhEmi.mid(5, 2);
-}
-
-}
-
 using namespace camposXml;
 
 namespace {
 
 const char *const NOME_IDE = "ide";
+
+Leiaute leiauteDa(const RegraModelo &regra) { return regra.cupom ? Leiaute::Cupom : Leiaute::Nota; }
 
 // --- what the load keeps for the import ---
 
@@ -87,44 +72,24 @@ std::optional<QString> falhaDe(F &&f)
     return std::nullopt;
 }
 
-void leProdutoNfe(pugi::xml_node prod, const RegraModelo &regra, const QString &caminho, LidosDaCarga::Campos &c)
-{
-    c.codigo = textoObrigatorio(prod, "cProd", caminho);
-    c.descricao = textoObrigatorio(prod, "xProd", caminho);
-    valoresNfe::maiusculasAscii(c.descricao);
-    c.ncm = textoObrigatorio(prod, "NCM", caminho);
-    Decimal valor = leValor(prod, "vProd", true, caminho);
-    valor -= leValor(prod, "vDesc", false, caminho);
-    if (regra.somaAcrescimos) {
-        valor += leValor(prod, "vFrete", false, caminho);
-        valor += leValor(prod, "vSeg", false, caminho);
-        valor += leValor(prod, "vOutro", false, caminho);
-    }
-    c.valor = valor.arredondado(2);
-}
-
-// What the import takes of a document, read in the import's order so that each
+// What the import takes of a document, in the import's order so that each
 // failure kept is the one it meets first: the date and number of every ide (the
 // last wins), the model of the last, then each product line; a line's fields are
 // only read for sales CFOPs, so their failure counts only there.
-void leDocumento(const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods,
-                 const RegraModelo &regra, const std::string &modelo, const QString &caminho, LeituraArquivo &r)
+void leDocumento(const CabecalhoDocumento &cab, const std::vector<pugi::xml_node> &prods, const RegraModelo &regra,
+                 const std::string &modelo, const QString &caminho, LeituraArquivo &r)
 {
     LidosDaCarga::Arquivo &a = r.arquivo;
-    const char *const data = regra.cupom ? "dEmi" : "dhEmi";
-    const char *const numero = regra.cupom ? "nCFe" : "nNF";
     const std::optional<QString> falha = falhaDe([&] {
-        std::string d, n;
-        for (pugi::xml_node ide : ides) {
-            d = textoObrigatorio(ide, data, caminho);
-            n = textoObrigatorio(ide, numero, caminho);
-        }
-        if (textoObrigatorio(ides.back(), "mod", caminho) != modelo) {
+        if (const char *f = cab.falta({CampoIde::Data, CampoIde::Numero})) faltaElemento(f, caminho);
+        const IdeLido &ide = cab.ultimo();
+        if (!ide.modelo) faltaElemento(cab.nome(CampoIde::Modelo), caminho);
+        if (*ide.modelo != modelo) {
             a.modeloDiferente = true;
             return;
         }
-        a.anoMes = leAnoMes(d, regra.cupom ? 4 : 5, data, caminho);
-        a.numero = QString::fromUtf8(n);
+        a.anoMes = leAnoMes(*ide.data, cab.posicaoMes(), cab.nome(CampoIde::Data), caminho);
+        a.numero = QString::fromUtf8(*ide.numero);
     });
     if (falha) {
         a.falha = true;
@@ -134,7 +99,7 @@ void leDocumento(const std::vector<pugi::xml_node> &ides, const std::vector<pugi
 
     a.produtos.reserve(prods.size());
     std::string cfop;
-    LidosDaCarga::Campos campos;
+    ItemDocumento item;
     for (pugi::xml_node prod : prods) {
         LidosDaCarga::Produto p;
         if (const std::optional<QString> semCfop = falhaDe([&] { cfop = textoObrigatorio(prod, "CFOP", caminho); })) {
@@ -146,22 +111,20 @@ void leDocumento(const std::vector<pugi::xml_node> &ides, const std::vector<pugi
         const auto codigo = std::find(r.codigos.begin(), r.codigos.end(), cfop);
         p.cfop = qint32(codigo - r.codigos.begin());
         if (codigo == r.codigos.end()) r.codigos.push_back(cfop);
-        const std::optional<QString> ruim = falhaDe([&] {
-            if (regra.cupom) cupomSat::leProduto(prod, caminho, campos);
-            else leProdutoNfe(prod, regra, caminho, campos);
-        });
+        const std::optional<QString> ruim =
+            falhaDe([&] { leItem(prod, cab.leiaute, regra.somaAcrescimos, caminho, item); });
         if (ruim) {
             p.erro = qint32(a.erros.size());
             a.erros.push_back(*ruim);
         } else {
-            p.valor = campos.valor;
+            p.valor = item.valor;
             p.inicio = a.textos.size();
-            p.nCodigo = campos.codigo.size();
-            p.nDescricao = campos.descricao.size();
-            p.nNcm = campos.ncm.size();
-            a.textos += campos.codigo;
-            a.textos += campos.descricao;
-            a.textos += campos.ncm;
+            p.nCodigo = item.codigo.size();
+            p.nDescricao = item.descricao.size();
+            p.nNcm = item.ncm.size();
+            a.textos += item.codigo;
+            a.textos += item.descricao;
+            a.textos += item.ncm;
         }
         a.produtos.push_back(p);
     }
@@ -183,31 +146,16 @@ struct ExameArquivo {
     LeituraArquivo leitura;   // of an accepted file
 };
 
-// Whose document it is, from its last ide and its items' CFOPs.
-void classifica(pugi::xml_node ide, const std::vector<pugi::xml_node> &prods, const std::string &raiz,
-                ExameArquivo &r)
+// The load's verdict on a header: every ide needs its mod, and its date when it
+// is of the model; the last one decides. A coupon is listed only when it is a
+// sale (a cancellation carries an ide of model 59 too).
+ExameArquivo::Estado estadoNaCarga(const CabecalhoDocumento &cab, const pugi::xml_document &doc, const RegraModelo &regra,
+                                   const std::string &modelo)
 {
-    r.tipo = tipoDoDocumento(ide, prods, raiz, &r.raizEmitente);
-}
-
-// A coupon is listed when it is a sale (a cancellation carries an ide of model
-// 59 too) and its last ide is of the model.
-void examinaCupom(DocumentoXml &doc, const QString &caminho, const std::string &modelo, const std::string &raiz,
-                  const std::vector<pugi::xml_node> &ides, const std::vector<pugi::xml_node> &prods, ExameArquivo &r)
-{
-    if (!cupomSat::ehVenda(doc.documento())) return;
-    for (pugi::xml_node ide : ides) {
-        if (textoObrigatorio(ide, "mod", caminho) == modelo) {
-            r.competencia = cupomSat::competencia(QString::fromUtf8(textoObrigatorio(ide, "dEmi", caminho)));
-            r.estado = ExameArquivo::Aceito;
-        } else {
-            r.estado = ExameArquivo::Recusado;
-        }
-    }
-    if (r.estado == ExameArquivo::Aceito) {
-        r.conferencia = cupomSat::confere(doc.documento(), prods);
-        classifica(ides.back(), prods, raiz, r);
-    }
+    if (regra.cupom && leiauteDe(doc) != Leiaute::Cupom) return ExameArquivo::Recusado;
+    for (const IdeLido &ide : cab.ides)
+        if (!ide.modelo || (*ide.modelo == modelo && !ide.data)) return ExameArquivo::Falha;
+    return !cab.ides.empty() && *cab.ultimo().modelo == modelo ? ExameArquivo::Aceito : ExameArquivo::Recusado;
 }
 
 ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const RegraModelo &regra,
@@ -227,26 +175,20 @@ ExameArquivo examinaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
         // The product lines also go to the record the import works from.
         std::vector<pugi::xml_node> ides, prods;
         doc.elementos(NOME_IDE, ides, "prod", prods);
-        if (regra.cupom) {
-            examinaCupom(doc, caminho, modelo, raiz, ides, prods, r);
-        } else {
-            // Every ide is examined in order; the last one decides.
-            for (pugi::xml_node ide : ides) {
-                if (textoObrigatorio(ide, "mod", caminho) == modelo) {
-                    r.competencia = valoresNfe::competencia(
-                        QString::fromUtf8(textoObrigatorio(ide, "dhEmi", caminho)));
-                    r.estado = ExameArquivo::Aceito;
-                } else {
-                    r.estado = ExameArquivo::Recusado;
-                }
-            }
-            if (r.estado == ExameArquivo::Aceito) classifica(ides.back(), prods, raiz, r);
+        CabecalhoDocumento cab;
+        leCabecalho(doc.documento(), ides, leiauteDa(regra), cab);
+        r.estado = estadoNaCarga(cab, doc.documento(), regra, modelo);
+        if (r.estado == ExameArquivo::Falha) return r;
+        if (r.estado == ExameArquivo::Aceito) {
+            r.competencia = cab.competencia();
+            if (regra.cupom) r.conferencia = cupomSat::confere(doc.documento(), prods);
+            r.tipo = tipoDoDocumento(cab.partes, prods, raiz, &r.raizEmitente);
         }
-        r.situacao = leSituacao(doc.documento());
+        r.situacao = std::move(cab.situacao);
         if (r.estado == ExameArquivo::Aceito && assinado) {
             // Whatever the record cannot hold is left to the import's own read.
             try {
-                leDocumento(ides, prods, regra, modelo, caminho, r.leitura);
+                leDocumento(cab, prods, regra, modelo, caminho, r.leitura);
                 r.leitura.arquivo.assinatura = assinatura;
                 r.leitura.arquivo.lido = true;
             } catch (...) {
@@ -326,8 +268,10 @@ void extraiItens(LeitorPasta &leitor, const QString &arquivo, const RegraModelo 
     std::vector<pugi::xml_node> ides, prods;
     doc.elementos(NOME_IDE, ides, "prod", prods);
     if (ides.empty()) faltaElemento(NOME_IDE, caminho);
+    CabecalhoDocumento cab;
+    leCabecalho(doc.documento(), ides, leiauteDa(regra), cab);
     LeituraArquivo lido;
-    leDocumento(ides, prods, regra, modelo, caminho, lido);
+    leDocumento(cab, prods, regra, modelo, caminho, lido);
     emite(lido.arquivo, lido.codigos, cfops, tipo, regra.cupom, arquivo, r);
 }
 
@@ -431,7 +375,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
     aceitos.limpa();
     const QStringList arquivos = listaArquivosXml(pasta, op);
     aceitos.inicia(pasta, op, int(arquivos.size()), cnpj);
-    const std::string raiz = cnpj::raiz(cnpj).toStdString();
+    const std::string raiz = raizDaEmpresa(cnpj);
     const int maximo = int(arquivos.size()) - 1;
     int posicao = 0;
     if (ex.progresso) ex.progresso(posicao, maximo);

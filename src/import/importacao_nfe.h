@@ -1,6 +1,7 @@
 #pragma once
 #include "base/plataforma.h"
 #include "import/itens.h"
+#include "import/leitura_documento.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,13 +56,6 @@ using ConjuntoCfop = std::unordered_set<std::string>;
 // The import that takes a file's rows frees its record: a later import of the
 // same load reads that file again.
 struct LidosDaCarga {
-    // A product line's fields as read (the readers fill it).
-    struct Campos {
-        std::string codigo;
-        std::string descricao;   // capitals as shown
-        std::string ncm;
-        Decimal valor;           // rounded to cents
-    };
     struct Produto {
         Decimal valor;
         size_t inicio = 0;       // code, description and NCM follow each other in `textos`
@@ -115,11 +109,3 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
 // The same, reading the sales CFOPs from the database once.
 bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens &itens,
                   const Execucao &ex = {});
-
-// Item value helpers, exposed for tests.
-namespace valoresNfe {
-// Description as shown: only the letters a to z become capitals.
-void maiusculasAscii(std::string &texto);
-// Competence from dhEmi: characters 1-4, "/", characters 6-7.
-QString competencia(const QString &dhEmi);
-}

@@ -1,5 +1,6 @@
 #include "import/tipo_documento.h"
 
+#include "base/cnpj.h"
 #include "import/leitor_nfe.h"
 
 #include <QStringList>
@@ -7,40 +8,11 @@
 
 namespace {
 
-std::string maiusculas(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-std::string identificacao(pugi::xml_node parte)
-{
-    std::string s;
-    if (!xml::textoFilho(parte, "CNPJ", s) || s.empty()) xml::textoFilho(parte, "CPF", s);
-    // Blanks around it change no one's identity.
-    const size_t ini = s.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos) return {};
-    s = s.substr(ini, s.find_last_not_of(" \t\r\n") - ini + 1);
-    return maiusculas(std::move(s));
-}
-
 bool em(std::string_view cfop, std::initializer_list<std::string_view> lista)
 {
     return std::find(lista.begin(), lista.end(), cfop) != lista.end();
 }
 
-}
-
-PartesDocumento lePartes(pugi::xml_node ide)
-{
-    PartesDocumento p;
-    const pugi::xml_node inf = ide.parent();
-    p.emitente = identificacao(xml::filho(inf, "emit"));
-    p.destinatario = identificacao(xml::filho(inf, "dest"));
-    std::string tpNF;
-    p.entrada = xml::textoFilho(ide, "tpNF", tpNF) && tpNF == "0";
-    return p;
 }
 
 std::string raizDe(const std::string &documento)
@@ -74,10 +46,11 @@ TipoDocumento classificaDocumento(const PartesDocumento &p, const std::string &r
     return TipoDocumento::OutroEmitente;
 }
 
-TipoDocumento tipoDoDocumento(pugi::xml_node ide, const std::vector<pugi::xml_node> &prods,
+std::string raizDaEmpresa(const QString &cnpj) { return cnpj::raiz(cnpj).toStdString(); }
+
+TipoDocumento tipoDoDocumento(const PartesDocumento &partes, const std::vector<pugi::xml_node> &prods,
                               const std::string &raiz, std::string *raizEmitente)
 {
-    const PartesDocumento partes = lePartes(ide);
     if (raizEmitente) *raizEmitente = raizDe(partes.emitente);
     if (raiz.empty()) return TipoDocumento::Venda;
     std::vector<std::string> cfops;

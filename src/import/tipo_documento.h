@@ -1,5 +1,6 @@
 #pragma once
 #include "import/itens.h"
+#include "import/leitura_documento.h"
 
 #include <QString>
 #include <map>
@@ -12,15 +13,6 @@
 // Whose document it is: a sale of the company, a return of one of its sales,
 // or no sale of it (a purchase, another company's document, another entry).
 // The company is every establishment of its CNPJ root.
-
-// Issuer and recipient of a document, read beside its ide.
-struct PartesDocumento {
-    std::string emitente;       // emit/CNPJ, else emit/CPF; capitals
-    std::string destinatario;   // dest/CNPJ, else dest/CPF
-    bool entrada = false;       // ide/tpNF 0
-};
-// `ide`: the document's (last) ide; emit and dest are its siblings.
-PartesDocumento lePartes(pugi::xml_node ide);
 
 // The root a CNPJ or CPF stands for: a CNPJ's first eight characters, a CPF
 // whole (a person has no establishments).
@@ -37,9 +29,12 @@ bool cfopDevolucaoCliente(std::string_view cfop);
 TipoDocumento classificaDocumento(const PartesDocumento &p, const std::string &raiz,
                                   const std::vector<std::string> &cfops);
 
-// The kind of a parsed document from its last ide and its `prod` elements;
-// the issuer's root goes to `raizEmitente` when asked.
-TipoDocumento tipoDoDocumento(pugi::xml_node ide, const std::vector<pugi::xml_node> &prods,
+// The company's root of its CNPJ as the project keeps it; empty: no company known.
+std::string raizDaEmpresa(const QString &cnpj);
+
+// The kind of a read document from its issuer and recipient and its `prod`
+// elements; the issuer's root goes to `raizEmitente` when asked.
+TipoDocumento tipoDoDocumento(const PartesDocumento &partes, const std::vector<pugi::xml_node> &prods,
                               const std::string &raiz, std::string *raizEmitente = nullptr);
 
 // Whether the import takes items of the document at all, and an item of CFOP

@@ -1,12 +1,11 @@
 #include "import/verificacao_xml.h"
 
 #include "base/erro.h"
-#include "import/cupom_sat.h"
+#include "import/leitura_documento.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
 #include "import/tipo_documento.h"
-#include "base/cnpj.h"
 #include "base/dialogos.h"
 #include "base/formatos.h"
 
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThreadStorage>
+#include <algorithm>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <unordered_map>
@@ -68,16 +68,9 @@ QString motivoDe(const QString &erro, const QString &caminho)
     return m;
 }
 
-bool textoExigido(pugi::xml_node ide, const char *nome, std::string &saida, ExameXml &r)
-{
-    if (xml::textoFilho(ide, nome, saida)) return true;
-    r.estado = ExameXml::Invalido;
-    r.motivo = QStringLiteral("elemento %1 não encontrado").arg(QString::fromLatin1(nome));
-    return false;
-}
-
 struct ListasNos {
     std::vector<pugi::xml_node> ides, prods;
+    CabecalhoDocumento cabecalho;
 };
 
 ExameXml examina(const QString &caminho, const std::string &raiz)
@@ -87,7 +80,9 @@ ExameXml examina(const QString &caminho, const std::string &raiz)
     // DocumentoXml::daThread keeps its document
     static auto *listas = new QThreadStorage<ListasNos *>;
     if (!listas->hasLocalData()) listas->setLocalData(new ListasNos);
-    std::vector<pugi::xml_node> &ides = listas->localData()->ides, &prods = listas->localData()->prods;
+    ListasNos &l = *listas->localData();
+    std::vector<pugi::xml_node> &ides = l.ides, &prods = l.prods;
+    CabecalhoDocumento &cab = l.cabecalho;
     try {
         DocumentoXml &doc = DocumentoXml::daThread();
         if (doc.carrega(caminho) == DocumentoXml::Leitura::Vazio) {
@@ -97,7 +92,9 @@ ExameXml examina(const QString &caminho, const std::string &raiz)
         ides.clear();
         prods.clear();
         doc.elementos("ide", ides, "prod", prods);
-        r.situacao = leSituacao(doc.documento());
+        // A CF-e SAT coupon has dEmi (yyyymmdd) and nCFe.
+        leCabecalho(doc.documento(), ides, leiauteDe(doc.documento()), cab);
+        r.situacao = std::move(cab.situacao);
         // A CF-e cancellation carries an ide of its own.
         if (r.situacao.tipo == SituacaoDocumento::Tipo::Evento) {
             r.estado = ExameXml::Evento;
@@ -108,20 +105,18 @@ ExameXml examina(const QString &caminho, const std::string &raiz)
             return r;
         }
         // As the load and the import: every ide must have these, the last one counts.
-        // A CF-e SAT coupon has dEmi (yyyymmdd) and nCFe instead.
-        const bool cupom = cupomSat::ehVenda(doc.documento());
-        const char *nomeData = cupom ? "dEmi" : "dhEmi";
-        const char *nomeNumero = cupom ? "nCFe" : "nNF";
-        std::string mod, dhEmi, nNF;
-        for (pugi::xml_node ide : ides) {
-            if (!textoExigido(ide, "mod", mod, r) || !textoExigido(ide, nomeData, dhEmi, r)
-                || !textoExigido(ide, nomeNumero, nNF, r))
-                return r;
+        if (const char *f = cab.falta({CampoIde::Modelo, CampoIde::Data, CampoIde::Numero})) {
+            r.estado = ExameXml::Invalido;
+            r.motivo = QStringLiteral("elemento %1 não encontrado").arg(QString::fromLatin1(f));
+            return r;
         }
+        const IdeLido &ide = cab.ultimo();
+        const std::string &mod = *ide.modelo;
         r.modelo = QString::fromUtf8(mod);
-        r.numero = QString::fromUtf8(nNF);
-        r.dhEmi = QString::fromUtf8(dhEmi);
-        if (cupom && dhEmi.size() >= 8) {
+        r.numero = QString::fromUtf8(*ide.numero);
+        r.dhEmi = QString::fromUtf8(*ide.data);
+        const bool cupom = cab.leiaute == Leiaute::Cupom;
+        if (cupom && ide.data->size() >= 8) {
             r.dhEmi = r.dhEmi.left(4) + u'-' + r.dhEmi.mid(4, 2) + u'-' + r.dhEmi.mid(6, 2) + r.dhEmi.mid(8);
         }
         if (cupom ? mod != "59" : (mod != "55" && mod != "65")) {
@@ -129,14 +124,8 @@ ExameXml examina(const QString &caminho, const std::string &raiz)
             return r;
         }
         r.estado = ExameXml::Nota;
-        r.documento = tipoDoDocumento(ides.back(), prods, raiz);
-        std::string ncm;
-        for (pugi::xml_node prod : prods) {
-            if (!xml::textoFilho(prod, "NCM", ncm) || QByteArrayView(ncm).trimmed().isEmpty()) {
-                r.semNcm = true;
-                break;
-            }
-        }
+        r.documento = tipoDoDocumento(cab.partes, prods, raiz);
+        r.semNcm = std::any_of(prods.begin(), prods.end(), itemSemNcm);
     } catch (const Erro &e) {
         r.estado = ExameXml::Invalido;
         r.motivo = motivoDe(e.texto(), caminho);
@@ -227,7 +216,7 @@ void decide(Notas &n, std::vector<LinhaVerificacao> &linhas)
 
 ResultadoVerificacao verificaPasta(const QString &pasta, const Execucao &ex, bool subpastas, const QString &cnpj)
 {
-    const std::string raiz = cnpj::raiz(cnpj).toStdString();
+    const std::string raiz = raizDaEmpresa(cnpj);
     ResultadoVerificacao res;
     if (pasta.isEmpty()) {
         mensagemSimples(textosImportacao::INFORME_PASTA);
