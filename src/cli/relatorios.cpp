@@ -3,8 +3,10 @@
 #include "cli/ambiente.h"
 
 #include "reports/consolidado.h"
-#include "reports/produtos.h"
+#include "reports/espelho.h"
 #include "reports/resultado.h"
+#include "import/itens_salvos.h"
+#include "reports/produtos.h"
 #include "reports/saida_relatorio.h"
 
 #include <cstdio>
@@ -19,6 +21,51 @@ void saida(const QString &linha)
     std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
 }
 
+void erro(const QString &texto) { caixaMensagem(texto, resultado::CAPTION, Estilo::Erro); }
+
+// "AAAA-MM" as a period; nothing for anything else.
+std::optional<Competencia> mesDaOpcao(const QString &texto)
+{
+    const QStringList p = texto.split(u'-');
+    if (p.size() != 2) return std::nullopt;
+    return Competencia::digitada(p[0], p[1]);
+}
+
+// The mirror: its lines on stdout, its warnings on stderr (each a message).
+void espelhoDaRetificacao(int projeto, const cli::Opcoes &o)
+{
+    if (!projetoExiste(projeto)) {
+        erro(QStringLiteral("Projeto %1 não encontrado.").arg(projeto));
+        return;
+    }
+    const auto de = mesDaOpcao(o.valor(QStringLiteral("de")));
+    const auto ate = mesDaOpcao(o.valor(QStringLiteral("ate")));
+    if (!de || !ate) {
+        erro(espelho::MSG_PERIODO);
+        return;
+    }
+    if (*de > *ate) {
+        erro(consolidado::MSG_ORDEM);
+        return;
+    }
+    std::optional<Competencia> selicAte;
+    if (o.tem(QStringLiteral("selic-ate"))) {
+        selicAte = mesDaOpcao(o.valor(QStringLiteral("selic-ate")));
+        if (!selicAte) {
+            erro(consolidado::MSG_SELIC_MES);
+            return;
+        }
+    }
+    const espelho::Espelho e = espelho::apura(projeto, *de, *ate, selicAte);
+    if (!e.erroSelic.isEmpty()) {
+        erro(e.erroSelic);
+        return;
+    }
+    for (const QString &l : espelho::linhasTsv(e)) saida(l);
+    std::fflush(stdout);
+    for (const QString &a : espelho::avisos(e)) mensagemSimples(a);
+}
+
 void grava(const relatorio::Documento &doc, const cli::Opcoes &o)
 {
     if (o.tem(QStringLiteral("pdf"))) relatorio::salvaPdf(doc, o.valor(QStringLiteral("pdf")));
@@ -31,26 +78,30 @@ const char *uso()
 {
     return "     quiranto-cli resultado --projeto N --ano AAAA --mes MM [--pdf ARQ] [--xlsx ARQ]\n"
            "     quiranto-cli produtos --projeto N [--pdf ARQ] [--xlsx ARQ]\n"
-           "     quiranto-cli consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]\n";
+           "     quiranto-cli consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]\n"
+           "     quiranto-cli espelho --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM]\n";
 }
 
 bool ehComando(const QString &nome)
 {
     return nome == QLatin1String("resultado") || nome == QLatin1String("produtos")
-           || nome == QLatin1String("consolidado");
+           || nome == QLatin1String("consolidado") || nome == QLatin1String("espelho");
 }
 
 int executa(const QString &comando, const QStringList &args)
 {
     QStringList exigidas{QStringLiteral("projeto")};
     if (comando == QLatin1String("resultado")) exigidas << QStringLiteral("ano") << QStringLiteral("mes");
-    else if (comando == QLatin1String("consolidado")) exigidas << QStringLiteral("de") << QStringLiteral("ate");
+    else if (comando == QLatin1String("consolidado") || comando == QLatin1String("espelho"))
+        exigidas << QStringLiteral("de") << QStringLiteral("ate");
     else if (comando != QLatin1String("produtos")) return 2;
     cli::Opcoes o = comando == QLatin1String("resultado")
                         ? cli::Opcoes({"projeto", "ano", "mes", "pdf", "xlsx"})
                         : comando == QLatin1String("consolidado")
                               ? cli::Opcoes({"projeto", "de", "ate", "selic-ate", "pdf", "xlsx"})
-                              : cli::Opcoes({"projeto", "pdf", "xlsx"});
+                              : comando == QLatin1String("espelho")
+                                    ? cli::Opcoes({"projeto", "de", "ate", "selic-ate"})
+                                    : cli::Opcoes({"projeto", "pdf", "xlsx"});
     bool ok = o.le(args);
     for (const QString &e : exigidas) ok = ok && o.tem(e);
     const int projeto = ok ? o.valor(QStringLiteral("projeto")).toInt(&ok) : 0;
@@ -60,7 +111,9 @@ int executa(const QString &comando, const QStringList &args)
 
     cli::Ambiente amb;
     if (!amb.bancoResponde()) return 2;
-    if (comando == QLatin1String("resultado")) {
+    if (comando == QLatin1String("espelho")) {
+        espelhoDaRetificacao(projeto, o);
+    } else if (comando == QLatin1String("resultado")) {
         relatorio::TextosPerito perito;
         relatorio::setaPerito(perito);
         const auto doc = resultado::prepara(projeto, o.valor(QStringLiteral("ano")), o.valor(QStringLiteral("mes")), perito);

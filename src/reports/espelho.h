@@ -1,6 +1,7 @@
 #pragma once
 #include "base/competencia.h"
 #include "base/decimal.h"
+#include "reports/base_pedido.h"
 #include "tables/anexo_i.h"
 
 #include <QDate>
@@ -34,6 +35,7 @@
 namespace espelho {
 
 inline const QString TITULO = QStringLiteral("ESPELHO DA RETIFICAÇÃO DO PGDAS-D");
+inline const QString MSG_PERIODO = QStringLiteral("Informe o período do espelho: mês e ano em DE e em ATÉ.");
 
 // The activities of "Revenda de mercadorias, exceto para o exterior", as the PGDAS-D names them.
 inline const QString ATIVIDADE_SEM = QStringLiteral(
@@ -51,6 +53,8 @@ inline const QString FALTAM_XML = QStringLiteral("FALTAM ARQUIVOS XML");
 inline const QString NOTAS_ACIMA = QStringLiteral("NOTAS ACIMA DO DECLARADO");
 inline const QString SEM_EXTRATO = QStringLiteral("SEM EXTRATO");
 inline const QString PRESCRITO = QStringLiteral("PRESCRITO");
+// in place of the CNPJ of the items whose document names no establishment
+inline const QString SEM_ESTABELECIMENTO = QStringLiteral("NÃO IDENTIFICADO");
 
 // The four buckets of a sale item.
 enum class Grupo { A, B, C, D };
@@ -91,21 +95,29 @@ struct Parcela {
 // on it. A screen is there only when its revenue is above zero.
 struct Tela {
     bool comSubstituicao = false;   // "Com" (parcels B, C, D); false: "Sem" (A)
-    QString atividade;              // ATIVIDADE_SEM or ATIVIDADE_COM
+    // an activity of the extract other than the resale of goods in the country
+    // (services, export...): the notes do not cover it, it is keyed again as
+    // declared and its taxes are the declared ones
+    bool mantida = false;
+    QString atividade;              // ATIVIDADE_SEM, ATIVIDADE_COM, or the extract's own for a kept one
     Decimal receita;                // the revenue to key: the parcels' sum for "Com"
     QList<Parcela> parcelas;        // B, C, D with value above zero, in that order; empty for "Sem"
     Tributos recalculado;           // per tax, rounded to cents on this activity
 };
 
 struct Estabelecimento {
-    QString cnpj;                   // 14 characters without the mask
+    QString cnpj;                   // 14 characters without the mask; empty: items whose document names no establishment
     // the notes' revenue per bucket, net of returns (returns beyond a bucket's
     // sales are carried to the same bucket of the next months: never below zero)
     std::array<Decimal, QUANTOS_GRUPOS> notas{};
     Decimal notasDe(Grupo g) const { return notas[indice(g)]; }
     Decimal receitaNotas() const;   // A + B + C + D
     bool noExtrato = false;         // the extract lists the establishment
-    Decimal receitaDeclarada;       // "Receita Bruta Informada" of its activities; zero when not listed
+    // "Receita Bruta Informada" of its resale activities ("Revenda de
+    // mercadorias, exceto para o exterior"), what the notes stand against; zero when not listed
+    Decimal receitaDeclarada;
+    Decimal receitaOutras;          // of its other activities, kept as declared
+    qint64 itens = 0;               // saved items of the month (returns included)
     // declared - notes: above zero the notes fall short (missing XML files, the
     // gap keyed as A); below zero the notes exceed the declaration
     Decimal lacuna;
@@ -150,6 +162,9 @@ struct Periodo {
 
     // items of the month saved before ESTABELECIMENTO and ICMSST were kept
     qint64 itensSemFatos = 0;
+    // items whose document names no establishment of the company, where the
+    // extract lists several (with one they are that one's)
+    qint64 itensSemEstabelecimento = 0;
 
     // computed periods only
     QList<Estabelecimento> estabelecimentos;   // the extract's in its order, then those only in the notes (CNPJ order)
@@ -159,8 +174,15 @@ struct Periodo {
     bool notasAcima = false;        // some establishment's notes exceed it
     Decimal creditoFederal;         // PIS + COFINS differences; below zero the retification raises what is due
     Decimal creditoIcms;            // ICMS difference, the state's credit, apart
+    // The month's claim base as every report computes it (basePedido): the
+    // monophasic notes net of returns, less what the extract segregated,
+    // within its declared revenue; none for a month without monophasic items.
+    // The mirror's credit comes from the screens, this one lets a report show
+    // the two side by side.
+    std::optional<basePedido::Base> basePedido;
 
-    // with the SELIC update (as the consolidated claim does it)
+    // with the SELIC update (as the consolidated claim does it), of a computed
+    // period; a credit not above zero has nothing to update (updated zero)
     QString pagamento;              // "AAAAMM" of the DAS payment: the extract's, else the due date's month
     bool prescrito = false;         // paid more than 60 months before the claim month
     bool atualizado = false;        // the SELIC % was applied
@@ -174,7 +196,10 @@ struct Espelho {
     QString selicAte;               // "AAAAMM"; empty: no SELIC update
     QList<Periodo> periodos;        // every month of [de, ate], in order
 
-    // over the computed periods (with the SELIC update, those not PRESCRITO)
+    // The restitution totals: the credits above zero of the computed periods
+    // (with the SELIC update, of those not PRESCRITO). A period whose
+    // retification raises what is due is its own DAS to pay, never netted
+    // against another period's credit.
     Decimal creditoFederal, creditoIcms;
     Decimal creditoFederalAtualizado;
     bool temPrescrito = false;
@@ -201,8 +226,11 @@ QStringList avisos(const Espelho &e);
 //   CRED  MM/AAAA  federal credit  ICMS credit  [SELIC %  updated federal credit | PRESCRITO]
 // a period not computed gives one line instead: its code (SEM_EXTRATO,
 // EXTRATO_SEM_ATIVIDADES, FORA_DAS_FAIXAS, REIMPORTAR) and MM/AAAA;
-// then TOTAL  federal credit  ICMS credit  [updated federal credit].
-// A, B, C, D are the notes' (net of returns), not the keyed values.
+// then TOTAL  federal credit  ICMS credit  [updated federal credit] (the
+// restitution totals above). A, B, C, D are the notes' (net of returns), not
+// the keyed values; an establishment whose notes fall short has the gap keyed
+// as A (the warnings and the report say so). Nothing when the SELIC update
+// failed (erroSelic).
 QStringList linhasTsv(const Espelho &e);
 
 }
