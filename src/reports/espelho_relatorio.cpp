@@ -1,36 +1,709 @@
 #include "reports/espelho_relatorio.h"
 
+#include "base/cnpj.h"
+#include "base/competencia.h"
+#include "base/dialogos.h"
 #include "base/erro.h"
+#include "base/formatos.h"
+#include "reports/espelho.h"
+#include "reports/espelho_grafico.h"
+#include "reports/espelho_planilha.h"
 #include "reports/relatorio.h"
+#include "reports/resultado.h"
+#include "reports/saida_relatorio.h"
+
+#include <QPainter>
 
 namespace espelhoRelatorio {
 
-// TODO(espelho): the layout, once the mirror's data model is in place.
-std::shared_ptr<relatorio::Documento> documento(const espelho::Espelho &, int, const relatorio::TextosPerito &)
+using namespace relatorio;
+using espelho::Grupo;
+using espelho::Periodo;
+
+namespace {
+
+constexpr int CELULAS = 10;   // text columns C0..C9 of a table row
+const QColor VERMELHO(0xb0, 0x1e, 0x1e);
+const QColor AZUL(0x1a, 0x4a, 0x80);
+
+QString valor(Decimal d) { return formatos::formata(MASCARA_VALOR, d); }
+QString pct(Decimal d, int casas)
 {
-    throw Erro(QStringLiteral("O espelho da retificação ainda não está disponível nesta versão."));
+    return formatos::formata(QStringLiteral("##0.") + QString(casas, u'0'), d) + QStringLiteral("%");
 }
 
-void gravaPdf(const espelho::Espelho &e, int projeto, const QString &)
+// Words to lines of at most `n` characters (the report's fonts are fixed-width).
+QStringList quebra(const QString &texto, int n)
 {
-    relatorio::TextosPerito perito;
-    documento(e, projeto, perito);
+    QStringList linhas;
+    QString atual;
+    for (const QString &p : texto.split(u' ', Qt::SkipEmptyParts)) {
+        if (!atual.isEmpty() && atual.size() + 1 + p.size() > n) {
+            linhas << atual;
+            atual.clear();
+        }
+        atual += (atual.isEmpty() ? QString() : QStringLiteral(" ")) + p;
+    }
+    if (!atual.isEmpty()) linhas << atual;
+    return linhas;
+}
+// Characters of a fixed-width font of `pixels` that fit in `largura`.
+int cabem(double largura, int pixels) { return int(largura / (0.6021 * pixels)); }
+
+Fonte f9(bool negrito = false) { return Fonte{true, 10, negrito, false}; }
+
+// A table column: its place, its title (one or two lines) and alignment.
+struct Coluna {
+    double x, w;
+    QString titulo, titulo2;
+    Alinha alinha = Alinha::Direita;
+};
+
+// The rows of the report: each a kind of band (FAIXA), whether it opens a
+// page (QUEBRA), how much of what follows must fit with it (JUNTO) and the
+// cells of a table row.
+class Montagem {
+public:
+    Layout l;
+
+    Montagem()
+    {
+        l.colunaFaixa = QStringLiteral("FAIXA");
+        l.colunaNovaPagina = QStringLiteral("QUEBRA");
+        l.colunaJunto = QStringLiteral("JUNTO");
+    }
+
+    // A band printed once, with its texts in it; `junto`: the rows after it
+    // that go on its page.
+    void unica(Banda b, bool novaPagina = false, int junto = 0)
+    {
+        const QString k = QStringLiteral("U%1").arg(m_unicas++);
+        l.detalhes.insert(k, std::move(b));
+        m_linhas.push_back({k, novaPagina, junto, {}});
+    }
+    // A table's kind: its title band and its row band (cells C0.. in column order).
+    void tabela(const QString &tipo, const QList<Coluna> &colunas, Fonte fonte = f8(), QColor cor = Qt::black)
+    {
+        if (l.detalhes.contains(tipo)) return;
+        Banda cab;
+        const bool duas = std::any_of(colunas.begin(), colunas.end(), [](const Coluna &c) { return !c.titulo2.isEmpty(); });
+        cab.altura = duas ? 32 : 18;
+        for (const Coluna &c : colunas) {
+            const double y1 = duas && c.titulo2.isEmpty() ? 15 : 1;
+            cab.controles << rotulo(c.x, y1, c.w, 14, c.titulo, f8(true), c.alinha);
+            if (!c.titulo2.isEmpty()) cab.controles << rotulo(c.x, 15, c.w, 14, c.titulo2, f8(true), c.alinha);
+        }
+        cab.controles << linha(7, cab.altura - 2, 704);
+        l.detalhes.insert(tipo + QStringLiteral("_CAB"), cab);
+        Banda lin;
+        lin.altura = 15;
+        for (int i = 0; i < colunas.size(); ++i) {
+            Controle c = campo(colunas[i].x, 1, colunas[i].w, 14, QStringLiteral("C%1").arg(i), fonte, colunas[i].alinha);
+            c.cor = cor;
+            lin.controles << c;
+        }
+        l.detalhes.insert(tipo, lin);
+    }
+    void titulos(const QString &tipo) { m_linhas.push_back({tipo + QStringLiteral("_CAB"), false, 1, {}}); }
+    void linhaTabela(const QString &tipo, const QStringList &celulas) { m_linhas.push_back({tipo, false, 0, celulas}); }
+
+    TabelaRelatorio tabelaDeLinhas() const
+    {
+        QStringList cols{QStringLiteral("FAIXA"), QStringLiteral("QUEBRA"), QStringLiteral("JUNTO")};
+        for (int i = 0; i < CELULAS; ++i) cols << QStringLiteral("C%1").arg(i);
+        TabelaRelatorio t(cols, {QStringLiteral("JUNTO")});
+        for (size_t i = 0; i < m_linhas.size(); ++i) {
+            const Linha &ln = m_linhas[i];
+            double junto = 0;
+            for (size_t k = i + 1; k <= i + size_t(ln.junto) && k < m_linhas.size(); ++k)
+                junto += l.detalhes.value(m_linhas[k].faixa).altura;
+            QVariantList v{ln.faixa, ln.quebra ? QStringLiteral("S") : QString(), QString::number(junto, 'f', 2)};
+            for (const QString &c : ln.celulas) v << c;
+            t.adiciona(v);
+        }
+        return t;
+    }
+
+private:
+    struct Linha {
+        QString faixa;
+        bool quebra;
+        int junto;
+        QStringList celulas;
+    };
+    std::vector<Linha> m_linhas;
+    int m_unicas = 0;
+};
+
+// A section title on a grey strip across the page.
+// A period's sections name it at the right, so that a page it runs onto says
+// whose figures they are.
+Banda tituloSecao(const QString &texto, const QString &pa = {}, double altura = 22)
+{
+    Banda b;
+    b.altura = altura;
+    b.controles << desenho(7, altura - 22, 704, 18, [](QPainter &p, const QRectF &r) { p.fillRect(r, QColor(0xe2, 0xe8, 0xf0)); });
+    b.controles << rotulo(11, altura - 20, pa.isEmpty() ? 696 : 610, 14, texto, f8(true));
+    if (!pa.isEmpty()) b.controles << rotulo(621, altura - 20, 86, 14, QStringLiteral("PA ") + pa, f8(true), Alinha::Direita);
+    return b;
 }
 
-void gravaXlsx(const espelho::Espelho &e, int projeto, const QString &)
+// Lines of text, wrapped to the width, one after the other.
+Banda texto(const QString &t, Fonte f = f8(), QColor cor = Qt::black, double x = 9, double recuo = 0)
 {
-    relatorio::TextosPerito perito;
-    documento(e, projeto, perito);
+    Banda b;
+    const double largura = 711 - x;
+    const QStringList linhas = quebra(t, cabem(largura - recuo, f.pixels));
+    const double passo = f.pixels + 3;
+    double y = 1;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const double xi = i == 0 ? x : x + recuo;
+        Controle c = rotulo(xi, y, 711 - xi, passo, linhas[i], f);
+        c.cor = cor;
+        b.controles << c;
+        y += passo;
+    }
+    b.altura = y + 2;
+    return b;
+}
+
+Banda espaco(double altura)
+{
+    Banda b;
+    b.altura = altura;
+    return b;
+}
+
+// Pairs "LABEL: value" in three columns of a band of rows.
+struct Par {
+    QString rotulo, valor;
+    QColor cor = Qt::black;
+};
+Banda pares(const QList<Par> &ps)
+{
+    Banda b;
+    constexpr double COL[] = {9, 247, 485};
+    double y = 1;
+    for (int i = 0; i < ps.size(); ++i) {
+        const int c = i % 3;
+        if (c == 0 && i > 0) y += 16;
+        const double larguraRotulo = (ps[i].rotulo.size() + 1) * 0.6021 * 11;
+        b.controles << rotulo(COL[c], y, larguraRotulo, 14, ps[i].rotulo, f8(true));
+        Controle v = rotulo(COL[c] + larguraRotulo, y, 234 - larguraRotulo, 14, ps[i].valor, f8());
+        v.cor = ps[i].cor;
+        b.controles << v;
+    }
+    b.altura = y + 18;
+    return b;
+}
+
+QString pagamento(const Periodo &p)
+{
+    if (p.pago && p.dataPagamento.isValid()) return formatos::data(p.dataPagamento);
+    if (p.pago) return QStringLiteral("pago (data não informada)");
+    return QStringLiteral("NÃO CONFIRMADO NO EXTRATO");
+}
+
+void cabecalhoPeriodo(Montagem &m, const Periodo &p, bool novaPagina)
+{
+    QString situacao = p.apurado() ? QStringLiteral("APURADO") : QStringLiteral("NÃO APURADO");
+    if (p.situacao == espelho::Situacao::SemExtrato) situacao = espelho::SEM_EXTRATO;
+    Banda b;
+    b.altura = 30;
+    b.controles << desenho(7, 4, 704, 22, [](QPainter &pt, const QRectF &r) { pt.fillRect(r, QColor(0x1a, 0x4a, 0x80)); });
+    Controle t = rotulo(13, 8, 400, 16, QStringLiteral("PERÍODO DE APURAÇÃO (PA) %1").arg(p.mesAno()), f10());
+    t.cor = Qt::white;
+    Controle s = rotulo(420, 8, 285, 16, situacao, f10(), Alinha::Direita);
+    s.cor = Qt::white;
+    b.controles << t << s;
+    m.unica(b, novaPagina, p.apurado() ? 4 : 1);
+    if (!p.temExtrato) return;
+    QList<Par> ps;
+    ps << Par{QStringLiteral("RBT12:"), valor(p.rbt12)};
+    if (p.enquadramento) {
+        const anexoI::Enquadramento &e = *p.enquadramento;
+        ps << Par{QStringLiteral("FAIXA:"), QStringLiteral("%1ª (Anexo I %2)").arg(e.faixa).arg(e.anexo2018 ? 2018 : 2012)}
+           << Par{QStringLiteral("ALÍQ. NOMINAL:"), pct(e.aliquotaNominal, 2)}
+           << Par{QStringLiteral("DEDUÇÃO:"), e.anexo2018 ? valor(e.deducao) : QStringLiteral("não há (2012)")}
+           << Par{QStringLiteral("ALÍQ. EFETIVA:"), pct(e.aliquotaEfetiva, 6)};
+    } else {
+        ps << Par{QStringLiteral("FAIXA:"), QStringLiteral("fora das faixas"), VERMELHO} << Par{} << Par{} << Par{};
+    }
+    ps << Par{QStringLiteral("RPA:"), valor(p.rpa)};
+    ps << Par{QStringLiteral("DAS Nº:"), p.das.isEmpty() ? QStringLiteral("não informado") : p.das}
+       << Par{QStringLiteral("PAGAMENTO:"), pagamento(p), p.pago ? QColor(Qt::black) : VERMELHO}
+       << Par{QStringLiteral("VENCIMENTO:"), p.vencimento.isValid() ? formatos::data(p.vencimento) : QString()};
+    m.unica(pares(ps));
+}
+
+const QList<Coluna> &colunasEstabelecimento()
+{
+    static const QList<Coluna> c{
+        {9, 122, QStringLiteral("ESTABELECIMENTO"), QStringLiteral("(CNPJ)"), Alinha::Esquerda},
+        {133, 78, QStringLiteral("A SEM"), QStringLiteral("ST/MONO")},
+        {213, 78, QStringLiteral("B ICMS-ST"), QString()},
+        {293, 78, QStringLiteral("C MONO-"), QStringLiteral("FÁSICA")},
+        {373, 78, QStringLiteral("D ST E"), QStringLiteral("MONOFÁSICA")},
+        {453, 84, QStringLiteral("NOTAS"), QStringLiteral("(A+B+C+D)")},
+        {539, 84, QStringLiteral("DECLARADO"), QStringLiteral("NO EXTRATO")},
+        {625, 84, QStringLiteral("DIFERENÇA"), QStringLiteral("DECL.-NOTAS")},
+    };
+    return c;
+}
+
+void estabelecimentos(Montagem &m, const Periodo &p)
+{
+    m.unica(tituloSecao(QStringLiteral("1. RECEITA POR ESTABELECIMENTO: NOTAS FISCAIS (A, B, C, D) E O QUE O EXTRATO DECLAROU"), p.mesAno()), false, 2);
+    m.tabela(QStringLiteral("EST"), colunasEstabelecimento());
+    m.tabela(QStringLiteral("EST_FALTA"), colunasEstabelecimento(), f8(true), VERMELHO);
+    m.tabela(QStringLiteral("EST_TOTAL"), colunasEstabelecimento(), f8(true));
+    m.titulos(QStringLiteral("EST"));
+    std::array<Decimal, espelho::QUANTOS_GRUPOS> soma{};
+    Decimal notas, declarado, lacuna;
+    QStringList notasRodape;
+    for (const espelho::Estabelecimento &e : p.estabelecimentos) {
+        QStringList c{cnpj::formata(e.cnpj)};
+        for (Grupo g : espelho::GRUPOS) {
+            c << valor(e.notasDe(g));
+            soma[espelho::indice(g)] += e.notasDe(g);
+        }
+        c << valor(e.receitaNotas()) << (e.noExtrato ? valor(e.receitaDeclarada) : QStringLiteral("não consta"))
+          << valor(e.lacuna);
+        notas += e.receitaNotas();
+        declarado += e.receitaDeclarada;
+        lacuna += e.lacuna;
+        m.linhaTabela(e.lacuna.ehZero() ? QStringLiteral("EST") : QStringLiteral("EST_FALTA"), c);
+    }
+    if (p.estabelecimentos.size() > 1) {
+        QStringList c{QStringLiteral("TOTAL")};
+        for (const Decimal &d : soma) c << valor(d);
+        c << valor(notas) << valor(declarado) << valor(lacuna);
+        m.linhaTabela(QStringLiteral("EST_TOTAL"), c);
+    }
+    for (const espelho::Estabelecimento &e : p.estabelecimentos) {
+        const QString est = cnpj::formata(e.cnpj);
+        if (e.faltamNotas())
+            m.unica(texto(QStringLiteral("► %1 %2: as notas somam %3 e o extrato declara %4. Faltam %5 em notas: "
+                                         "importe os XML que faltam; no espelho a diferença é digitada como revenda "
+                                         "sem ST/monofásica (A), para a retificação manter a receita declarada.")
+                              .arg(espelho::FALTAM_XML, est, valor(e.receitaNotas()), valor(e.receitaDeclarada),
+                                   valor(e.lacuna)),
+                          f8(true), VERMELHO, 9, 14));
+        else if (e.notasAcima())
+            m.unica(texto(QStringLiteral("► %1 %2: as notas somam %3 e o extrato declara %4: %5 de receita não "
+                                         "declarada. O espelho calcula sobre as notas: a retificação aumenta o devido.")
+                              .arg(espelho::NOTAS_ACIMA, est, valor(e.receitaNotas()), valor(e.receitaDeclarada),
+                                   valor(-e.lacuna)),
+                          f8(true), VERMELHO, 9, 14));
+    }
+}
+
+QString marca(bool sim) { return sim ? QStringLiteral("[X]") : QStringLiteral("[ ]"); }
+
+QString tributosDaTela(const espelho::Tributos &t)
+{
+    QStringList r;
+    for (anexoI::Tributo tr : anexoI::TRIBUTOS) r << anexoI::sigla(tr) + u' ' + valor(t.de(tr));
+    return r.join(QStringLiteral("  "));
+}
+
+void telas(Montagem &m, const Periodo &p)
+{
+    m.unica(tituloSecao(QStringLiteral("2. O QUE DIGITAR NA RETIFICAÇÃO DO PGDAS-D, TELA POR TELA"), p.mesAno()), false, 3);
+    m.unica(texto(QStringLiteral("Em cada estabelecimento, a atividade e a receita a informar; em \"Com substituição "
+                                 "tributária\", cada parcela com o seu valor e as qualificações: [X] marcar, [ ] deixar em branco."),
+                  f9(), Qt::black));
+    int n = 0;
+    for (const espelho::Estabelecimento &e : p.estabelecimentos) {
+        ++n;
+        Banda cab;
+        cab.altura = 20;
+        cab.controles << linha(7, 2, 704);
+        Controle c = rotulo(9, 4, 700, 16, QStringLiteral("ESTABELECIMENTO %1 - CNPJ %2").arg(n).arg(cnpj::formata(e.cnpj)), f10());
+        c.cor = AZUL;
+        cab.controles << c;
+        m.unica(cab, false, 3);
+        if (e.telas.isEmpty()) {
+            m.unica(texto(QStringLiteral("Sem receita a informar neste período."), f8(), Qt::black, 24));
+            continue;
+        }
+        for (const espelho::Tela &tl : e.telas) {
+            const QString atividade = tl.comSubstituicao ? espelho::ATIVIDADE_COM : espelho::ATIVIDADE_SEM;
+            m.unica(texto(QStringLiteral("ATIVIDADE: ") + atividade, f8(true), Qt::black, 24, 77), false, 1);
+            if (!tl.comSubstituicao) {
+                QString origem;
+                const Decimal a = e.notasDe(Grupo::A);
+                if (e.faltamNotas())
+                    origem = QStringLiteral("(notas A %1 + falta de notas %2)").arg(valor(a), valor(e.lacuna));
+                Banda b;
+                b.altura = 20;
+                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                v.cor = AZUL;
+                b.controles << v << rotulo(372, 4, 339, 14, origem, f8(false));
+                m.unica(b);
+            } else {
+                Banda b;
+                b.altura = 20;
+                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                v.cor = AZUL;
+                b.controles << v
+                            << rotulo(372, 4, 339, 14,
+                                      tl.parcelas.size() == 1 ? QStringLiteral("em 1 parcela:")
+                                                              : QStringLiteral("em %1 parcelas:").arg(tl.parcelas.size()),
+                                      f8());
+                m.unica(b);
+                int k = 0;
+                for (const espelho::Parcela &pc : tl.parcelas) {
+                    Banda l;
+                    l.altura = 17;
+                    l.controles << rotulo(40, 1, 88, 14, QStringLiteral("PARCELA %1 (%2)").arg(++k).arg(espelho::letra(pc.grupo)), f8(true));
+                    Controle pv = rotulo(128, 1, 92, 14, valor(pc.valor), f8(true), Alinha::Direita);
+                    pv.cor = AZUL;
+                    l.controles << pv;
+                    l.controles << rotulo(228, 1, 224, 14, marca(pc.stIcms) + u' ' + espelho::QUALIFICADOR_ICMS, f8(pc.stIcms));
+                    l.controles << rotulo(452, 1, 259, 14, marca(pc.monofasica) + u' ' + espelho::QUALIFICADOR_MONO,
+                                          f8(pc.monofasica));
+                    m.unica(l);
+                }
+            }
+            m.unica(texto(QStringLiteral("O PGDAS-D deve calcular: ") + tributosDaTela(tl.recalculado), f9(),
+                          QColor(0x4a, 0x55, 0x68), 40, 0));
+        }
+    }
+}
+
+const QList<Coluna> &colunasTributo()
+{
+    static const QList<Coluna> c{
+        {9, 160, QStringLiteral("TRIBUTO"), QString(), Alinha::Esquerda},
+        {175, 170, QStringLiteral("DECLARADO NO EXTRATO"), QString()},
+        {355, 170, QStringLiteral("RECALCULADO"), QString()},
+        {535, 174, QStringLiteral("DIFERENÇA (CRÉDITO)"), QString()},
+    };
+    return c;
+}
+
+void tributos(Montagem &m, const Periodo &p)
+{
+    m.unica(tituloSecao(QStringLiteral("3. TRIBUTOS DO PERÍODO (EMPRESA): DECLARADO, RECALCULADO E DIFERENÇA"), p.mesAno()), false, 2);
+    m.tabela(QStringLiteral("TRIB"), colunasTributo());
+    m.tabela(QStringLiteral("TRIB_TOTAL"), colunasTributo(), f8(true));
+    m.titulos(QStringLiteral("TRIB"));
+    const espelho::Tributos dif = p.diferenca();
+    for (anexoI::Tributo t : anexoI::TRIBUTOS)
+        m.linhaTabela(QStringLiteral("TRIB"), {anexoI::sigla(t), valor(p.declarado.de(t)), valor(p.recalculado.de(t)), valor(dif.de(t))});
+    m.linhaTabela(QStringLiteral("TRIB_TOTAL"), {QStringLiteral("TOTAL"), valor(p.declarado.total()), valor(p.recalculado.total()),
+                                                 valor(dif.total())});
+}
+
+void credito(Montagem &m, const Periodo &p, const espelho::Espelho &e)
+{
+    m.unica(tituloSecao(QStringLiteral("4. CRÉDITO DO PERÍODO"), p.mesAno()), false, 1);
+    const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
+    Banda b;
+    double y = 2;
+    auto linhaValor = [&](const QString &r, const QString &v, QColor cor, bool forte) {
+        b.controles << rotulo(9, y, 560, 16, r, forte ? f10() : f8(true));
+        Controle c = rotulo(569, y, 140, 16, v, forte ? f10() : f8(true), Alinha::Direita);
+        c.cor = cor;
+        b.controles << c;
+        y += 18;
+    };
+    linhaValor(QStringLiteral("CRÉDITO FEDERAL (COFINS + PIS), do pedido de restituição:"), valor(p.creditoFederal),
+               p.creditoFederal < Decimal() ? VERMELHO : AZUL, true);
+    if (selic) {
+        if (p.prescrito) {
+            linhaValor(QStringLiteral("SELIC ATÉ %1: pago em %2, mais de 60 meses antes:")
+                           .arg(Competencia::mesAnoDe(e.selicAte), Competencia::mesAnoDe(p.pagamento)),
+                       espelho::PRESCRITO, VERMELHO, true);
+        } else if (p.atualizado) {
+            linhaValor(QStringLiteral("SELIC % do pagamento (%1) até %2:").arg(Competencia::mesAnoDe(p.pagamento), Competencia::mesAnoDe(e.selicAte)),
+                       pct(p.selic, 2), Qt::black, false);
+            linhaValor(QStringLiteral("CRÉDITO FEDERAL ATUALIZADO PELA SELIC ATÉ %1:").arg(Competencia::mesAnoDe(e.selicAte)),
+                       valor(p.creditoFederalAtualizado), AZUL, true);
+        }
+    }
+    linhaValor(QStringLiteral("CRÉDITO DE ICMS (à parte: pedido ao estado, não somado ao federal):"), valor(p.creditoIcms),
+               Qt::black, false);
+    b.altura = y + 2;
+    m.unica(b);
+    if (p.creditoFederal < Decimal())
+        m.unica(texto(QStringLiteral("A retificação deste período aumenta o PIS e a COFINS devidos em %1 (notas acima do "
+                                     "declarado): não há restituição a pedir.")
+                          .arg(valor(-p.creditoFederal)),
+                      f8(true), VERMELHO));
+    if (p.itensSemFatos > 0)
+        m.unica(texto(QStringLiteral("%1 itens do mês foram salvos antes de se guardar o estabelecimento e o ICMS-ST: "
+                                     "importe de novo os XML do mês.")
+                          .arg(p.itensSemFatos),
+                      f8(true), VERMELHO));
+}
+
+void periodoNaoApurado(Montagem &m, const Periodo &p)
+{
+    m.unica(texto(espelho::explicacao(p.situacao) + QStringLiteral(" O período não é calculado por estimativa: fica fora do "
+                                                                   "espelho e dos totais."),
+                  f8(true), VERMELHO, 9, 0));
+    if (p.situacao == espelho::Situacao::Reimportar && p.itensSemFatos > 0)
+        m.unica(texto(QStringLiteral("%1 itens do mês sem o estabelecimento e o ICMS-ST.").arg(p.itensSemFatos), f8(), VERMELHO));
+    m.unica(espaco(10));
+}
+
+QList<Coluna> colunasPedido(bool selic)
+{
+    if (selic)
+        return {
+            {9, 60, QStringLiteral("PA"), QString(), Alinha::Esquerda},
+            {71, 160, QStringLiteral("Nº DO DAS"), QString(), Alinha::Esquerda},
+            {233, 84, QStringLiteral("COFINS"), QString()},
+            {319, 84, QStringLiteral("PIS"), QString()},
+            {405, 92, QStringLiteral("TOTAL"), QStringLiteral("FEDERAL")},
+            {499, 62, QStringLiteral("SELIC %"), QString()},
+            {563, 146, QStringLiteral("ATUALIZADO"), QString()},
+        };
+    return {
+        {9, 70, QStringLiteral("PA"), QString(), Alinha::Esquerda},
+        {85, 190, QStringLiteral("Nº DO DAS"), QString(), Alinha::Esquerda},
+        {281, 140, QStringLiteral("COFINS"), QString()},
+        {425, 140, QStringLiteral("PIS"), QString()},
+        {569, 140, QStringLiteral("TOTAL FEDERAL"), QString()},
+    };
+}
+
+void pedido(Montagem &m, const espelho::Espelho &e)
+{
+    const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
+    m.unica(tituloSecao(QStringLiteral("PEDIDO DE RESTITUIÇÃO DO SIMPLES NACIONAL: PIS E COFINS POR PERÍODO")), true, 3);
+    m.unica(texto(QStringLiteral("Um pedido por período de apuração e DAS, com o valor de cada tributo. O crédito de ICMS "
+                                 "não entra aqui: é pedido ao estado (veja o resumo e cada período)."),
+                  f9()));
+    const QList<Coluna> cols = colunasPedido(selic);
+    m.tabela(QStringLiteral("PED"), cols);
+    m.tabela(QStringLiteral("PED_FORA"), cols, f8(), QColor(0x71, 0x80, 0x96));
+    m.tabela(QStringLiteral("PED_TOTAL"), cols, f8(true));
+    m.titulos(QStringLiteral("PED"));
+    Decimal cofins, pis;
+    for (const Periodo &p : e.periodos) {
+        if (!p.apurado()) {
+            QStringList c{p.mesAno(), espelho::codigo(p.situacao).replace(u'_', u' ')};
+            m.linhaTabela(QStringLiteral("PED_FORA"), c);
+            continue;
+        }
+        const espelho::Tributos d = p.diferenca();
+        QStringList c{p.mesAno(), p.das.isEmpty() ? QStringLiteral("não informado") : p.das, valor(d.de(anexoI::Tributo::Cofins)),
+                      valor(d.de(anexoI::Tributo::Pis)), valor(p.creditoFederal)};
+        const bool fora = selic && p.prescrito;
+        if (selic) {
+            if (p.prescrito) c << QString() << espelho::PRESCRITO;
+            else if (p.atualizado) c << formatos::formata(MASCARA_VALOR, p.selic) << valor(p.creditoFederalAtualizado);
+        }
+        if (!fora) {
+            cofins += d.de(anexoI::Tributo::Cofins);
+            pis += d.de(anexoI::Tributo::Pis);
+        }
+        m.linhaTabela(fora ? QStringLiteral("PED_FORA") : QStringLiteral("PED"), c);
+    }
+    QStringList total{QStringLiteral("TOTAL"), QString(), valor(cofins), valor(pis), valor(e.creditoFederal)};
+    if (selic) total << QString() << valor(e.creditoFederalAtualizado);
+    m.linhaTabela(QStringLiteral("PED_TOTAL"), total);
+    if (e.temPrescrito && selic)
+        m.unica(texto(QStringLiteral("Períodos PRESCRITO (pagos mais de 60 meses antes de %1) não entram nos totais.")
+                          .arg(Competencia::mesAnoDe(e.selicAte)),
+                      f8(), Qt::black));
+}
+
+// The summary a client reads at a glance: the credits and the chart.
+void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
+{
+    const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
+    Banda b;
+    b.altura = alturaCorpo;
+    b.controles << rotulo(9, 6, 700, 18, QStringLiteral("RESUMO DO ESPELHO - %1 A %2")
+                                                .arg(Competencia::mesAnoDe(e.de), Competencia::mesAnoDe(e.ate)),
+                          Fonte{true, 16, true, false});
+    double y = 34;
+    const int quadros = selic ? 3 : 2;
+    const double largura = (704 - 10.0 * (quadros - 1)) / quadros;
+    struct Quadro {
+        QString titulo, titulo2, valor;
+        QColor cor;
+    };
+    QList<Quadro> qs;
+    qs << Quadro{QStringLiteral("CRÉDITO FEDERAL"), QStringLiteral("(COFINS + PIS)"), valor(e.creditoFederal), AZUL};
+    if (selic)
+        qs << Quadro{QStringLiteral("ATUALIZADO PELA SELIC"), QStringLiteral("ATÉ ") + Competencia::mesAnoDe(e.selicAte),
+                     valor(e.creditoFederalAtualizado), AZUL};
+    qs << Quadro{QStringLiteral("CRÉDITO DE ICMS (À PARTE)"), QStringLiteral("pedido ao estado, não somado"), valor(e.creditoIcms),
+                 QColor(0x2f, 0x85, 0x5a)};
+    for (int i = 0; i < qs.size(); ++i) {
+        const double x = 7 + i * (largura + 10);
+        const QColor cor = qs[i].cor;
+        b.controles << desenho(x, y, largura, 84, [cor](QPainter &p, const QRectF &r) {
+            p.setPen(QPen(cor, 1.2));
+            p.setBrush(QColor(0xf7, 0xfa, 0xfc));
+            p.drawRoundedRect(r, 6, 6);
+        });
+        b.controles << rotulo(x + 8, y + 8, largura - 16, 14, qs[i].titulo, f8(true), Alinha::Centro);
+        b.controles << rotulo(x + 8, y + 23, largura - 16, 14, qs[i].titulo2, f8(), Alinha::Centro);
+        Controle v = rotulo(x + 8, y + 46, largura - 16, 26, QStringLiteral("R$ ") + qs[i].valor, Fonte{true, 20, true, false},
+                            Alinha::Centro);
+        v.cor = cor;
+        b.controles << v;
+    }
+    y += 96;
+    int apurados = 0, semExtrato = 0, faltam = 0, prescritos = 0;
+    for (const Periodo &p : e.periodos) {
+        if (p.apurado()) ++apurados;
+        else ++semExtrato;
+        if (p.apurado() && p.faltamNotas) ++faltam;
+        if (p.apurado() && selic && p.prescrito) ++prescritos;
+    }
+    QString contagem = QStringLiteral("Períodos: %1 no intervalo, %2 apurados, %3 sem extrato ou não apurados, %4 com notas "
+                                      "abaixo do declarado")
+                           .arg(e.periodos.size()).arg(apurados).arg(semExtrato).arg(faltam);
+    if (selic) contagem += QStringLiteral(", %1 PRESCRITO").arg(prescritos);
+    contagem += u'.';
+    for (const QString &l : quebra(contagem, cabem(700, 11))) {
+        b.controles << rotulo(9, y, 700, 14, l, f8());
+        y += 15;
+    }
+    y += 10;
+    b.controles << rotulo(9, y, 700, 16, QStringLiteral("CRÉDITO FEDERAL POR MÊS"), f10());
+    b.controles << rotulo(9, y + 17, 700, 14, QStringLiteral("barras: ") + espelhoGrafico::legendaValor(e), f8());
+    y += 36;
+    const double alturaGrafico = 400;
+    const QList<espelhoGrafico::Barra> barras = espelhoGrafico::barras(e);
+    b.controles << desenho(7, y, 704, alturaGrafico,
+                           [barras](QPainter &p, const QRectF &r) { espelhoGrafico::pinta(p, r, barras); });
+    y += alturaGrafico + 14;
+    const QStringList avisos = espelho::avisos(e);
+    if (!avisos.isEmpty()) {
+        b.controles << rotulo(9, y, 700, 16, QStringLiteral("ATENÇÃO"), f10());
+        y += 18;
+        const int n = cabem(690, 10);
+        int mostrados = 0;
+        for (const QString &a : avisos) {
+            const QStringList ls = quebra(a, n);
+            if (y + 13 * ls.size() > alturaCorpo - 16) {
+                b.controles << rotulo(9, y, 700, 13, QStringLiteral("... e mais %1 avisos: veja cada período.").arg(avisos.size() - mostrados), f9(true));
+                break;
+            }
+            for (int i = 0; i < ls.size(); ++i) {
+                Controle c = rotulo(i == 0 ? 9 : 19, y, 690, 13, (i == 0 ? QStringLiteral("• ") : QString()) + ls[i], f9());
+                c.cor = VERMELHO;
+                b.controles << c;
+                y += 13;
+            }
+            ++mostrados;
+        }
+    }
+    m.unica(b);
+}
+
+Layout cabecalho(const espelho::Espelho &e, int projeto, const TextosPerito &perito)
+{
+    Layout l;
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 82;
+    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
+    numeroDaPagina(cab, 1);
+    cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
+    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());
+    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
+    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
+    cab.controles << rotulo(121, 60, 222, 14, Competencia::mesAnoDe(e.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(e.ate), f8());
+    cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());
+    cab.controles << rotulo(496, 60, 222, 14,
+                            e.selicAte.isEmpty() ? QStringLiteral("sem atualização") : Competencia::mesAnoDe(e.selicAte),
+                            f8(true));
+    cab.controles << linha(7, 78, 704);
+    linhasDoCaso(cab, 76, leCaso(projeto));
+    rodape(l.rodapePagina);
+    Banda &res = l.resumo;
+    res.altura = 96;
+    assinatura(res, 24, perito);
+    return l;
 }
 
 }
 
-namespace espelhoRelatorio {
-
-std::shared_ptr<relatorio::Documento> prepara(int, const QString &, const QString &, const QString &, const QString &,
-                                              const consolidado::AtualizacaoSelic &, const relatorio::TextosPerito &)
+std::shared_ptr<Documento> documento(const espelho::Espelho &e, int projeto, const TextosPerito &perito)
 {
-    throw Erro(QStringLiteral("O espelho da retificação ainda não está disponível nesta versão."));
+    Montagem m;
+    Layout cab = cabecalho(e, projeto, perito);
+    m.l.cabecalhoPagina = cab.cabecalhoPagina;
+    m.l.rodapePagina = cab.rodapePagina;
+    m.l.resumo = cab.resumo;
+    m.l.titulo = TITULO;
+    // "espelho_01_2021_a_12_2021", with "_selic_03_2024" when updated
+    m.l.nomeArquivo = QStringLiteral("espelho_%1_a_%2").arg(Competencia::mesAnoDe(e.de), Competencia::mesAnoDe(e.ate)).replace(u'/', u'_');
+    if (!e.selicAte.isEmpty() && e.erroSelic.isEmpty())
+        m.l.nomeArquivo += QStringLiteral("_selic_") + Competencia::mesAnoDe(e.selicAte).replace(u'/', u'_');
+
+    const double corpo = ALTURA_PAGINA - 2 * MARGEM - m.l.cabecalhoPagina.altura - m.l.rodapePagina.altura;
+    resumo(m, e, corpo);
+    bool primeiro = true;
+    for (const Periodo &p : e.periodos) {
+        // a computed period opens a page; those not computed follow on
+        cabecalhoPeriodo(m, p, p.apurado() || primeiro);
+        primeiro = false;
+        if (!p.apurado()) {
+            periodoNaoApurado(m, p);
+            continue;
+        }
+        estabelecimentos(m, p);
+        telas(m, p);
+        tributos(m, p);
+        credito(m, p, e);
+    }
+    pedido(m, e);
+    const espelho::Espelho copia = e;
+    m.l.planilha = [copia, projeto](const QString &arquivo) { espelhoPlanilha::grava(copia, projeto, arquivo); };
+    TabelaRelatorio linhas = m.tabelaDeLinhas();
+    return std::make_shared<Documento>(std::move(m.l), std::move(linhas));
+}
+
+void gravaPdf(const espelho::Espelho &e, int projeto, const QString &arquivo)
+{
+    TextosPerito perito;
+    setaPerito(perito);
+    salvaPdf(*documento(e, projeto, perito), arquivo);
+}
+
+void gravaXlsx(const espelho::Espelho &e, int projeto, const QString &arquivo) { espelhoPlanilha::grava(e, projeto, arquivo); }
+
+std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe, const QString &anoAte,
+                                   const QString &mesAte, const consolidado::AtualizacaoSelic &selic,
+                                   const TextosPerito &perito)
+{
+    const auto de = Competencia::digitada(anoDe, mesDe);
+    const auto ate = Competencia::digitada(anoAte, mesAte);
+    if (!de || !ate) {
+        caixaMensagem(MSG_PERIODO, resultado::CAPTION, Estilo::Erro);
+        return nullptr;
+    }
+    if (*de > *ate) {
+        caixaMensagem(consolidado::MSG_ORDEM, resultado::CAPTION, Estilo::Erro);
+        return nullptr;
+    }
+    std::optional<Competencia> pedido;
+    if (!selic.vazia()) {
+        pedido = Competencia::digitada(selic.ano, selic.mes);
+        if (!pedido) {
+            caixaMensagem(consolidado::MSG_SELIC_MES, resultado::CAPTION, Estilo::Erro);
+            return nullptr;
+        }
+    }
+    const espelho::Espelho e = espelho::apura(projeto, *de, *ate, pedido);
+    if (!e.erroSelic.isEmpty()) {
+        caixaMensagem(e.erroSelic, resultado::CAPTION, Estilo::Erro);
+        return nullptr;
+    }
+    return documento(e, projeto, perito);
 }
 
 }

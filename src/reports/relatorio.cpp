@@ -205,6 +205,7 @@ void Documento::pagina()
         y += banda(f, linha).altura;
     };
     const int colNovaPagina = m_layout.colunaNovaPagina.isEmpty() ? -1 : m_dados.coluna(m_layout.colunaNovaPagina);
+    const int colJunto = m_layout.colunaJunto.isEmpty() ? -1 : m_dados.coluna(m_layout.colunaJunto);
     auto abrePagina = [&](int linha) {
         m_inicioPagina.push_back(qint32(m_colocacoes.size()));
         y = topo;
@@ -231,7 +232,8 @@ void Documento::pagina()
         acumula(accRg, colsRg, i);
         acumula(accRes, colsRes, i);
         const Banda &detLinha = banda(Faixa::Detalhe, i);
-        const double precisa = detLinha.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
+        double precisa = detLinha.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
+        if (colJunto >= 0 && !m_dados.nulo(i, colJunto)) precisa += m_dados.numero(i, colJunto).paraDouble();
         const bool quebra = colNovaPagina >= 0 && !m_dados.texto(i, colNovaPagina).isEmpty();
         if ((quebra || y + precisa > fundo + 1e-6) && y > inicioCorpo + 1e-6) {
             fechaPagina(i - 1);

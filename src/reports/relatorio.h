@@ -112,6 +112,10 @@ struct Layout {
     // A row whose text in this column is not empty opens a new page (unless
     // the page has only its header so far).
     QString colunaNovaPagina;
+    // A number column: so many page units past the row's own band must fit on
+    // its page too, or the row opens the next one (a title stays with what
+    // follows it).
+    QString colunaJunto;
     // Writes the report's spreadsheet when it is not the one sheet of detail
     // lines salvaExcel makes: a report of several tables writes its own.
     std::function<void(const QString &caminho)> planilha;

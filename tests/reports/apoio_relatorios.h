@@ -107,13 +107,13 @@ inline QByteArray entradaZip(const QString &arquivo, const QString &entrada, QSt
     return dados;
 }
 
-// The cells of the first sheet by reference ("A1"); "#,##0.00" is the only
+// The cells of a sheet (the first unless told) by reference ("A1"); "#,##0.00" is the only
 // number format the exporter defines, so a styled number cell is in it. A file
 // that cannot be read fails the running test with the reason and gives no cells.
-inline QMap<QString, Celula> celulas(const QString &xlsx)
+inline QMap<QString, Celula> celulas(const QString &xlsx, int folha = 1)
 {
     QString erro;
-    const QString xml = QString::fromUtf8(entradaZip(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"), &erro));
+    const QString xml = QString::fromUtf8(entradaZip(xlsx, QStringLiteral("xl/worksheets/sheet%1.xml").arg(folha), &erro));
     const QString estilos =
         erro.isEmpty() ? QString::fromUtf8(entradaZip(xlsx, QStringLiteral("xl/styles.xml"), &erro)) : QString();
     if (!erro.isEmpty()) {

@@ -278,6 +278,37 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Erro, Documento(semColuna, t));
     }
 
+    // A row that must keep some of what follows on its page opens the next
+    // page when that does not fit; the same row without it stays.
+    void tituloJuntoDoQueSegue_data()
+    {
+        QTest::addColumn<QString>("junto");
+        QTest::addColumn<int>("paginaDoTitulo");
+        QTest::newRow("sem") << QString() << 0;
+        QTest::newRow("cabe") << QStringLiteral("100") << 0;
+        QTest::newRow("não cabe") << QStringLiteral("200") << 1;
+    }
+    void tituloJuntoDoQueSegue()
+    {
+        QFETCH(QString, junto);
+        QFETCH(int, paginaDoTitulo);
+        Layout l;
+        l.cabecalhoPagina.altura = 50;
+        l.rodapePagina.altura = 30;
+        l.colunaJunto = QStringLiteral("JUNTO");
+        l.detalhe.altura = 20;
+        l.detalhe.controles << campo(9, 2, 200, 14, QStringLiteral("T"));
+        TabelaRelatorio t({QStringLiteral("T"), QStringLiteral("JUNTO")}, {QStringLiteral("JUNTO")});
+        // 967,4 of body: 40 rows leave 167,4 under them
+        for (int i = 0; i < 40; ++i) t.adiciona({QStringLiteral("linha %1").arg(i), QVariant()});
+        t.adiciona({QStringLiteral("TÍTULO"), junto.isEmpty() ? QVariant() : QVariant(junto)});
+        for (int i = 0; i < 10; ++i) t.adiciona({QStringLiteral("depois %1").arg(i), QVariant()});
+        const Documento doc(l, t);
+        for (int pg = 0; pg < doc.paginas(); ++pg)
+            for (const auto &c : doc.colocacoes(pg))
+                if (c.faixa == Faixa::Detalhe && c.linha == 40) QCOMPARE(pg, paginaDoTitulo);
+    }
+
     // Drawing touches the page: something is painted inside the margins and
     // nothing outside the page.
     void desenhaPagina()
