@@ -1,10 +1,12 @@
 #include "tables/extrato_pgdas.h"
 
 #include "base/erro.h"
+#include "base/cnpj.h"
 #include "base/formatos.h"
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace extratoPgdas {
 
@@ -103,27 +105,40 @@ std::optional<QList<Decimal>> linhaDeValores(const Texto &t, const RE &marcador,
     return v;
 }
 
+const RE &reCabecalhoTributos()
+{
+    static const RE r(QStringLiteral("^IRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total$"), CI);
+    return r;
+}
+
+// The values of the tax table whose heading is at line i: up to nine, from the
+// lines after it, stopping at the first word that is not an amount.
+QList<Decimal> linhaDeTributos(const Texto &t, int i)
+{
+    QList<Decimal> v;
+    for (int j = i + 1; j < t.linhas.size() && v.size() < 9; ++j) {
+        bool parou = false;
+        for (const QString &p : t.linhas[j].split(u' ', Qt::SkipEmptyParts)) {
+            if (v.size() == 9 || !reValorInteiro().match(p).hasMatch()) {
+                parou = true;
+                break;
+            }
+            v << *leValor(p);
+        }
+        if (parou) break;
+    }
+    return v;
+}
+
 // Every nine-figure tax table must add up: its Total is the sum of its taxes.
 bool tabelasConferem(const Texto &t, QString &erro)
 {
-    static const RE cabecalho(QStringLiteral("^IRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total$"), CI);
     static const RE secao(QStringLiteral("^(\\d+(\\.\\d+)*\\)|Totais do Estabelecimento|Valor do Debito por Tributo)"), CI);
     QString onde;
     for (int i = 0; i < t.linhas.size(); ++i) {
         if (secao.match(t.linhas[i]).hasMatch()) onde = t.originais[i];
-        if (!cabecalho.match(t.linhas[i]).hasMatch()) continue;
-        QList<Decimal> v;
-        for (int j = i + 1; j < t.linhas.size() && v.size() < 9; ++j) {
-            bool parou = false;
-            for (const QString &p : t.linhas[j].split(u' ', Qt::SkipEmptyParts)) {
-                if (v.size() == 9 || !reValorInteiro().match(p).hasMatch()) {
-                    parou = true;
-                    break;
-                }
-                v << *leValor(p);
-            }
-            if (parou) break;
-        }
+        if (!reCabecalhoTributos().match(t.linhas[i]).hasMatch()) continue;
+        const QList<Decimal> v = linhaDeTributos(t, i);
         if (v.isEmpty()) continue;   // a heading without a row of ours
         const QString local = onde.isEmpty() ? QString() : QStringLiteral(" (em \"%1\")").arg(onde.left(60));
         if (v.size() < 9) {
@@ -141,46 +156,224 @@ bool tabelasConferem(const Texto &t, QString &erro)
     return true;
 }
 
-// The parcels of the establishments' activities whose qualifier names COFINS and PIS.
-Decimal receitaMonofasica(const Texto &t)
+const RE &reInicioEstabelecimentos()
 {
-    static const RE inicio(QStringLiteral("^3\\) Informacoes dos Estabelecimentos"), CI);
-    static const RE fim(QStringLiteral("^4\\) Total Geral"), CI);
-    static const RE parcela(QStringLiteral("^Parcela \\d+:"), CI);
+    static const RE r(QStringLiteral("^3\\) Informacoes dos Estabelecimentos"), CI);
+    return r;
+}
+
+const RE &reTotalGeral()
+{
+    static const RE r(QStringLiteral("^4\\) Total Geral"), CI);
+    return r;
+}
+
+const RE &reParcela()
+{
+    static const RE r(QStringLiteral("^Parcela (\\d+):"), CI);
+    return r;
+}
+
+// The lines of the establishments' section: [de, ate).
+std::pair<int, int> secaoEstabelecimentos(const Texto &t)
+{
+    int de = t.linhaCom(reInicioEstabelecimentos());
+    de = de < 0 ? 0 : de + 1;
+    int ate = t.linhaCom(reTotalGeral(), de);
+    if (ate < 0) ate = int(t.linhas.size());
+    return {de, ate};
+}
+
+// "Parcela N: R$ v" at line i and the qualifier lines under it, up to the next
+// line that opens something else.
+struct LinhasParcela {
+    int numero = 0;
+    std::optional<Decimal> valor;
+    int fim = 0;             // the first line after the block
+    QString qualificacao;    // the qualifier lines joined, normalised
+    QString original;        // the same with their accents
+};
+
+LinhasParcela leParcela(const Texto &t, int i, int ate)
+{
     static const RE quebra(QStringLiteral("^(Parcela \\d+:|Valor do Debito|Totais do Estabelecimento|CNPJ Estabelecimento|"
                                           "Receita Bruta Informada|IRPJ CSLL|\\d+(\\.\\d+)*\\))"),
                            CI);
+    LinhasParcela p;
+    const auto m = reParcela().match(t.linhas[i]);
+    p.numero = m.captured(1).left(6).toInt();
+    QList<Decimal> v = valores(QStringView(t.linhas[i]).mid(m.capturedEnd()));
+    int j = i + 1;
+    if (v.isEmpty() && j < ate && soValores(t.linhas[j])) v = valores(t.linhas[j++]);
+    if (!v.isEmpty()) p.valor = v.first();
+    QStringList bloco, original;
+    for (; j < ate && !quebra.match(t.linhas[j]).hasMatch(); ++j) {
+        bloco << t.linhas[j];
+        original << t.originais[j];
+    }
+    p.fim = j;
+    p.qualificacao = bloco.join(u' ');
+    p.original = original.join(u' ').simplified();
+    return p;
+}
+
+// Whether a qualifier of the kind `qualificador` ("... de: A, B.") names every one of `nomes`.
+bool nomeia(const QString &qualificacao, const RE &qualificador, std::initializer_list<const RE *> nomes)
+{
+    auto q = qualificador.globalMatch(qualificacao);
+    while (q.hasNext()) {
+        const QString n = q.next().captured(1);
+        if (std::all_of(nomes.begin(), nomes.end(), [&](const RE *re) { return re->match(n).hasMatch(); })) return true;
+    }
+    return false;
+}
+
+const RE &reCofins()
+{
+    static const RE r(QStringLiteral("\\bCOFINS\\b"), CI);
+    return r;
+}
+const RE &rePis()
+{
+    static const RE r(QStringLiteral("\\bPIS\\b"), CI);
+    return r;
+}
+const RE &reIcms()
+{
+    static const RE r(QStringLiteral("\\bICMS\\b"), CI);
+    return r;
+}
+
+bool monofasica(const QString &qualificacao)
+{
     static const RE qualificador(QStringLiteral("Tributacao monofasica de:\\s*([^.]*)"), CI);
-    static const RE cofins(QStringLiteral("\\bCOFINS\\b"), CI);
-    static const RE pis(QStringLiteral("\\bPIS\\b"), CI);
-    int de = t.linhaCom(inicio);
-    de = de < 0 ? 0 : de + 1;
-    int ate = t.linhaCom(fim, de);
-    if (ate < 0) ate = int(t.linhas.size());
+    return nomeia(qualificacao, qualificador, {&reCofins(), &rePis()});
+}
+
+bool substituicaoIcms(const QString &qualificacao)
+{
+    static const RE qualificador(QStringLiteral("Substituicao tributaria de:\\s*([^.]*)"), CI);
+    return nomeia(qualificacao, qualificador, {&reIcms()});
+}
+
+// The parcels of the establishments' activities whose qualifier names COFINS and PIS.
+Decimal receitaMonofasica(const Texto &t)
+{
+    const auto [de, ate] = secaoEstabelecimentos(t);
     Decimal soma;
     for (int i = de; i < ate; ++i) {
-        const auto m = parcela.match(t.linhas[i]);
-        if (!m.hasMatch()) continue;
-        QList<Decimal> v = valores(QStringView(t.linhas[i]).mid(m.capturedEnd()));
-        int j = i + 1;
-        if (v.isEmpty() && j < ate && soValores(t.linhas[j])) v = valores(t.linhas[j++]);
-        QStringList bloco;
-        for (; j < ate && !quebra.match(t.linhas[j]).hasMatch(); ++j) bloco << t.linhas[j];
-        if (v.isEmpty()) continue;
-        const QString b = bloco.join(u' ');
-        auto q = qualificador.globalMatch(b);
-        while (q.hasNext()) {
-            const QString nomes = q.next().captured(1);
-            if (cofins.match(nomes).hasMatch() && pis.match(nomes).hasMatch()) {
-                soma += v.first();
-                break;
-            }
-        }
-        i = j - 1;
+        if (!reParcela().match(t.linhas[i]).hasMatch()) continue;
+        const LinhasParcela p = leParcela(t, i, ate);
+        if (p.valor && monofasica(p.qualificacao)) soma += *p.valor;
+        i = p.fim - 1;
     }
     return soma;
 }
 
+// "3) Informações dos Estabelecimentos": per establishment its activities,
+// each with its revenue, its tax table and its parcels. The establishment's
+// and the company's totals look like activities' tables and are passed over.
+std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QString &raiz, QString &erro)
+{
+    static const RE reCnpj(QStringLiteral("^CNPJ Estabelecimento:?\\s*([0-9A-Z./-]+)"), CI);
+    static const RE reAtividade(QStringLiteral("^Valor do Debito por Tributo para a Atividade"), CI);
+    // the same heading on the line with its accents, to keep what follows it
+    static const RE reAtividadeOriginal(QStringLiteral("^Valor do D\\S*bito por Tributo para a Atividade(?:\\s*\\(R\\$\\))?:?\\s*"), CI);
+    static const RE reTotais(QStringLiteral("^Totais do Estabelecimento"), CI);
+    static const RE reReceita(QStringLiteral("^Receita Bruta Informada:?\\s*(?:R\\$)?"), CI);
+    static const RE reQuebra(QStringLiteral("^(Parcela \\d+:|Valor do Debito|Totais do Estabelecimento|CNPJ Estabelecimento|"
+                                            "IRPJ CSLL|\\d+(\\.\\d+)*\\))"),
+                             CI);
+    QList<Estabelecimento> r;
+    QList<Decimal> receitas;
+    if (t.linhaCom(reInicioEstabelecimentos()) < 0) return r;
+    const auto [de, ate] = secaoEstabelecimentos(t);
+    Atividade *atual = nullptr;   // the activity whose parcels may follow
+    auto local = [&](int i) { return QStringLiteral(" (em \"%1\")").arg(t.originais[i].left(60)); };
+    for (int i = de; i < ate; ++i) {
+        const QString &l = t.linhas[i];
+        if (const auto m = reCnpj.match(l); m.hasMatch()) {
+            // the mask dropped; the check digits are the Federal Revenue's, not checked again
+            QString c = m.captured(1).toUpper();
+            for (const QChar m : {u'.', u'/', u'-'}) c.remove(m);
+            static const RE quatorze(QStringLiteral("^[0-9A-Z]{12}\\d{2}$"));
+            if (!quatorze.match(c).hasMatch()) {
+                erro = QStringLiteral("CNPJ do estabelecimento ilegível%1").arg(local(i));
+                return std::nullopt;
+            }
+            if (cnpj::raiz(c) != raiz) {
+                erro = QStringLiteral("o estabelecimento %1 não é da empresa da declaração").arg(cnpj::formata(c));
+                return std::nullopt;
+            }
+            r << Estabelecimento{c, {}};
+            atual = nullptr;
+            continue;
+        }
+        if (reTotais.match(l).hasMatch()) {
+            atual = nullptr;
+            continue;
+        }
+        if (reParcela().match(l).hasMatch()) {
+            if (!atual) {
+                erro = QStringLiteral("parcela fora de uma atividade%1").arg(local(i));
+                return std::nullopt;
+            }
+            const LinhasParcela p = leParcela(t, i, ate);
+            if (!p.valor) {
+                erro = QStringLiteral("parcela sem valor%1").arg(local(i));
+                return std::nullopt;
+            }
+            Parcela x;
+            x.numero = p.numero;
+            x.valor = *p.valor;
+            x.stIcms = substituicaoIcms(p.qualificacao);
+            x.monofasica = monofasica(p.qualificacao);
+            x.qualificacao = p.original;
+            atual->parcelas << x;
+            i = p.fim - 1;
+            continue;
+        }
+        if (!reAtividade.match(l).hasMatch()) continue;
+        if (r.isEmpty()) {
+            erro = QStringLiteral("atividade antes do CNPJ do estabelecimento%1").arg(local(i));
+            return std::nullopt;
+        }
+        // the name, wrapped over the lines up to its revenue
+        QStringList nome{t.originais[i]};
+        nome[0].remove(reAtividadeOriginal);
+        int j = i + 1;
+        for (; j < ate && !reReceita.match(t.linhas[j]).hasMatch() && !reQuebra.match(t.linhas[j]).hasMatch(); ++j)
+            nome << t.originais[j];
+        Atividade a;
+        a.descricao = nome.join(u' ').simplified();
+        const auto m = j < ate ? reReceita.match(t.linhas[j]) : QRegularExpressionMatch();
+        QList<Decimal> v;
+        if (m.hasMatch()) {
+            v = valores(QStringView(t.linhas[j]).mid(m.capturedEnd()));
+            if (v.isEmpty() && j + 1 < ate && soValores(t.linhas[j + 1])) v = valores(t.linhas[++j]);
+        }
+        if (v.isEmpty()) {
+            erro = QStringLiteral("atividade sem a Receita Bruta Informada%1").arg(local(i));
+            return std::nullopt;
+        }
+        a.receita = v.first();
+        ++j;
+        if (j >= ate || !reCabecalhoTributos().match(t.linhas[j]).hasMatch()) {
+            erro = QStringLiteral("atividade sem a tabela de tributos%1").arg(local(i));
+            return std::nullopt;
+        }
+        const QList<Decimal> tributos = linhaDeTributos(t, j);
+        if (tributos.size() != 9) {
+            erro = QStringLiteral("tabela de tributos incompleta%1").arg(local(i));
+            return std::nullopt;
+        }
+        std::copy(tributos.begin(), tributos.end(), a.tributos.begin());
+        r.last().atividades << a;
+        atual = &r.last().atividades.last();
+        i = j;
+    }
+    return r;
+}
 }
 
 std::optional<Decimal> leValor(QStringView t)
@@ -287,6 +480,21 @@ Leitura leExtrato(const QString &bruto)
     if (e.monofasica > e.rpa) {
         r.erro = QStringLiteral("receita monofásica das parcelas (%1) maior que a receita bruta do PA (%2)")
                      .arg(texto(e.monofasica), texto(e.rpa));
+        return r;
+    }
+    const auto est = estabelecimentos(t, e.declaracao.left(8), r.erro);
+    if (!est) return r;
+    e.estabelecimentos = *est;
+    // the activities make up the period's revenue: one missed shows in the sum
+    Decimal receitaAtividades;
+    bool algumaAtividade = false;
+    for (const Estabelecimento &x : e.estabelecimentos) {
+        receitaAtividades += x.receita();
+        algumaAtividade = algumaAtividade || !x.atividades.isEmpty();
+    }
+    if (algumaAtividade && receitaAtividades != e.rpa) {
+        r.erro = QStringLiteral("as atividades dos estabelecimentos somam %1 e a receita bruta do PA (RPA) é %2")
+                     .arg(texto(receitaAtividades), texto(e.rpa));
         return r;
     }
 

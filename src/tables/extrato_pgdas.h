@@ -51,7 +51,9 @@ struct Extrato {
     QDate vencimento;
     bool pagamentoReconhecido = false;
     QDate dataPagamento;           // when the extract gives it
-    // "3) Informações dos Estabelecimentos", in the extract's order
+    // "3) Informações dos Estabelecimentos", in the extract's order. Their
+    // activities' revenue adds up to the RPA; an extract whose text has no
+    // activity tables gives none (nor establishments, when it lacks the section).
     QList<Estabelecimento> estabelecimentos;
 
     QString anomes() const { return QStringLiteral("%1%2").arg(ano, 4, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0')); }

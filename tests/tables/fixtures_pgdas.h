@@ -30,6 +30,13 @@ struct Atividade {
          {QStringLiteral("Substituição tributária de: ICMS."), QStringLiteral("Tributação monofásica de: COFINS, PIS.")}}};
 };
 
+// An establishment of the company, with its activities.
+struct Estabelecimento {
+    QString cnpj;                // as printed, "49.046.940/0002-91"
+    QList<Atividade> atividades;
+    QStringList totais;          // nine values of its totals; its first activity's when empty
+};
+
 struct Extrato {
     QString cnpj = QStringLiteral("49.046.940");
     QString mes = QStringLiteral("08"), ano = QStringLiteral("2026");
@@ -44,6 +51,8 @@ struct Extrato {
     bool rotuloQuebrado = true;
     bool rbt12pAntes = false;   // the proportional line printed before the RBT12 one
     QList<Atividade> atividades{Atividade{}};
+    // empty: one establishment, "<cnpj>/0001-00", with `atividades`
+    QList<Estabelecimento> estabelecimentos;
     QStringList totais;          // nine values of the company's tables; the first activity's when empty
     QString das = QStringLiteral("07202625312345678");
     QString vencimento = QStringLiteral("21/09/2026");
@@ -87,24 +96,29 @@ struct Extrato {
           << QStringLiteral("2.3) Folha de Salários Anteriores (R$)") << QStringLiteral("Não se aplica")
           << QStringLiteral("2.4) Fator r") << QStringLiteral("Não se aplica")
           << QStringLiteral("2.5) Valores Fixos (R$)") << QStringLiteral("Não se aplica")
-          << QStringLiteral("3) Informações dos Estabelecimentos")
-          << QStringLiteral("CNPJ Estabelecimento: %1/0001-00").arg(cnpj)
-          << QStringLiteral("Município: CAMPINAS UF: SP")
-          << QStringLiteral("Sublimite de receita: 3.600.000,00");
+          << QStringLiteral("3) Informações dos Estabelecimentos");
         const QString cab = QStringLiteral("IRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total");
-        for (const Atividade &a : atividades) {
-            l << QStringLiteral("Valor do Débito por Tributo para a Atividade (R$):") << a.descricao
-              << QStringLiteral("Receita Bruta Informada: R$ %1").arg(a.receita) << cab << a.tributos.join(u' ');
-            for (int i = 0; i < a.parcelas.size(); ++i)
-                l << QStringLiteral("Parcela %1: R$ %2").arg(i + 1).arg(a.parcelas[i].valor) << a.parcelas[i].qualificadores;
-        }
-        const QStringList t = totais.isEmpty() ? atividades.value(0).tributos : totais;
         const QStringList zeros(9, QStringLiteral("0,00"));
-        for (const QString &bloco : {QStringLiteral("Totais do Estabelecimento"), QStringLiteral("4) Total Geral da Empresa")}) {
+        auto tabelas = [&](const QString &bloco, const QStringList &t) {
             l << bloco << QStringLiteral("Valor Informado dos Tributos (R$)") << cab << t.join(u' ')
               << QStringLiteral("Exigibilidade Suspensa (R$)") << cab << zeros.join(u' ')
               << QStringLiteral("Valor Devido dos Tributos (R$)") << cab << t.join(u' ');
+        };
+        const QList<Estabelecimento> ests =
+            estabelecimentos.isEmpty() ? QList<Estabelecimento>{{cnpj + QStringLiteral("/0001-00"), atividades, totais}} : estabelecimentos;
+        for (const Estabelecimento &x : ests) {
+            l << QStringLiteral("CNPJ Estabelecimento: %1").arg(x.cnpj) << QStringLiteral("Município: CAMPINAS UF: SP")
+              << QStringLiteral("Sublimite de receita: 3.600.000,00");
+            for (const Atividade &a : x.atividades) {
+                l << QStringLiteral("Valor do Débito por Tributo para a Atividade (R$):") << a.descricao
+                  << QStringLiteral("Receita Bruta Informada: R$ %1").arg(a.receita) << cab << a.tributos.join(u' ');
+                for (int i = 0; i < a.parcelas.size(); ++i)
+                    l << QStringLiteral("Parcela %1: R$ %2").arg(i + 1).arg(a.parcelas[i].valor) << a.parcelas[i].qualificadores;
+            }
+            tabelas(QStringLiteral("Totais do Estabelecimento"), x.totais.isEmpty() ? x.atividades.value(0).tributos : x.totais);
         }
+        tabelas(QStringLiteral("4) Total Geral da Empresa"),
+                totais.isEmpty() ? ests.value(0).atividades.value(0).tributos : totais);
         l << QStringLiteral("5) Informações sobre DAS Pagos") << QStringLiteral("Não foram identificados DAS pagos");
         if (!das.isEmpty()) {
             l << QStringLiteral("6) Informações sobre DAS Gerado na apuração: %1").arg(declaracao())

@@ -77,6 +77,7 @@ private Q_SLOTS:
         milhao.rbt12 = {QStringLiteral("1.234.567,89"), QStringLiteral("1.000.000,00"), QStringLiteral("2.234.567,89")};
         milhao.rpa = {QStringLiteral("1.044.114,00"), QStringLiteral("0,00"), QStringLiteral("1.044.114,00")};
         milhao.atividades[0].parcelas = {parcela(QStringLiteral("1.001.126,00"), {ST}), parcela(QStringLiteral("42.988,00"), {MONO})};
+        milhao.atividades[0].receita = QStringLiteral("1.044.114,00");
         QTest::newRow("valores acima de 1.000.000,00") << milhao << "2.234.567,89" << "1.044.114,00" << "42.988,00";
 
         Extrato semQualificador;
