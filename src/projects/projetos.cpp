@@ -132,13 +132,15 @@ void salvaBasico(int projeto, const QString &titulo, const QString &requerente, 
 
 namespace {
 
-// The extracts' table is missing from databases made before it: nothing of it to remove there.
-bool temTabelaPgdas()
+// The extracts' tables are missing from databases made before them: nothing of them to remove there.
+bool temTabela(const QString &nome)
 {
-    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = 'PGDAS'"));
-    q.executa();
+    Consulta q(QStringLiteral("select 1 from sqlite_master where type = 'table' and name = :NOME"));
+    q.bind(QStringLiteral("NOME"), nome).executa();
     return q.proximo();
 }
+bool temTabelaPgdas() { return temTabela(QStringLiteral("PGDAS")); }
+bool temAtividadesPgdas() { return temTabela(QStringLiteral("PGDAS_ATIVIDADE")); }
 
 }
 
@@ -151,6 +153,12 @@ void excluiProjeto(int projeto)
     q.sql(QStringLiteral("delete from FATURAMENTO where PROJETO = :ID")).bind(QStringLiteral("ID"), projeto).executa();
     if (temTabelaPgdas())
         q.sql(QStringLiteral("delete from PGDAS where PROJETO = :ID")).bind(QStringLiteral("ID"), projeto).executa();
+    if (temAtividadesPgdas()) {
+        q.sql(QStringLiteral("delete from PGDAS_PARCELA where ATIVIDADE in (select ID from PGDAS_ATIVIDADE where PROJETO = :ID)"))
+            .bind(QStringLiteral("ID"), projeto)
+            .executa();
+        q.sql(QStringLiteral("delete from PGDAS_ATIVIDADE where PROJETO = :ID")).bind(QStringLiteral("ID"), projeto).executa();
+    }
     t.confirma();
 }
 
@@ -175,6 +183,12 @@ void limpaBase()
     if (temTabelaPgdas()) {
         Consulta(QStringLiteral("delete from PGDAS")).executa();
         zeraSequencia(QStringLiteral("PGDAS"));
+    }
+    if (temAtividadesPgdas()) {
+        for (const QString &tabela : {QStringLiteral("PGDAS_PARCELA"), QStringLiteral("PGDAS_ATIVIDADE")}) {
+            Consulta(QStringLiteral("delete from ") + tabela).executa();
+            zeraSequencia(tabela);
+        }
     }
     t.confirma();
 }

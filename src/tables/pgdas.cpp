@@ -10,6 +10,8 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 
 namespace pgdas {
 
@@ -55,7 +57,54 @@ Registro doExtrato(const extratoPgdas::Extrato &e, const QString &arquivo)
     r.pago = e.pagamentoReconhecido;
     r.dataPagamento = e.dataPagamento;
     r.arquivo = arquivo;
+    r.estabelecimentos = e.estabelecimentos;
     return r;
+}
+
+namespace {
+
+// The extracts' activities and parcels of the project, into their periods' rows.
+void carregaAtividades(int projeto, QMap<QString, Registro> &registros)
+{
+    QHash<qint64, QList<extratoPgdas::Parcela>> parcelas;
+    Consulta p(QStringLiteral("select P.ATIVIDADE, P.NUMERO, P.VALOR, P.ST_ICMS, P.MONO, P.QUALIFICACAO "
+                              "from PGDAS_PARCELA P join PGDAS_ATIVIDADE A on A.ID = P.ATIVIDADE "
+                              "where A.PROJETO = :PROJETO order by P.ATIVIDADE, P.ID"));
+    p.bind(QStringLiteral("PROJETO"), projeto).executa();
+    while (p.proximo()) {
+        extratoPgdas::Parcela x;
+        x.numero = p.valor(QStringLiteral("NUMERO")).toInt();
+        x.valor = p.decimal(QStringLiteral("VALOR"));
+        x.stIcms = p.texto(QStringLiteral("ST_ICMS")) == QLatin1String("S");
+        x.monofasica = p.texto(QStringLiteral("MONO")) == QLatin1String("S");
+        x.qualificacao = p.texto(QStringLiteral("QUALIFICACAO"));
+        parcelas[p.valor(QStringLiteral("ATIVIDADE")).toLongLong()] << x;
+    }
+    static const std::array<QString, 9> colunas = {
+        QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("CPP"),
+        QStringLiteral("ICMS"), QStringLiteral("IPI"),  QStringLiteral("ISS"),    QStringLiteral("TOTAL")};
+    Consulta a(QStringLiteral("select * from PGDAS_ATIVIDADE where PROJETO = :PROJETO order by ANO, MES, ORDEM, ID"));
+    a.bind(QStringLiteral("PROJETO"), projeto).executa();
+    while (a.proximo()) {
+        const auto r = registros.find(a.texto(QStringLiteral("ANO")) + a.texto(QStringLiteral("MES")));
+        if (r == registros.end() || !r->ehExtrato()) continue;
+        extratoPgdas::Atividade x;
+        x.descricao = a.texto(QStringLiteral("ATIVIDADE"));
+        x.receita = a.decimal(QStringLiteral("RECEITA"));
+        for (int i = 0; i < int(colunas.size()); ++i) x.tributos[i] = a.decimal(colunas[i]);
+        x.parcelas = parcelas.value(a.valor(QStringLiteral("ID")).toLongLong());
+        // establishments in the order their first activity came in the extract
+        const QString cnpj = a.texto(QStringLiteral("ESTABELECIMENTO"));
+        auto e = std::find_if(r->estabelecimentos.begin(), r->estabelecimentos.end(),
+                              [&](const extratoPgdas::Estabelecimento &y) { return y.cnpj == cnpj; });
+        if (e == r->estabelecimentos.end()) {
+            r->estabelecimentos << extratoPgdas::Estabelecimento{cnpj, {}};
+            e = r->estabelecimentos.end() - 1;
+        }
+        e->atividades << x;
+    }
+}
+
 }
 
 QMap<QString, Registro> doProjeto(int projeto)
@@ -82,6 +131,7 @@ QMap<QString, Registro> doProjeto(int projeto)
         x.arquivo = q.texto(QStringLiteral("ARQUIVO"));
         r.insert(x.anomes(), x);
     }
+    carregaAtividades(projeto, r);
     return r;
 }
 
@@ -240,6 +290,21 @@ Resumo executa(const Plano &plano, bool substituir)
         "insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
         "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO) values (:PROJETO, :ANO, :MES, :ORIGEM, :RBT12, :RPA, "
         ":MONOFASICA, :DECLARACAO, :SEQUENCIA, :RETIFICADORA, :DAS, :VENCIMENTO, :PAGO, :DATA_PAGAMENTO, :ARQUIVO)"));
+    // the period's activities go with its row: replaced by a later extract, removed by a list
+    Consulta apagaParcelas(QStringLiteral("delete from PGDAS_PARCELA where ATIVIDADE in (select ID from PGDAS_ATIVIDADE "
+                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES)"));
+    Consulta apagaAtividades(QStringLiteral("delete from PGDAS_ATIVIDADE where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
+    Consulta insereAtividade(QStringLiteral(
+        "insert into PGDAS_ATIVIDADE (PROJETO, ANO, MES, ESTABELECIMENTO, ORDEM, ATIVIDADE, RECEITA, IRPJ, CSLL, COFINS, "
+        "PIS, CPP, ICMS, IPI, ISS, TOTAL) values (:PROJETO, :ANO, :MES, :ESTABELECIMENTO, :ORDEM, :ATIVIDADE, :RECEITA, "
+        ":IRPJ, :CSLL, :COFINS, :PIS, :CPP, :ICMS, :IPI, :ISS, :TOTAL)"));
+    Consulta insereParcela(QStringLiteral("insert into PGDAS_PARCELA (ATIVIDADE, NUMERO, VALOR, ST_ICMS, MONO, QUALIFICACAO) "
+                                          "values (:ATIVIDADE, :NUMERO, :VALOR, :ST_ICMS, :MONO, :QUALIFICACAO)"));
+    static const std::array<QString, 9> colunas = {
+        QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("CPP"),
+        QStringLiteral("ICMS"), QStringLiteral("IPI"),  QStringLiteral("ISS"),    QStringLiteral("TOTAL")};
+    Consulta ultimo;   // apart, so the prepared insert is kept for the next activity
+    auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
     Consulta novaAliquota(QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS) "
                                          "values (:ANO, :MES, :PROJETO, :PIS, :COFINS)"));
     Consulta trocaAliquota(QStringLiteral("update FATURAMENTO set PIS = :PIS, COFINS = :COFINS "
@@ -277,6 +342,34 @@ Resumo executa(const Plano &plano, bool substituir)
             .bind(QStringLiteral("DATA_PAGAMENTO"), e ? dataBanco(r.dataPagamento) : QVariant())
             .bind(QStringLiteral("ARQUIVO"), textoOuNulo(r.arquivo))
             .executa();
+        for (Consulta *q : {&apagaParcelas, &apagaAtividades})
+            q->bind(QStringLiteral("PROJETO"), plano.projeto)
+                .bind(QStringLiteral("ANO"), r.ano)
+                .bind(QStringLiteral("MES"), r.mes)
+                .executa();
+        int ordem = 0;
+        for (const extratoPgdas::Estabelecimento &x : e ? r.estabelecimentos : QList<extratoPgdas::Estabelecimento>()) {
+            for (const extratoPgdas::Atividade &at : x.atividades) {
+                insereAtividade.bind(QStringLiteral("PROJETO"), plano.projeto)
+                    .bind(QStringLiteral("ANO"), r.ano)
+                    .bind(QStringLiteral("MES"), r.mes)
+                    .bind(QStringLiteral("ESTABELECIMENTO"), x.cnpj)
+                    .bind(QStringLiteral("ORDEM"), ++ordem)
+                    .bind(QStringLiteral("ATIVIDADE"), at.descricao)
+                    .bind(QStringLiteral("RECEITA"), at.receita.textoPonto(2));
+                for (int i = 0; i < int(colunas.size()); ++i) insereAtividade.bind(colunas[i], at.tributos[i].textoPonto(2));
+                insereAtividade.executa();
+                const qint64 id = ultimo.ultimoId();
+                for (const extratoPgdas::Parcela &p : at.parcelas)
+                    insereParcela.bind(QStringLiteral("ATIVIDADE"), id)
+                        .bind(QStringLiteral("NUMERO"), p.numero)
+                        .bind(QStringLiteral("VALOR"), p.valor.textoPonto(2))
+                        .bind(QStringLiteral("ST_ICMS"), sn(p.stIcms))
+                        .bind(QStringLiteral("MONO"), sn(p.monofasica))
+                        .bind(QStringLiteral("QUALIFICACAO"), p.qualificacao)
+                        .executa();
+            }
+        }
 
         if (!a.partilha) {
             s.foraDasFaixas << Competencia::mesAnoDe(r.anomes());

@@ -135,6 +135,38 @@ struct Extrato {
     QString texto() const { return linhas().join(u'\n') + u'\n'; }
 };
 
+// A company of two establishments in 08/2026 (RBT12 528.600,95, RPA 74.114,00;
+// taxes per parcel as the PGDAS-D computes them): the head office with a plain
+// resale of 10.000,00 and the reference's ST resale of 44.114,00; the branch
+// 49.046.940/0002-91 with 20.000,00 of resale, 12.000,00 monophasic and
+// 8.000,00 ST and monophasic, its qualifier and its activity's name wrapped.
+inline Extrato duasFiliais()
+{
+    Atividade sem;
+    sem.descricao = {QStringLiteral("Revenda de mercadorias, exceto para o exterior - Sem substituição tributária/tributação"),
+                     QStringLiteral("monofásica/antecipação com encerramento de tributação")};
+    sem.receita = QStringLiteral("10.000,00");
+    sem.tributos = QStringList{"37,83", "24,07", "87,63", "18,98", "288,88", "230,41", "0,00", "0,00", "687,80"};
+    sem.parcelas = {};
+    Atividade filial;
+    filial.descricao = {QStringLiteral("Revenda de mercadorias, exceto para o exterior - Com"),
+                        QStringLiteral("substituição tributária/tributação monofásica/antecipação com"),
+                        QStringLiteral("encerramento de tributação")};
+    filial.receita = QStringLiteral("20.000,00");
+    filial.tributos = QStringList{"75,65", "48,15", "0,00", "0,00", "577,75", "276,49", "0,00", "0,00", "978,04"};
+    filial.parcelas = {{QStringLiteral("12.000,00"), {QStringLiteral("Tributação monofásica de: COFINS, PIS.")}},
+                       {QStringLiteral("8.000,00"),
+                        {QStringLiteral("Substituição tributária de: ICMS. Tributação monofásica"), QStringLiteral("de: COFINS, PIS.")}}};
+    Extrato e;
+    e.rpa = QStringList{"74.114,00", "0,00", "74.114,00"};
+    e.estabelecimentos = {
+        {QStringLiteral("49.046.940/0001-00"), {sem, Atividade{}},
+         QStringList{"204,71", "130,26", "97,50", "21,12", "1.563,23", "230,41", "0,00", "0,00", "2.247,23"}},
+        {QStringLiteral("49.046.940/0002-91"), {filial}, {}}};
+    e.totais = QStringList{"280,36", "178,41", "97,50", "21,12", "2.140,98", "506,90", "0,00", "0,00", "3.225,27"};
+    return e;
+}
+
 // The lines drawn one under the other on A4 pages, as a text PDF.
 inline bool gravaPdf(const QString &caminho, const QStringList &linhas)
 {

@@ -6,6 +6,7 @@
 #include "tables/texto_pdf.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,55 @@ Parcela parcela(const QString &v, const QStringList &q) { return Parcela{v, q}; 
 
 const QString MONO = QStringLiteral("Tributação monofásica de: COFINS, PIS.");
 const QString ST = QStringLiteral("Substituição tributária de: ICMS.");
+
+// The establishments' tables as lines: EST cnpj; ATV name | revenue | the nine
+// taxes; PAR number value qualifiers | the qualifier lines.
+QStringList descreve(const extratoPgdas::Extrato &e)
+{
+    QStringList r;
+    for (const extratoPgdas::Estabelecimento &x : e.estabelecimentos) {
+        r << QStringLiteral("EST ") + x.cnpj;
+        for (const extratoPgdas::Atividade &a : x.atividades) {
+            QStringList t;
+            for (const Decimal &d : a.tributos) t << valor(d);
+            r << QStringLiteral("ATV %1 | %2 | %3").arg(a.descricao, valor(a.receita), t.join(u' '));
+            for (const extratoPgdas::Parcela &p : a.parcelas)
+                r << QStringLiteral("PAR %1 %2%3%4 | %5")
+                         .arg(p.numero)
+                         .arg(valor(p.valor), p.stIcms ? QStringLiteral(" ST") : QString(),
+                              p.monofasica ? QStringLiteral(" MONO") : QString(), p.qualificacao);
+        }
+    }
+    return r;
+}
+
+const QString SEM = QStringLiteral("Revenda de mercadorias, exceto para o exterior - Sem substituição tributária/tributação "
+                                   "monofásica/antecipação com encerramento de tributação");
+const QString COM = QStringLiteral("Revenda de mercadorias, exceto para o exterior - Com substituição tributária/tributação "
+                                   "monofásica/antecipação com encerramento de tributação");
+
+QStringList duasFiliaisLidas()
+{
+    return {QStringLiteral("EST 49046940000100"),
+            QStringLiteral("ATV %1 | 10.000,00 | 37,83 24,07 87,63 18,98 288,88 230,41 0,00 0,00 687,80").arg(SEM),
+            QStringLiteral("ATV %1 | 44.114,00 | 166,88 106,19 9,87 2,14 1.274,35 0,00 0,00 0,00 1.559,43").arg(COM),
+            QStringLiteral("PAR 1 1.126,00 ST | Substituição tributária de: ICMS."),
+            QStringLiteral("PAR 2 42.988,00 ST MONO | Substituição tributária de: ICMS. Tributação monofásica de: COFINS, PIS."),
+            QStringLiteral("EST 49046940000291"),
+            QStringLiteral("ATV %1 | 20.000,00 | 75,65 48,15 0,00 0,00 577,75 276,49 0,00 0,00 978,04").arg(COM),
+            QStringLiteral("PAR 1 12.000,00 MONO | Tributação monofásica de: COFINS, PIS."),
+            QStringLiteral("PAR 2 8.000,00 ST MONO | Substituição tributária de: ICMS. Tributação monofásica de: COFINS, PIS.")};
+}
+
+// The text without its lines from the one starting with `de` up to the one before `ate`.
+QString semLinhas(const QString &texto, const QString &de, const QString &ate)
+{
+    QStringList l = texto.split(u'\n');
+    const auto i = std::find_if(l.begin(), l.end(), [&](const QString &x) { return x.startsWith(de); });
+    const auto f = std::find_if(i, l.end(), [&](const QString &x) { return x.startsWith(ate); });
+    l.erase(i, f);
+    return l.join(u'\n');
+}
 
 }
 
@@ -125,6 +175,46 @@ private Q_SLOTS:
         QTEST(valor(r.extrato->monofasica), "monofasica");
     }
 
+    // Per establishment its activities, the establishment's and the company's
+    // totals passed over; names and qualifiers that wrap joined again.
+    void estabelecimentos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("lidos");
+        QTest::addColumn<QString>("monofasica");
+        QTest::newRow("um estabelecimento")
+            << Extrato().texto()
+            << QStringList{QStringLiteral("EST 49046940000100"),
+                           QStringLiteral("ATV %1 | 44.114,00 | 166,88 106,19 9,87 2,14 1.274,35 0,00 0,00 0,00 1.559,43").arg(COM),
+                           QStringLiteral("PAR 1 1.126,00 ST | Substituição tributária de: ICMS."),
+                           QStringLiteral("PAR 2 42.988,00 ST MONO | Substituição tributária de: ICMS. Tributação monofásica de: COFINS, PIS.")}
+            << "42.988,00";
+        QTest::newRow("duas filiais") << fixturesPgdas::duasFiliais().texto() << duasFiliaisLidas() << "62.988,00";
+        Extrato cru;
+        cru.atividades[0].parcelas = {parcela(QStringLiteral("44.114,00"), {QStringLiteral("Isenção de: ICMS.")})};
+        QTest::newRow("outro qualificador: nem ST nem monofásica")
+            << cru.texto()
+            << QStringList{QStringLiteral("EST 49046940000100"),
+                           QStringLiteral("ATV %1 | 44.114,00 | 166,88 106,19 9,87 2,14 1.274,35 0,00 0,00 0,00 1.559,43").arg(COM),
+                           QStringLiteral("PAR 1 44.114,00 | Isenção de: ICMS.")}
+            << "0,00";
+        // an extract without the activities' tables keeps what it had before them
+        QTest::newRow("sem a seção dos estabelecimentos")
+            << semLinhas(Extrato().texto(), QStringLiteral("3) Informações"), QStringLiteral("4) Total Geral")) << QStringList()
+            << "0,00";
+        QTest::newRow("estabelecimento sem atividades")
+            << semLinhas(Extrato().texto(), QStringLiteral("Valor do Débito"), QStringLiteral("Totais do Estabelecimento"))
+            << QStringList{QStringLiteral("EST 49046940000100")} << "0,00";
+    }
+    void estabelecimentos()
+    {
+        QFETCH(QString, texto);
+        const auto r = extratoPgdas::le(texto);
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QTEST(descreve(*r.extrato), "lidos");
+        QTEST(valor(r.extrato->monofasica), "monofasica");
+    }
+
     // A layout-preserving text puts the values before the wrapped label.
     void valoresAntesDoRotulo()
     {
@@ -208,6 +298,36 @@ private Q_SLOTS:
         demais.atividades[0].parcelas = {parcela(QStringLiteral("50.000,00"), {MONO})};
         QTest::newRow("monofásica acima do RPA") << demais.texto() << "maior que a receita bruta do PA";
         QTest::newRow("vazio") << QString() << "não é um extrato";
+
+        // the establishments' tables: a part missed or misplaced refuses the extract
+        Extrato menos;
+        menos.rpa = {QStringLiteral("54.114,00"), QStringLiteral("0,00"), QStringLiteral("54.114,00")};
+        QTest::newRow("atividades aquém do RPA")
+            << menos.texto() << "as atividades dos estabelecimentos somam 44.114,00 e a receita bruta do PA (RPA) é 54.114,00";
+        const QString x = Extrato().texto();
+        const QString cnpj = QStringLiteral("CNPJ Estabelecimento: 49.046.940/0001-00");
+        t = x;
+        t.replace(QStringLiteral("Sublimite de receita: 3.600.000,00"), QStringLiteral("Sublimite de receita: 3.600.000,00\nParcela 1: R$ 1,00"));
+        QTest::newRow("parcela fora de uma atividade") << t << "parcela fora de uma atividade";
+        t = x;
+        t.replace(QStringLiteral("Parcela 2: R$ 42.988,00"), QStringLiteral("Parcela 2: R$"));
+        QTest::newRow("parcela sem valor") << t << "parcela sem valor";
+        t = x;
+        t.replace(cnpj, QStringLiteral("CNPJ Estabelecimento: 11.222.333/0001-81"));
+        QTest::newRow("estabelecimento de outra empresa") << t << "o estabelecimento 11.222.333/0001-81 não é da empresa da declaração";
+        t = x;
+        t.replace(cnpj, QStringLiteral("CNPJ Estabelecimento: 49.046.940/0001"));
+        QTest::newRow("CNPJ do estabelecimento cortado") << t << "CNPJ do estabelecimento ilegível";
+        t = x;
+        t.replace(cnpj + u'\n', QString());
+        QTest::newRow("atividade sem estabelecimento") << t << "atividade antes do CNPJ do estabelecimento";
+        t = x;
+        t.replace(QStringLiteral("Receita Bruta Informada: R$ 44.114,00"), QStringLiteral("Receita Bruta Informada: R$"));
+        QTest::newRow("atividade sem receita") << t << "atividade sem a Receita Bruta Informada";
+        t = x;
+        t.replace(QStringLiteral("44.114,00\nIRPJ CSLL COFINS PIS/Pasep INSS/CPP ICMS IPI ISS Total\n166,88"),
+                  QStringLiteral("44.114,00\n166,88"));
+        QTest::newRow("atividade sem a tabela de tributos") << t << "atividade sem a tabela de tributos";
     }
     void recusados()
     {
@@ -248,6 +368,18 @@ private Q_SLOTS:
         QCOMPARE(valor(r.extrato->rbt12), QStringLiteral("528.600,95"));
         QCOMPARE(valor(r.extrato->monofasica), QStringLiteral("42.988,00"));
         QCOMPARE(r.extrato->dataPagamento, QDate(2026, 9, 18));
+    }
+
+    // Two establishments through a PDF: the tables read as from the text.
+    void duasFiliaisPeloPdf()
+    {
+        QTemporaryDir d;
+        const QString pdf = d.filePath(QStringLiteral("PGDASD-EXTRATO-49046940202608001.pdf"));
+        QVERIFY(fixturesPgdas::gravaPdf(pdf, fixturesPgdas::duasFiliais()));
+        const auto r = extratoPgdas::le(textoPdf::le(pdf));
+        QVERIFY2(r.extrato, qPrintable(r.erro));
+        QCOMPARE(descreve(*r.extrato), duasFiliaisLidas());
+        QCOMPARE(valor(r.extrato->monofasica), QStringLiteral("62.988,00"));
     }
 
     void pdfIlegivel_data()

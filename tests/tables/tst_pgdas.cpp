@@ -2,6 +2,7 @@
 #include "fixtures_pgdas.h"
 
 #include "base/formatos.h"
+#include "projects/projetos.h"
 #include "tables/aliquotas.h"
 #include "tables/pgdas.h"
 #include "tables/rbt12.h"
@@ -18,6 +19,26 @@ namespace {
 QString valor(const Decimal &d) { return formatos::formata(QStringLiteral("#,##0.00"), d); }
 
 Decimal dec(const char *t) { return *Decimal::le(std::string_view(t)); }
+
+// Establishments, activities and parcels as lines, to compare what was stored with what was read.
+QStringList descreve(const QList<extratoPgdas::Estabelecimento> &l)
+{
+    QStringList r;
+    for (const extratoPgdas::Estabelecimento &x : l) {
+        r << x.cnpj;
+        for (const extratoPgdas::Atividade &a : x.atividades) {
+            QStringList t;
+            for (const Decimal &d : a.tributos) t << valor(d);
+            r << QStringLiteral("  %1 | %2 | %3").arg(a.descricao, valor(a.receita), t.join(u' '));
+            for (const extratoPgdas::Parcela &p : a.parcelas)
+                r << QStringLiteral("    %1 %2 %3%4 %5").arg(p.numero).arg(valor(p.valor), QString(p.stIcms ? u'S' : u'N'),
+                                                                     QString(p.monofasica ? u'S' : u'N'), p.qualificacao);
+        }
+    }
+    return r;
+}
+
+QStringList lidos(const Extrato &e) { return descreve(extratoPgdas::le(e.texto()).extrato->estabelecimentos); }
 
 }
 
@@ -257,6 +278,79 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ErroBanco, pgdas::executa(p, false));
         QCOMPARE(banco->conta(QStringLiteral("PGDAS")), 0);
         QCOMPARE(banco->conta(QStringLiteral("FATURAMENTO")), 0);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 0);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 0);
+    }
+
+    // What the extract declares per establishment is stored with its period and read back as read.
+    void atividadesGravadasELidas()
+    {
+        const Extrato e = fixturesPgdas::duasFiliais();
+        importa({pdf(e)});
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 3);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 4);
+        const pgdas::Registro x = pgdas::doProjeto(7).value(QStringLiteral("202608"));
+        QCOMPARE(x.estabelecimentos.size(), 2);
+        QCOMPARE(descreve(x.estabelecimentos), lidos(e));
+        QCOMPARE(valor(x.estabelecimentos[0].receita()), QStringLiteral("54.114,00"));
+        QCOMPARE(valor(x.estabelecimentos[1].receita()), QStringLiteral("20.000,00"));
+        // another project's periods have none
+        QVERIFY(pgdas::doProjeto(8).isEmpty());
+    }
+
+    // A later retification replaces the period's activities; an older declaration met afterwards changes nothing.
+    void retificacaoTrocaAtividades()
+    {
+        Extrato duas = fixturesPgdas::duasFiliais();
+        Extrato julho;
+        julho.mes = QStringLiteral("07");
+        importa({pdf(duas), pdf(julho)});
+        importa({pdf(duas)}, false, 8);
+        Extrato ret;
+        ret.sequencia = 2;
+        ret.retificadora = true;
+        importa({pdf(ret)});
+        QMap<QString, pgdas::Registro> r = pgdas::doProjeto(7);
+        QCOMPARE(r.value(QStringLiteral("202608")).sequencia, 2);
+        QCOMPARE(descreve(r.value(QStringLiteral("202608")).estabelecimentos), lidos(ret));
+        QCOMPARE(descreve(r.value(QStringLiteral("202607")).estabelecimentos), lidos(julho));
+        QCOMPARE(descreve(pgdas::doProjeto(8).value(QStringLiteral("202608")).estabelecimentos), lidos(duas));
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 1 + 1 + 3);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 2 + 2 + 4);
+
+        importa({pdf(duas, QStringLiteral("original.pdf"))});
+        r = pgdas::doProjeto(7);
+        QCOMPARE(r.value(QStringLiteral("202608")).sequencia, 2);
+        QCOMPARE(descreve(r.value(QStringLiteral("202608")).estabelecimentos), lidos(ret));
+    }
+
+    // A period written from a list keeps no activities: none stay behind from an extract.
+    void listaNaoDeixaAtividades()
+    {
+        banco->executa("insert into PGDAS_ATIVIDADE (PROJETO, ANO, MES, ESTABELECIMENTO, ORDEM, ATIVIDADE, RECEITA) "
+                       "values (7, '2026', '09', '49046940000100', 1, 'resto', 1)");
+        banco->executa("insert into PGDAS_PARCELA (ATIVIDADE, NUMERO, VALOR) values (last_insert_rowid(), 1, 1)");
+        const rbt12::Lista l = rbt12::leLista(QStringLiteral("09/2026;100.000,00"));
+        pgdas::executa(pgdas::planeja(7, pgdas::daLista(l.linhas), true), false);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 0);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 0);
+        QVERIFY(pgdas::doProjeto(7).value(QStringLiteral("202609")).estabelecimentos.isEmpty());
+    }
+
+    // Removing a project or emptying the database takes the activities along:
+    // a project made afterwards under a reused number inherits none.
+    void exclusaoLevaAtividades()
+    {
+        importa({pdf(fixturesPgdas::duasFiliais())});
+        importa({pdf(Extrato{})}, false, 8);
+        projetos::excluiProjeto(7);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 1);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 2);
+        QCOMPARE(pgdas::doProjeto(8).value(QStringLiteral("202608")).estabelecimentos.size(), 1);
+        projetos::limpaBase();
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_ATIVIDADE")), 0);
+        QCOMPARE(banco->conta(QStringLiteral("PGDAS_PARCELA")), 0);
+        QCOMPARE(banco->escalar("select count(*) from sqlite_sequence where name like 'PGDAS_%'").toInt(), 0);
     }
 
     // The DAS computes each tax from the unrounded effective rate.
