@@ -39,6 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         if (e.mes < 1 || e.mes > 12) falha("month out of range", e);
         if (e.declaracao.size() != 17 || e.declaracao.mid(8, 6) != e.anomes()) falha("declaration not of the period", e);
         if (e.monofasica > e.rpa) falha("monophasic revenue above RPA", e);
+        // the establishments' tables: what the reader read of them holds together
+        Decimal receita, monofasica;
+        bool atividades = false;
+        for (const extratoPgdas::Estabelecimento &x : e.estabelecimentos) {
+            if (x.cnpj.size() != 14 || x.cnpj.left(8) != e.declaracao.left(8)) falha("establishment of another company", e);
+            for (const extratoPgdas::Atividade &a : x.atividades) {
+                atividades = true;
+                receita += a.receita;
+                Decimal soma;
+                for (int i = 0; i < 8; ++i) soma += a.tributos[i];
+                if (soma != a.tributos[8]) falha("activity's tax table that does not add up", e);
+                for (const extratoPgdas::Parcela &p : a.parcelas)
+                    if (p.monofasica) monofasica += p.valor;
+            }
+        }
+        if (atividades && receita != e.rpa) falha("activities that do not add up to RPA", e);
+        if (monofasica != e.monofasica) falha("monophasic parcels that do not add up to the monophasic revenue", e);
     }
     // each line as the table readers take a single amount
     for (const QStringView linha : QStringView(texto).split(u'\n'))

@@ -132,6 +132,7 @@ QList<QByteArray> extratos()
     e.das.clear();
     e.atividades = {};
     r << e.texto().toUtf8();
+    r << duasFiliais().texto().toUtf8();
     return r;
 }
 

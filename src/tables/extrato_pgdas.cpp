@@ -284,9 +284,8 @@ std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QSt
     static const RE reQuebra(QStringLiteral("^(Parcela \\d+:|Valor do Debito|Totais do Estabelecimento|CNPJ Estabelecimento|"
                                             "IRPJ CSLL|\\d+(\\.\\d+)*\\))"),
                              CI);
+    // the lines receitaMonofasica() reads, so that every parcel it counts is an activity's
     QList<Estabelecimento> r;
-    QList<Decimal> receitas;
-    if (t.linhaCom(reInicioEstabelecimentos()) < 0) return r;
     const auto [de, ate] = secaoEstabelecimentos(t);
     Atividade *atual = nullptr;   // the activity whose parcels may follow
     auto local = [&](int i) { return QStringLiteral(" (em \"%1\")").arg(t.originais[i].left(60)); };
@@ -295,7 +294,7 @@ std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QSt
         if (const auto m = reCnpj.match(l); m.hasMatch()) {
             // the mask dropped; the check digits are the Federal Revenue's, not checked again
             QString c = m.captured(1).toUpper();
-            for (const QChar m : {u'.', u'/', u'-'}) c.remove(m);
+            for (const QChar mascara : {u'.', u'/', u'-'}) c.remove(mascara);
             static const RE quatorze(QStringLiteral("^[0-9A-Z]{12}\\d{2}$"));
             if (!quatorze.match(c).hasMatch()) {
                 erro = QStringLiteral("CNPJ do estabelecimento ilegível%1").arg(local(i));
@@ -358,6 +357,7 @@ std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QSt
         }
         a.receita = v.first();
         ++j;
+        while (j < ate && !reCabecalhoTributos().match(t.linhas[j]).hasMatch() && !reQuebra.match(t.linhas[j]).hasMatch()) ++j;
         if (j >= ate || !reCabecalhoTributos().match(t.linhas[j]).hasMatch()) {
             erro = QStringLiteral("atividade sem a tabela de tributos%1").arg(local(i));
             return std::nullopt;
@@ -374,6 +374,7 @@ std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QSt
     }
     return r;
 }
+
 }
 
 std::optional<Decimal> leValor(QStringView t)
