@@ -4,15 +4,24 @@
 // skips it), UTF-16 (left to the tree parser; invoices are UTF-8), a DOCTYPE
 // (expat reads its entity declarations, the reader takes none) and names
 // outside ASCII (refused; expat takes the letters of other scripts).
+// When both take the file, what the import reads of it for the retification
+// must agree too: the issuer's and recipient's CNPJ beside the last ide, and
+// each product line's ICMS code (CSOSN or CST), found on a small tree built
+// from expat's events. Blanks are compared removed: the tree parser drops a
+// blank-only run of text beside other content, and no code or CNPJ has any.
 #include "apoio_fuzz.h"
 #include "base/erro.h"
+#include "fatos_expat.h"
 #include "import/leitor_nfe.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <expat.h>
+#include <string>
 #include <vector>
+
+using namespace fatosExpat;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -25,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     if (tamanho == 0 || tamanho > (1u << 24)) return 0;
     std::vector<char> buffer(dados, dados + tamanho);
     QString motivo;
+    std::string fatos;
     try {
         DocumentoXml &doc = DocumentoXml::daThread();
         doc.carregaMemoria(buffer, tamanho, QStringLiteral("fuzz"));
@@ -34,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         std::string t;
         for (const auto &i : ides) xml::textoFilho(i, "mod", t);
         for (const auto &p : prods) t = xml::texto(p);
+        fatos = fatosDoLeitor(ides, prods);
     } catch (const Erro &e) {
         motivo = e.texto();
     }
@@ -44,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
             || (dados[0] == 0 && dados[1] == '<') || (dados[0] == '<' && dados[1] == 0));
     if (utf16 || memmem(c, tamanho, "<!DOCTYPE", 9)) return 0;
     XML_Parser p = XML_ParserCreate(nullptr);
+    Arvore arvore;
+    XML_SetUserData(p, &arvore);
+    XML_SetElementHandler(p, Arvore::abre, Arvore::fecha);
+    XML_SetCharacterDataHandler(p, Arvore::texto);
     const bool expat = XML_Parse(p, c, int(tamanho), 1) == XML_STATUS_OK;
     const char *erroExpat = expat ? "" : XML_ErrorString(XML_GetErrorCode(p));
     const long posicao = long(XML_GetCurrentByteIndex(p));
@@ -53,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
         std::fprintf(stderr, "verdicts differ: expat %s%s (byte %ld), reader %s\n", expat ? "accepts" : "refuses: ",
                      erroExpat, posicao, motivo.isEmpty() ? "accepts" : qPrintable(motivo));
         std::abort();
+    }
+    if (expat && motivo.isEmpty()) {
+        const std::string daArvore = fatosDaArvore(arvore);
+        if (daArvore != fatos) {
+            std::fprintf(stderr, "facts differ:\nexpat:\n%s\nreader:\n%s", daArvore.c_str(), fatos.c_str());
+            std::abort();
+        }
     }
     return 0;
 }

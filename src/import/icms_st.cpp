@@ -31,15 +31,26 @@ IcmsSt regra(std::string_view elemento, std::string_view codigo)
     return IcmsSt::Nao;
 }
 
-IcmsSt le(pugi::xml_node prod)
+CodigoIcms leCodigo(pugi::xml_node prod)
 {
     const pugi::xml_node icms = xml::filho(xml::filho(prod.parent(), "imposto"), "ICMS");
     pugi::xml_node grupo = icms.first_child();
     while (grupo && grupo.type() != pugi::node_element) grupo = grupo.next_sibling();
-    std::string codigo;
-    for (const char *elemento : {"CSOSN", "CST"})
-        if (grupo && xml::textoFilho(grupo, elemento, codigo)) return regra(elemento, codigo);
-    return IcmsSt::Nao;
+    CodigoIcms c;
+    if (!grupo) return c;
+    for (const char *elemento : {"CSOSN", "CST"}) {
+        if (xml::textoFilho(grupo, elemento, c.codigo)) {
+            c.elemento = elemento;
+            break;
+        }
+    }
+    return c;
+}
+
+IcmsSt le(pugi::xml_node prod)
+{
+    const CodigoIcms c = leCodigo(prod);
+    return c.elemento ? regra(c.elemento, c.codigo) : IcmsSt::Nao;
 }
 
 std::string estabelecimento(const std::string &emitente, const std::string &destinatario, TipoDocumento tipo)

@@ -22,6 +22,13 @@ IcmsSt regra(std::string_view elemento, std::string_view codigo);
 // det/imposto/ICMS (ICMS00, ICMSSN500, ICMSST, ...), its CSOSN or else its CST.
 // A line without that group (an item under ISSQN) or without a code is not ST.
 IcmsSt le(pugi::xml_node prod);
+// What le() decides on: the element that holds the code ("CSOSN" or "CST") and
+// its text as read; a null element when the line has none.
+struct CodigoIcms {
+    const char *elemento = nullptr;
+    std::string codigo;
+};
+CodigoIcms leCodigo(pugi::xml_node prod);
 
 // Where a document's items belong: the company's establishment on it. Its own
 // exits and entries name it as the issuer; a customer's return names it as the

@@ -128,6 +128,7 @@ QVariant ModeloItens::data(const QModelIndex &indice, int papel) const
         return m_linhas[size_t(indice.row())].texto(indice.column());
     if (papel == Qt::TextAlignmentRole && indice.column() == VALOR)
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (papel == Qt::TextAlignmentRole && indice.column() == ICMSST) return int(Qt::AlignCenter);
     return {};
 }
 

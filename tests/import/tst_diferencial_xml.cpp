@@ -2,6 +2,7 @@
 // mutated at random (a fixed seed: every run tries the same files) and on the
 // hand-made cases that once told the two apart.
 #include "banco_teste.h"
+#include "fatos_expat.h"
 #include "fixtures_nfe.h"
 #include "import/leitor_nfe.h"
 
@@ -43,6 +44,21 @@ QString motivoNosso(const QByteArray &dados)
         return {};
     } catch (const Erro &e) {
         return e.texto();
+    }
+}
+
+// The retification facts as the import reads them; nothing when it refuses the file.
+std::optional<std::string> fatosNossos(const QByteArray &dados)
+{
+    std::vector<char> b(dados.begin(), dados.end());
+    try {
+        DocumentoXml doc;
+        doc.carregaMemoria(b, b.size(), QStringLiteral("teste"));
+        std::vector<pugi::xml_node> ides, prods;
+        doc.elementos("ide", ides, "prod", prods);
+        return fatosExpat::fatosDoLeitor(ides, prods);
+    } catch (const Erro &) {
+        return std::nullopt;
     }
 }
 
@@ -145,6 +161,90 @@ private Q_SLOTS:
         qInfo("%lld arquivos x %d mutações, %d malformadas segundo o expat, %d com nome fora do ASCII",
               qlonglong(arquivos.size()), POR_ARQUIVO, malformados, nomesForaDoAscii);
         QVERIFY2(divergencias.isEmpty(), qPrintable(divergencias.join(u'\n')));
+    }
+
+    // What the retification reads of a file (the CNPJ under emit and dest,
+    // each item's CSOSN or CST) is what expat finds, on every sample and on
+    // its mutations that both readers take.
+    void fatosComoOExpat_data()
+    {
+        // (a truncated file is never taken)
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("bit trocado") << int(Tipo::BitTrocado);
+        QTest::newRow("byte qualquer") << int(Tipo::ByteQualquer);
+        QTest::newRow("remoção de trecho") << int(Tipo::Remocao);
+        QTest::newRow("marcação inserida") << int(Tipo::Insercao);
+        QTest::newRow("trecho duplicado") << int(Tipo::Duplicacao);
+    }
+    void fatosComoOExpat()
+    {
+        QFETCH(int, tipo);
+        const auto arquivos = amostrasXml();
+        if (arquivos.isEmpty()) QSKIP("the shared invoice samples are not beside this checkout");
+        constexpr int POR_ARQUIVO = 40;
+        QRandomGenerator rng(quint32(20270103 + tipo));
+        int comparados = 0;
+        QStringList divergencias;
+        for (const auto &[nome, dados] : arquivos) {
+            const auto nosso = fatosNossos(dados);
+            const auto expat = fatosExpat::fatosPeloExpat(dados.constData(), size_t(dados.size()));
+            QVERIFY2(nosso && expat && *nosso == *expat, qPrintable(nome));
+            for (int k = 0; k < POR_ARQUIVO; ++k) {
+                const QByteArray m = muta(dados, Tipo(tipo), rng);
+                const auto a = fatosNossos(m);
+                const auto b = a ? fatosExpat::fatosPeloExpat(m.constData(), size_t(m.size())) : std::nullopt;
+                if (!a || !b) continue;
+                ++comparados;
+                if (*a != *b && divergencias.size() < 5)
+                    divergencias << QStringLiteral("%1 #%2:\nexpat %3\nleitor %4")
+                                        .arg(nome)
+                                        .arg(k)
+                                        .arg(QString::fromStdString(*b), QString::fromStdString(*a));
+            }
+        }
+        QVERIFY(comparados > 0);
+        QVERIFY2(divergencias.isEmpty(), qPrintable(divergencias.join(u'\n')));
+    }
+
+    // The cases the reading must get right, each against expat and as expected.
+    void fatosDeFronteira_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QByteArray>("fatos");
+        auto nota = [](const QByteArray &partes, const QByteArray &imposto) {
+            return "<nfeProc><NFe><infNFe><ide><mod>65</mod></ide>" + partes
+                + "<det nItem=\"1\"><prod><cProd>1</cProd></prod><imposto>" + imposto
+                + "</imposto></det></infNFe></NFe></nfeProc>";
+        };
+        const QByteArray emit = "<emit><CNPJ>11222333000181</CNPJ></emit>";
+        QTest::newRow("comum") << nota(emit, "<ICMS><ICMSSN500><CSOSN>500</CSOSN></ICMSSN500></ICMS>")
+                               << QByteArray("emit=11222333000181\ndest-\nCSOSN=500\n");
+        QTest::newRow("comentário e quebras antes do grupo")
+            << nota(emit + "<dest><CPF>1</CPF></dest>",
+                    "<ICMS>\r\n  <!-- grupo -->\r\n  <ICMS60><orig>0</orig><CST> 60 </CST></ICMS60></ICMS>")
+            << QByteArray("emit=11222333000181\ndest-\nCST=60\n");
+        QTest::newRow("CDATA e entidades") << nota("<emit><CNPJ><![CDATA[1122]]>&#50;333000181</CNPJ></emit>",
+                                                   "<ICMS><ICMSSN500><CSOSN>&#53;0<![CDATA[0]]></CSOSN></ICMSSN500></ICMS>")
+                                           << QByteArray("emit=11222333000181\ndest-\nCSOSN=500\n");
+        QTest::newRow("CSOSN antes de CST no mesmo grupo")
+            << nota(emit, "<ICMS><ICMSX><CST>60</CST><CSOSN>102</CSOSN></ICMSX></ICMS>")
+            << QByteArray("emit=11222333000181\ndest-\nCSOSN=102\n");
+        QTest::newRow("só o primeiro grupo") << nota(emit, "<ICMS><ICMS00><vBC>1</vBC></ICMS00><ICMS60><CST>60</CST></ICMS60></ICMS>")
+                                             << QByteArray("emit=11222333000181\ndest-\n-\n");
+        QTest::newRow("CST do PIS fora do ICMS") << nota(emit, "<PIS><PISAliq><CST>60</CST></PISAliq></PIS>")
+                                                 << QByteArray("emit=11222333000181\ndest-\n-\n");
+        QTest::newRow("prefixo não é o nome") << nota(emit, "<ICMS><x:ICMS60 xmlns:x=\"u\"><x:CST>60</x:CST></x:ICMS60></ICMS>")
+                                              << QByteArray("emit=11222333000181\ndest-\n-\n");
+    }
+    void fatosDeFronteira()
+    {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QByteArray, fatos);
+        const auto nosso = fatosNossos(conteudo);
+        const auto expat = fatosExpat::fatosPeloExpat(conteudo.constData(), size_t(conteudo.size()));
+        QVERIFY(nosso && expat);
+        QCOMPARE(QByteArray::fromStdString(*nosso), fatos);
+        QCOMPARE(QByteArray::fromStdString(*expat), fatos);
     }
 
     // Cases found apart from expat once; each verdict is expat's.
