@@ -5,6 +5,7 @@
 #include "import/campos_xml.h"
 #include "import/cupom_sat.h"
 #include "import/entradas_zip.h"
+#include "import/icms_st.h"
 #include "import/leitor_nfe.h"
 #include "import/processamento_ordenado.h"
 #include "import/situacao_nfe.h"
@@ -90,6 +91,8 @@ void leDocumento(const CabecalhoDocumento &cab, const std::vector<pugi::xml_node
         }
         a.anoMes = leAnoMes(*ide.data, cab.posicaoMes(), cab.nome(CampoIde::Data), caminho);
         a.numero = QString::fromUtf8(*ide.numero);
+        a.emitente = cab.partes.emitente;
+        a.destinatario = cab.partes.destinatario;
     });
     if (falha) {
         a.falha = true;
@@ -118,6 +121,7 @@ void leDocumento(const CabecalhoDocumento &cab, const std::vector<pugi::xml_node
             a.erros.push_back(*ruim);
         } else {
             p.valor = item.valor;
+            p.icmsSt = item.icmsSt;
             p.inicio = a.textos.size();
             p.nCodigo = item.codigo.size();
             p.nDescricao = item.descricao.size();
@@ -230,6 +234,8 @@ void emite(const LidosDaCarga::Arquivo &a, const std::vector<std::string> &codig
     }
     // A return's items are deducted: they enter negative, in the return's month.
     const bool devolucao = !cupom && tipoDevolucao(tipo);
+    // One text for every row of the document.
+    const QString estabelecimento = QString::fromStdString(icmsSt::estabelecimento(a.emitente, a.destinatario, tipo));
     for (const LidosDaCarga::Produto &p : a.produtos) {
         if (p.cfop >= 0) {
             const std::string &cfop = codigos[size_t(p.cfop)];
@@ -254,6 +260,8 @@ void emite(const LidosDaCarga::Arquivo &a, const std::vector<std::string> &codig
         l.anoMes = a.anoMes;
         l.chave = arquivo;
         l.numero = a.numero;
+        l.estabelecimento = estabelecimento;
+        l.icmsSt = p.icmsSt;
         r.linhas.push_back(std::move(l));
     }
 }

@@ -62,6 +62,7 @@ struct LidosDaCarga {
         size_t nCodigo = 0, nDescricao = 0, nNcm = 0;
         qint32 cfop = -1;        // in `cfops`; -1: the line has no CFOP, which stops the import
         qint32 erro = -1;        // in the file's `erros`: the message this sales line stops with
+        IcmsSt icmsSt = IcmsSt::Nao;
     };
     struct Arquivo {
         bool lido = false;                  // false: the import reads the file itself
@@ -70,6 +71,9 @@ struct LidosDaCarga {
         int anoMes = 0;
         plataforma::Assinatura assinatura;  // of the file (an entry: its archive) as it was read
         QString numero;
+        // issuer and recipient (CNPJ, else CPF): the establishment follows from
+        // them and the document's kind
+        std::string emitente, destinatario;
         std::string textos;
         std::vector<Produto> produtos;      // in document order, up to one without CFOP
         std::vector<QString> erros;         // the file's own message first when `falha`

@@ -1,6 +1,7 @@
 #include "import/leitura_documento.h"
 
 #include "import/campos_xml.h"
+#include "import/icms_st.h"
 #include "import/leitor_nfe.h"
 
 #include <QByteArrayView>
@@ -115,6 +116,7 @@ void leCabecalho(const pugi::xml_document &doc, const std::vector<pugi::xml_node
 
 void leItem(pugi::xml_node prod, Leiaute leiaute, bool somaAcrescimos, const QString &caminho, ItemDocumento &item)
 {
+    item.icmsSt = icmsSt::le(prod);
     item.codigo = textoObrigatorio(prod, "cProd", caminho);
     item.descricao = textoObrigatorio(prod, "xProd", caminho);
     valoresNfe::maiusculasAscii(item.descricao);

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/decimal.h"
+#include "import/itens.h"
 #include "import/situacao_nfe.h"
 
 #include <QString>
@@ -67,11 +68,13 @@ struct ItemDocumento {
     std::string descricao;   // xProd, capitals as shown
     std::string ncm;         // NCM; a coupon's may be absent (empty)
     Decimal valor;           // rounded to cents
+    IcmsSt icmsSt = IcmsSt::Nao;   // of its ICMS group: CSOSN 500 or CST 60 (import/icms_st.h)
 };
 
 // An invoice's item: cProd, xProd, NCM, vProd - vDesc (+ vFrete + vSeg + vOutro
 // with `somaAcrescimos`). A coupon's: cProd, xProd, the NCM when there is one,
-// vItem, already net of its discounts and charges. Throws Erro for a missing
+// vItem, already net of its discounts and charges. Both: whether its ICMS was
+// charged by substitution, from its group beside it. Throws Erro for a missing
 // required element, ErroConversao for an amount that is not a number.
 void leItem(pugi::xml_node prod, Leiaute leiaute, bool somaAcrescimos, const QString &caminho, ItemDocumento &item);
 
