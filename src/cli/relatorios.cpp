@@ -4,6 +4,7 @@
 
 #include "reports/consolidado.h"
 #include "reports/espelho.h"
+#include "reports/espelho_relatorio.h"
 #include "reports/resultado.h"
 #include "import/itens_salvos.h"
 #include "reports/produtos.h"
@@ -41,7 +42,7 @@ void espelhoDaRetificacao(int projeto, const cli::Opcoes &o)
     const auto de = mesDaOpcao(o.valor(QStringLiteral("de")));
     const auto ate = mesDaOpcao(o.valor(QStringLiteral("ate")));
     if (!de || !ate) {
-        erro(espelho::MSG_PERIODO);
+        erro(espelhoRelatorio::MSG_PERIODO);
         return;
     }
     if (*de > *ate) {
@@ -64,6 +65,8 @@ void espelhoDaRetificacao(int projeto, const cli::Opcoes &o)
     for (const QString &l : espelho::linhasTsv(e)) saida(l);
     std::fflush(stdout);
     for (const QString &a : espelho::avisos(e)) mensagemSimples(a);
+    if (o.tem(QStringLiteral("pdf"))) espelhoRelatorio::gravaPdf(e, projeto, o.valor(QStringLiteral("pdf")));
+    if (o.tem(QStringLiteral("xlsx"))) espelhoRelatorio::gravaXlsx(e, projeto, o.valor(QStringLiteral("xlsx")));
 }
 
 void grava(const relatorio::Documento &doc, const cli::Opcoes &o)
@@ -79,7 +82,7 @@ const char *uso()
     return "     quiranto-cli resultado --projeto N --ano AAAA --mes MM [--pdf ARQ] [--xlsx ARQ]\n"
            "     quiranto-cli produtos --projeto N [--pdf ARQ] [--xlsx ARQ]\n"
            "     quiranto-cli consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]\n"
-           "     quiranto-cli espelho --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM]\n";
+           "     quiranto-cli espelho --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]\n";
 }
 
 bool ehComando(const QString &nome)
@@ -100,7 +103,7 @@ int executa(const QString &comando, const QStringList &args)
                         : comando == QLatin1String("consolidado")
                               ? cli::Opcoes({"projeto", "de", "ate", "selic-ate", "pdf", "xlsx"})
                               : comando == QLatin1String("espelho")
-                                    ? cli::Opcoes({"projeto", "de", "ate", "selic-ate"})
+                                    ? cli::Opcoes({"projeto", "de", "ate", "selic-ate", "pdf", "xlsx"})
                                     : cli::Opcoes({"projeto", "pdf", "xlsx"});
     bool ok = o.le(args);
     for (const QString &e : exigidas) ok = ok && o.tem(e);

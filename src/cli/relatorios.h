@@ -7,7 +7,7 @@
 //   resultado --projeto N --ano AAAA --mes MM [--pdf ARQ] [--xlsx ARQ]
 //   produtos --projeto N [--pdf ARQ] [--xlsx ARQ]
 //   consolidado --projeto N --de AAAA-MM --ate AAAA-MM [--pdf ARQ] [--xlsx ARQ]
-//   espelho --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM]
+//   espelho --projeto N --de AAAA-MM --ate AAAA-MM [--selic-ate AAAA-MM] [--pdf ARQ] [--xlsx ARQ]
 //     (the lines of espelho::linhasTsv; each warning of espelho::avisos a message)
 // Returns the exit status: 0 nothing shown, 1 a message, 2 usage or failure.
 // Needs a QGuiApplication (fonts) and a data module.

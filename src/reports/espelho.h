@@ -35,7 +35,6 @@
 namespace espelho {
 
 inline const QString TITULO = QStringLiteral("ESPELHO DA RETIFICAÇÃO DO PGDAS-D");
-inline const QString MSG_PERIODO = QStringLiteral("Informe o período do espelho: mês e ano em DE e em ATÉ.");
 
 // The activities of "Revenda de mercadorias, exceto para o exterior", as the PGDAS-D names them.
 inline const QString ATIVIDADE_SEM = QStringLiteral(
