@@ -9,6 +9,7 @@
 #include "tables/pgdas.h"
 #include "projects/projetos.h"
 #include "base/cnpj.h"
+#include "tables/textos_tabelas.h"
 
 #include <QDir>
 #include <cstdio>
@@ -27,7 +28,6 @@ namespace {
 using cli::Ambiente;
 using cli::linha;
 
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
 int usoErrado() { return cli::uso(uso()); }
 
@@ -84,7 +84,7 @@ int extrato(const QStringList &args)
         }
         const QStringList arquivos = pgdas::arquivosPdf(caminhos);
         if (arquivos.isEmpty()) {
-            caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, Estilo::Aviso);
+            caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), textosTabelas::CAPTION, Estilo::Aviso);
             return;
         }
         const pgdas::Plano plano
@@ -98,11 +98,11 @@ int extrato(const QStringList &args)
             caixaMensagem(QStringLiteral("Alíquotas mantidas, diferentes das calculadas pelo RBT12 (use --substituir para "
                                          "trocá-las): %1")
                               .arg(divergentes.join(QStringLiteral("; "))),
-                          CAPTION, Estilo::Aviso);
+                          textosTabelas::CAPTION, Estilo::Aviso);
         if (!s.foraDasFaixas.isEmpty())
             caixaMensagem(QStringLiteral("RBT12 fora das faixas do Anexo I (sem alíquotas): %1")
                               .arg(s.foraDasFaixas.join(QStringLiteral(", "))),
-                          CAPTION, Estilo::Aviso);
+                          textosTabelas::CAPTION, Estilo::Aviso);
     });
     std::fflush(stdout);
     if (!ok) return 2;

@@ -11,6 +11,7 @@
 #include "tables/calculadora.h"
 #include "tables/mono.h"
 #include "tables/selic.h"
+#include "tables/textos_tabelas.h"
 
 #include <QDir>
 #include <cstdio>
@@ -118,7 +119,7 @@ int selic(const QStringList &args)
         try {
             linhas = leArquivoSelic(pos[1]);
         } catch (const Erro &e) {
-            caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION, Estilo::Erro);
+            caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), textosTabelas::CAPTION, Estilo::Erro);
             return;
         }
         std::printf("%d\n", selic::importa(linhas));
@@ -203,7 +204,7 @@ int aliquota(const QStringList &args)
         const aliquotas::Resultado r = aliquotas::salva(projeto, 0, v.valor(QStringLiteral("mes")),
                                                          v.valor(QStringLiteral("ano")), pis, cofins);
         if (r != aliquotas::Resultado::Salvo)
-            caixaMensagem(aliquotas::mensagem(r), QStringLiteral("Quirantor 0.1"), Estilo::Informacao);
+            caixaMensagem(aliquotas::mensagem(r), textosTabelas::CAPTION_PERIODO, Estilo::Informacao);
     });
     return amb.status();
 }

@@ -15,7 +15,6 @@
 // or typed as corrections (DIGITADO "S").
 namespace selic {
 
-inline const QString CAPTION = QStringLiteral("Quirantor 1.0");
 inline const QString NOME_TABELA = QStringLiteral("SELIC");
 inline const QString MSG_ARQUIVO_RECUSADO = QStringLiteral("O arquivo não foi importado; nada foi alterado.");
 inline const QString MSG_DOWNLOAD_FALHOU = QStringLiteral("Não foi possível baixar a tabela SELIC; nada foi alterado.");

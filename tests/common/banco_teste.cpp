@@ -143,8 +143,12 @@ QStringList ordemTab(QWidget *janela, QWidget *primeiro)
     QStringList ordem;
     QWidget *w = primeiro;
     do {
-        if ((w->focusPolicy() & Qt::TabFocus) && janela->isAncestorOf(w) && !w->objectName().isEmpty())
-            ordem << w->objectName();
+        if ((w->focusPolicy() & Qt::TabFocus) && janela->isAncestorOf(w)) {
+            // an unnamed part of a named control by that control's name
+            ordem << (w->objectName().isEmpty() && w->parentWidget()
+                          ? w->parentWidget()->objectName() + u'.' + QLatin1String(w->metaObject()->className())
+                          : w->objectName());
+        }
         w = w->nextInFocusChain();
     } while (w && w != primeiro);
     return ordem;

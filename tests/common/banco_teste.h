@@ -49,7 +49,8 @@ T *filho(QObject *pai, const char *nome)
 }
 
 // The object names of the window's controls that take the keyboard, in the order
-// Tab goes through them, from `primeiro` on.
+// Tab goes through them, from `primeiro` on; an unnamed part of a control as
+// "control.Class".
 QStringList ordemTab(QWidget *janela, QWidget *primeiro);
 
 // The version stamp the build writes into an executable.

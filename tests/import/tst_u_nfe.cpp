@@ -6,6 +6,7 @@
 #include "import/janelas/u_nfe.h"
 #include "import/previa.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,26 @@ private Q_SLOTS:
                               "LVvalido", "SpeedButton3", "SpeedButton4", "SpeedButton2", "SpeedButton5",
                               "SpeedButton6", "SpeedButton7", "ListView1", "Edit2", "Edit3", "Edit1", "Edit4", "Edit6",
                               "btnFecharJanela"}));
+    }
+
+    // A screen reader names each total by its label and reads its value.
+    void totaisLidosPorLeitorDeTela()
+    {
+        BancoTeste b;
+        TFrmNFE j(b.projeto);
+        const QList<std::pair<const char *, QString>> totais{{"Edit2", "ITENS"},
+                                                             {"Edit3", "R$ BRUTO"},
+                                                             {"Edit1", "R$ MONOFÁSICOS"},
+                                                             {"Edit4", "%MONOFÁSICOS"},
+                                                             {"Edit6", "ECONOMIA PREVISTA R$"}};
+        for (const auto &[nome, rotulo] : totais) {
+            auto *e = controle<QLineEdit>(&j, nome);
+            e->setText(QStringLiteral("1.234,50"));
+            QAccessibleInterface *i = QAccessible::queryAccessibleInterface(e);
+            QVERIFY2(i, nome);
+            QCOMPARE(i->text(QAccessible::Name), rotulo);
+            QCOMPARE(i->text(QAccessible::Value), QStringLiteral("1.234,50"));
+        }
     }
 
     void pastaEscolhidaCarregadaEImportada()

@@ -1,5 +1,6 @@
 #include "import/janelas/pasta_xml_ui.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +32,14 @@ CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso)
     c.progresso->setRange(0, 100);
     c.progresso->setValue(0);
     c.progresso->setFixedSize(90, 14);
+    return c;
+}
+
+QCheckBox *criaOpcao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica)
+{
+    auto *c = new QCheckBox(texto, pai);
+    c->setObjectName(nome);
+    c->setToolTip(dica);
     return c;
 }
 

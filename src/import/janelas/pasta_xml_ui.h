@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,9 @@ struct CaixaPasta {
     QGridLayout *dispoe(QWidget *comando, std::initializer_list<QWidget *> opcoes) const;
 };
 CaixaPasta criaCaixaPasta(QWidget *pai, const QString &nomeProgresso);
+// One of the options under the folder box ("INCLUIR SUBPASTAS"...), its tooltip
+// saying what it takes in.
+QCheckBox *criaOpcao(QWidget *pai, const QString &nome, const QString &texto, const QString &dica);
 
 // A read-only list of many rows: whole rows selected, fixed row height, so a
 // list of half a million rows is never measured.

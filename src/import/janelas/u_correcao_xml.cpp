@@ -132,9 +132,8 @@ QLayout *TFrmCorrecaoXml::montaLinhaPasta()
     m_progresso = caixa.progresso;
     m_verificar = criaBotao(this, QStringLiteral("btnVerificar"), QStringLiteral("VERIFICAR"));
     m_verificar->setToolTip(QStringLiteral("Lê cada arquivo XML da pasta e aponta o problema de cada um"));
-    m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
-    m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
-    m_subpastas->setToolTip(QStringLiteral("Verifica também os arquivos XML das subpastas (menos os de descartados)"));
+    m_subpastas = criaOpcao(this, QStringLiteral("chkSubpastas"), QStringLiteral("INCLUIR SUBPASTAS"),
+                            QStringLiteral("Verifica também os arquivos XML das subpastas (menos os de descartados)"));
     return caixa.dispoe(m_verificar, {m_subpastas});
 }
 

@@ -130,12 +130,10 @@ QLayout *TFrmNFE::montaLinhaPasta()
     m_escolhePasta = caixa.escolhe;
     m_progressoCarga = caixa.progresso;
     m_carregar = botao(this, "SpeedButton1", m_descricao.botaoCarregar);
-    m_subpastas = new QCheckBox(QStringLiteral("INCLUIR SUBPASTAS"), this);
-    m_subpastas->setObjectName(QStringLiteral("chkSubpastas"));
-    m_subpastas->setToolTip(QStringLiteral("Carrega também os arquivos XML das subpastas"));
-    m_lerZip = new QCheckBox(QStringLiteral("LER ARQUIVOS ZIP"), this);
-    m_lerZip->setObjectName(QStringLiteral("chkZip"));
-    m_lerZip->setToolTip(QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
+    m_subpastas = criaOpcao(this, QStringLiteral("chkSubpastas"), QStringLiteral("INCLUIR SUBPASTAS"),
+                            QStringLiteral("Carrega também os arquivos XML das subpastas"));
+    m_lerZip = criaOpcao(this, QStringLiteral("chkZip"), QStringLiteral("LER ARQUIVOS ZIP"),
+                         QStringLiteral("Carrega também os arquivos XML de dentro dos arquivos ZIP"));
     return caixa.dispoe(m_carregar, {m_subpastas, m_lerZip});
 }
 

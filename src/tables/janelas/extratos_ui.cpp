@@ -8,14 +8,13 @@
 #include "tables/pgdas.h"
 #include "projects/projetos.h"
 #include "base/cnpj.h"
+#include "tables/textos_tabelas.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
 namespace {
-
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
 bool temProjeto(const ProjetoAtual &projeto)
 {
@@ -46,7 +45,7 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
     const int projeto = m_projeto.projeto();
     const QStringList arquivos = pgdas::arquivosPdf(caminhos);
     if (arquivos.isEmpty()) {
-        caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), CAPTION, Estilo::Informacao);
+        caixaMensagem(QStringLiteral("Nenhum arquivo PDF encontrado."), textosTabelas::CAPTION, Estilo::Informacao);
         return;
     }
     pgdas::Lote lote;
@@ -79,11 +78,11 @@ void TFrmSimplesCliente::importaExtratos(const QStringList &caminhos)
         substituir = caixaMensagem(QStringLiteral("Estes meses já têm alíquotas diferentes das calculadas pelo RBT12 do "
                                                   "extrato:\n%1\n\nSubstituir pelas do extrato? (Não: ficam as gravadas)")
                                        .arg(d.join(u'\n')),
-                                   CAPTION, Estilo::Pergunta)
+                                   textosTabelas::CAPTION, Estilo::Pergunta)
                      == Resposta::Sim;
     const pgdas::Resumo s = pgdas::executa(plano, substituir);
     carregaCampos();
-    caixaMensagem(s.texto(), CAPTION, s.recusados.isEmpty() ? Estilo::Informacao : Estilo::Aviso);
+    caixaMensagem(s.texto(), textosTabelas::CAPTION, s.recusados.isEmpty() ? Estilo::Informacao : Estilo::Aviso);
 }
 
 void TFrmSimplesCliente::btnColarRbt12Click()
@@ -93,5 +92,5 @@ void TFrmSimplesCliente::btnColarRbt12Click()
     const ResultadoColarRbt12 r = exibeModal(dialogo);
     if (!r.gravou) return;
     carregaCampos();
-    caixaMensagem(r.resumo, CAPTION, Estilo::Informacao);
+    caixaMensagem(r.resumo, textosTabelas::CAPTION, Estilo::Informacao);
 }

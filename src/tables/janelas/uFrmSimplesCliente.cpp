@@ -3,6 +3,8 @@
 #include "base/dialogos.h"
 #include "base/erro.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/janela_tabela_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "base/formatos.h"
 #include "tables/aliquotas.h"
 #include "tables/textos_tabelas.h"
@@ -18,15 +20,11 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString CAPTION_AVISO = QStringLiteral("Quirantor 0.1");
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
 enum Coluna { MES, ANO, COFINS, PIS, TOTAL, ID, RBT12, ORIGEM };
 
@@ -66,15 +64,19 @@ QComboBox *combo(const char *nome, const QStringList &itens, QWidget *pai)
 TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *parent)
     : JanelaFilha(parent), m_projeto(projeto)
 {
-    setObjectName(QStringLiteral("FrmSimplesCliente"));
-    setWindowTitle(QStringLiteral("Alíquotas PIS/COFINS"));
+    QVBoxLayout *corpo = janelaTabela::criaCorpo(this, QStringLiteral("FrmSimplesCliente"),
+                                                 QStringLiteral("Alíquotas PIS/COFINS"),
+                                                 QStringLiteral("ALÍQUOTAS PIS/COFINS MENSAL"));
+    corpo->addLayout(montaEntrada());
+    montaComandos(corpo);
+    corpo->addLayout(montaProgresso());
+    montaLista(corpo);
+    ligaComandos();
+}
 
-    auto *lay = criaLayoutComFaixa(this, QStringLiteral("ALÍQUOTAS PIS/COFINS MENSAL"));
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(12, 10, 12, 12);
-    corpo->setSpacing(8);
-
-    // entry row
+// Month, year, the two rates and the calculator, left to right.
+QLayout *TFrmSimplesCliente::montaEntrada()
+{
     QStringList meses, anos;
     for (int m = 1; m <= 12; ++m) meses << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
     for (int a = 2020; a <= 2030; ++a) anos << QString::number(a);
@@ -92,12 +94,12 @@ TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *par
     m_pis = new EditNumerico(this);
     m_pis->setObjectName(QStringLiteral("edtPis"));
     m_pis->setFixedWidth(110);
-    auto *calc = new QToolButton(this);
-    calc->setObjectName(QStringLiteral("btnCalculadora"));
-    calc->setIcon(iconeCalculadora());
-    calc->setIconSize(QSize(28, 28));
-    calc->setToolTip(QStringLiteral("Calculadora do Simples"));
-    calc->setAccessibleName(QStringLiteral("Calculadora do Simples"));
+    m_calculadora = new QToolButton(this);
+    m_calculadora->setObjectName(QStringLiteral("btnCalculadora"));
+    m_calculadora->setIcon(iconeCalculadora());
+    m_calculadora->setIconSize(QSize(28, 28));
+    m_calculadora->setToolTip(QStringLiteral("Calculadora do Simples"));
+    m_calculadora->setAccessibleName(QStringLiteral("Calculadora do Simples"));
     const QList<QPair<QString, QWidget *>> campos = {{QStringLiteral("&MÊS"), m_mes},
                                                      {QStringLiteral("&ANO"), m_ano},
                                                      {QStringLiteral("&COFINS%"), m_cofins},
@@ -108,40 +110,38 @@ TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *par
         entrada->addWidget(r, 0, i);
         entrada->addWidget(campos[i].second, 1, i);
     }
-    entrada->addWidget(calc, 1, 4, Qt::AlignVCenter);
+    entrada->addWidget(m_calculadora, 1, 4, Qt::AlignVCenter);
     entrada->setColumnStretch(5, 1);
-    corpo->addLayout(entrada);
+    return entrada;
+}
 
-    // button row
-    auto *botoes = new QHBoxLayout;
-    auto botao = [&](const char *nome, const QString &texto) {
-        return criaBotao(this, QString::fromLatin1(nome), texto);
-    };
-    auto *novo = botao("btnNovo", QStringLiteral("NOVO"));
-    auto *salvar = botao("btnSalvar", QStringLiteral("SALVAR"));
-    auto *excluir = botao("btnExcluir", QStringLiteral("EXCLUIR"));
-    auto *extratos = botao("btnImportarExtratos", QStringLiteral("IMPORTAR EXTRATOS PGDAS-D"));
-    auto *menu = new QMenu(extratos);
-    QAction *arquivos = menu->addAction(QStringLiteral("Arquivos PDF..."));
-    arquivos->setObjectName(QStringLiteral("actArquivosPdf"));
-    QAction *pasta = menu->addAction(QStringLiteral("Pasta de extratos..."));
-    pasta->setObjectName(QStringLiteral("actPastaExtratos"));
-    extratos->setMenu(menu);
-    auto *colar = botao("btnColarRbt12", QStringLiteral("COLAR RBT12"));
-    botoes->addWidget(novo);
-    botoes->addWidget(salvar);
-    botoes->addWidget(excluir);
-    botoes->addStretch();
-    corpo->addLayout(botoes);
-    // the imports of RBT12 on a row of their own, so their captions show whole
-    // in the main window's default size
+// NOVO, SALVAR, EXCLUIR; under them, on a row of their own so their captions show
+// whole in the main window's default size, the imports of RBT12.
+void TFrmSimplesCliente::montaComandos(QVBoxLayout *corpo)
+{
+    m_botoes = janelaTabela::criaBotoesRegistro(this, QStringLiteral("SALVAR"));
+    m_extratos = criaBotao(this, QStringLiteral("btnImportarExtratos"), QStringLiteral("IMPORTAR EXTRATOS PGDAS-D"));
+    auto *menu = new QMenu(m_extratos);
+    m_arquivosPdf = menu->addAction(QStringLiteral("Arquivos PDF..."));
+    m_arquivosPdf->setObjectName(QStringLiteral("actArquivosPdf"));
+    m_pastaExtratos = menu->addAction(QStringLiteral("Pasta de extratos..."));
+    m_pastaExtratos->setObjectName(QStringLiteral("actPastaExtratos"));
+    m_extratos->setMenu(menu);
+    m_colarRbt12 = criaBotao(this, QStringLiteral("btnColarRbt12"), QStringLiteral("COLAR RBT12"));
+    auto *registro = new QHBoxLayout;
+    for (QPushButton *b : {m_botoes.novo, m_botoes.salvar, m_botoes.excluir}) registro->addWidget(b);
+    registro->addStretch();
+    corpo->addLayout(registro);
     auto *importacoes = new QHBoxLayout;
-    importacoes->addWidget(extratos);
-    importacoes->addWidget(colar);
+    importacoes->addWidget(m_extratos);
+    importacoes->addWidget(m_colarRbt12);
     importacoes->addStretch();
     corpo->addLayout(importacoes);
+}
 
-    // progress of an import of extracts, shown only while one runs
+// Progress of an import of extracts, shown only while one runs.
+QLayout *TFrmSimplesCliente::montaProgresso()
+{
     auto *progresso = new QHBoxLayout;
     m_progresso = new QProgressBar(this);
     m_progresso->setObjectName(QStringLiteral("pbExtratos"));
@@ -154,29 +154,23 @@ TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *par
     progresso->addWidget(m_lidos);
     m_progresso->hide();
     m_lidos->hide();
-    corpo->addLayout(progresso);
+    return progresso;
+}
 
-    // the list
+// The list, every column in view at the main window's default size, and its notes.
+void TFrmSimplesCliente::montaLista(QVBoxLayout *corpo)
+{
     m_lista = new QTableWidget(0, 8, this);
-    m_lista->setObjectName(QStringLiteral("ListView1"));
-    m_lista->setAccessibleName(QStringLiteral("Alíquotas mensais do projeto"));
+    janelaTabela::configuraGrade(m_lista, QStringLiteral("ListView1"), QStringLiteral("Alíquotas mensais do projeto"));
     m_lista->setHorizontalHeaderLabels({QStringLiteral("MÊS"), QStringLiteral("ANO"), QStringLiteral("COFINS%"),
                                         QStringLiteral("PIS%"), QStringLiteral("TOTAL%"), QStringLiteral("ID"),
                                         QStringLiteral("RBT12"), QStringLiteral("ORIGEM")});
     m_lista->setColumnHidden(ID, true);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setShowGrid(true);
-    m_lista->verticalHeader()->hide();
-    m_lista->verticalHeader()->setDefaultSectionSize(22);
     for (int c : {COFINS, PIS, TOTAL, RBT12})
         m_lista->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // every column in view at the main window's default size
     const int larguras[] = {50, 60, 85, 85, 85, 0, 130, 120};
     for (int c = 0; c < 8; ++c)
         if (c != ID) m_lista->setColumnWidth(c, larguras[c]);
-    m_lista->horizontalHeader()->setStretchLastSection(false);
     corpo->addWidget(m_lista, 1);
 
     for (const QString &nota : {QStringLiteral("*Obs: Cálculos para empresas que estão enquadradas no ANEXO I DO SIMPLES NACIONAL"),
@@ -187,27 +181,20 @@ TFrmSimplesCliente::TFrmSimplesCliente(const ProjetoAtual &projeto, QWidget *par
         n->setWordWrap(true);
         corpo->addWidget(n);
     }
-    lay->addLayout(corpo, 1);
+}
 
-    connect(novo, &QPushButton::clicked, this, [this] { executaAcao([this] { btnNovoClick(); }); });
-    connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
-    connect(excluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnExcluirClick(); }); });
-    connect(calc, &QToolButton::clicked, this, [this] { executaAcao([this] { btnCalculadoraClick(); }); });
-    connect(arquivos, &QAction::triggered, this, [this] { executaAcao([this] { actArquivosPdfClick(); }); });
-    connect(pasta, &QAction::triggered, this, [this] { executaAcao([this] { actPastaExtratosClick(); }); });
-    connect(colar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnColarRbt12Click(); }); });
+void TFrmSimplesCliente::ligaComandos()
+{
+    aoClicar(m_botoes.novo, [this] { btnNovoClick(); });
+    aoClicar(m_botoes.salvar, [this] { btnSalvarClick(); });
+    aoClicar(m_botoes.excluir, [this] { btnExcluirClick(); });
+    aoClicar(m_calculadora, [this] { btnCalculadoraClick(); });
+    connect(m_arquivosPdf, &QAction::triggered, this, [this] { executaAcao([this] { actArquivosPdfClick(); }); });
+    connect(m_pastaExtratos, &QAction::triggered, this, [this] { executaAcao([this] { actPastaExtratosClick(); }); });
+    aoClicar(m_colarRbt12, [this] { btnColarRbt12Click(); });
     connect(m_lista, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) { ListView1SelectItem(); });
-
-    setTabOrder(m_mes, m_ano);
-    setTabOrder(m_ano, m_cofins);
-    setTabOrder(m_cofins, m_pis);
-    setTabOrder(m_pis, calc);
-    setTabOrder(calc, novo);
-    setTabOrder(novo, salvar);
-    setTabOrder(salvar, excluir);
-    setTabOrder(excluir, extratos);
-    setTabOrder(extratos, colar);
-    setTabOrder(colar, m_lista);
+    defineOrdemTab({m_mes, m_ano, m_cofins, m_pis, m_calculadora, m_botoes.novo, m_botoes.salvar, m_botoes.excluir,
+                    m_extratos, m_colarRbt12, m_lista});
 }
 
 void TFrmSimplesCliente::aoMostrar()
@@ -219,7 +206,11 @@ void TFrmSimplesCliente::carregaCampos()
 {
     const QList<aliquotas::Linha> linhas = aliquotas::lista(m_projeto.projeto());
     // a reload selects nothing: the entry controls and the selected row ID stay
-    const QSignalBlocker bloqueio(m_lista);
+    janelaTabela::semSelecao(m_lista, [&] { poeLinhas(linhas); });
+}
+
+void TFrmSimplesCliente::poeLinhas(const QList<aliquotas::Linha> &linhas)
+{
     m_lista->clearContents();
     m_lista->setRowCount(int(linhas.size()));
     for (int i = 0; i < linhas.size(); ++i) {
@@ -232,8 +223,6 @@ void TFrmSimplesCliente::carregaCampos()
             m_lista->setItem(i, c, item);
         }
     }
-    m_lista->setCurrentCell(-1, -1);
-    m_lista->clearSelection();
 }
 
 void TFrmSimplesCliente::ListView1SelectItem()
@@ -274,13 +263,13 @@ void TFrmSimplesCliente::btnSalvarClick()
     switch (r) {
     case aliquotas::Resultado::SemMes:
     case aliquotas::Resultado::MesInvalido:
-        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, Estilo::Informacao);
+        caixaMensagem(aliquotas::mensagem(r), textosTabelas::CAPTION_PERIODO, Estilo::Informacao);
         m_mes->setFocus();
         return;
     case aliquotas::Resultado::SemAno:
     case aliquotas::Resultado::AnoInvalido:
     case aliquotas::Resultado::PeriodoExiste:
-        caixaMensagem(aliquotas::mensagem(r), CAPTION_AVISO, Estilo::Informacao);
+        caixaMensagem(aliquotas::mensagem(r), textosTabelas::CAPTION_PERIODO, Estilo::Informacao);
         m_ano->setFocus();
         return;
     case aliquotas::Resultado::NadaAlterado:
@@ -288,29 +277,29 @@ void TFrmSimplesCliente::btnSalvarClick()
         m_id = 0;
         carregaCampos();
         caixaMensagem(aliquotas::mensagem(r) + QStringLiteral(" Clique em SALVAR para gravá-lo como novo."),
-                      CAPTION_AVISO, Estilo::Aviso);
+                      textosTabelas::CAPTION_PERIODO, Estilo::Aviso);
         return;
     case aliquotas::Resultado::Salvo:
         break;
     }
     carregaCampos();
-    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, Estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSimplesCliente::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na lista o registro a excluir."), CAPTION_AVISO, Estilo::Aviso);
+        caixaMensagem(QStringLiteral("Selecione na lista o registro a excluir."), textosTabelas::CAPTION_PERIODO, Estilo::Aviso);
         return;
     }
     const bool excluiu = aliquotas::exclui(m_id);
     carregaCampos();
     m_id = 0;
     if (!excluiu) {
-        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION_AVISO, Estilo::Aviso);
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, textosTabelas::CAPTION_PERIODO, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, Estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSimplesCliente::btnCalculadoraClick()

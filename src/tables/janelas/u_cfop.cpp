@@ -3,34 +3,24 @@
 #include "base/erro.h"
 #include "base/dialogos.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/janela_tabela_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "base/texto.h"
 #include "tables/cfop.h"
 #include "tables/textos_tabelas.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
-}
-
 TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
 {
-    setObjectName(QStringLiteral("frmCFOP"));
-    setWindowTitle(QStringLiteral("CFOP"));
-
-    auto *lay = criaLayoutComFaixa(this, QStringLiteral("CFOP - VENDA - MANUTENÇÃO"));
-
-    auto *corpo = new QGridLayout;
-    corpo->setContentsMargins(12, 10, 12, 12);
-    corpo->setHorizontalSpacing(12);
+    QVBoxLayout *corpo = janelaTabela::criaCorpo(this, QStringLiteral("frmCFOP"), QStringLiteral("CFOP"),
+                                                 QStringLiteral("CFOP - VENDA - MANUTENÇÃO"));
 
     auto *topo = new QHBoxLayout;
     auto *campo = new QVBoxLayout;
@@ -51,49 +41,26 @@ TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
     aviso->setObjectName(QStringLiteral("lblAviso"));
     aviso->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     topo->addWidget(aviso, 1);
-    corpo->addLayout(topo, 0, 0, 1, 2);
+    corpo->addLayout(topo);
 
     m_grade = new QTableWidget(0, 1, this);
-    m_grade->setObjectName(QStringLiteral("StringGrid1"));
-    m_grade->setAccessibleName(QStringLiteral("Códigos CFOP de venda"));
+    janelaTabela::configuraGrade(m_grade, QStringLiteral("StringGrid1"), QStringLiteral("Códigos CFOP de venda"));
     m_grade->setHorizontalHeaderLabels({QStringLiteral("CFOP")});
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->horizontalHeader()->setStretchLastSection(true);
-    m_grade->verticalHeader()->setDefaultSectionSize(22);
     m_grade->setMinimumWidth(220);
-    corpo->addWidget(m_grade, 1, 0);
+    const janelaTabela::BotoesRegistro botoes = janelaTabela::criaBotoesRegistro(this, QStringLiteral("INCLUIR"));
+    corpo->addLayout(janelaTabela::gradeComBotoes(m_grade, botoes), 1);
 
-    auto *botoes = new QVBoxLayout;
-    auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = criaBotao(this, QString::fromLatin1(nome), texto);
-        botoes->addWidget(b);
-        return b;
-    };
-    auto *novo = botao("btnNovo", QStringLiteral("NOVO"));
-    auto *incluir = botao("btnIncluir", QStringLiteral("INCLUIR"));
-    auto *excluir = botao("btnExcluir", QStringLiteral("EXCLUIR"));
-    botoes->addStretch();
-    corpo->addLayout(botoes, 1, 1);
+    m_qtde = janelaTabela::criaContagem(this);
+    corpo->addWidget(m_qtde);
 
-    m_qtde = new QLabel(QStringLiteral("QTDE REGISTRO(S):"), this);
-    m_qtde->setObjectName(QStringLiteral("lblQtde"));
-    corpo->addWidget(m_qtde, 2, 0, 1, 2);
-    corpo->setColumnStretch(0, 1);
-    corpo->setRowStretch(1, 1);
-    lay->addLayout(corpo, 1);
-
-    connect(novo, &QPushButton::clicked, this, [this] { executaAcao([this] { btnNovoClick(); }); });
-    connect(incluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnIncluirClick(); }); });
-    connect(excluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnExcluirClick(); }); });
+    aoClicar(botoes.novo, [this] { btnNovoClick(); });
+    aoClicar(botoes.salvar, [this] { btnIncluirClick(); });
+    aoClicar(botoes.excluir, [this] { btnExcluirClick(); });
     connect(m_grade, &QTableWidget::itemSelectionChanged, this, [this] { StringGrid1Selection(); });
     connect(m_grade, &QTableWidget::cellClicked, this, [this](int, int) { StringGrid1Selection(); });
 
-    setTabOrder(m_cfop, m_grade);
-    setTabOrder(m_grade, novo);
-    setTabOrder(novo, incluir);
-    setTabOrder(incluir, excluir);
+    defineOrdemTab({m_cfop, m_grade, botoes.novo, botoes.salvar, botoes.excluir});
 
     // FormCreate: a window opened on a table without its defaults puts them back
     cfop::garantePadroes();
@@ -101,7 +68,7 @@ TfrmCFOP::TfrmCFOP(QWidget *parent) : JanelaFilha(parent)
 
 void TfrmCFOP::aviso(const QString &texto)
 {
-    caixaMensagem(texto, CAPTION, Estilo::Informacao);
+    caixaMensagem(texto, textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TfrmCFOP::aoMostrar()
@@ -112,16 +79,13 @@ void TfrmCFOP::aoMostrar()
 void TfrmCFOP::carregaCampos()
 {
     const QStringList codigos = cfop::lista();
-    {
-        // reloading must not copy a row into the edit: it keeps what was typed
-        const QSignalBlocker bloqueio(m_grade);
+    // reloading must not copy a row into the edit: it keeps what was typed
+    janelaTabela::semSelecao(m_grade, [&] {
         m_grade->clearContents();
         m_grade->setRowCount(int(codigos.size()));
         for (int i = 0; i < codigos.size(); ++i) m_grade->setItem(i, 0, new QTableWidgetItem(codigos[i]));
-        m_grade->clearSelection();
-        m_grade->setCurrentCell(-1, -1);
-    }
-    m_qtde->setText(QStringLiteral("REGISTRO(S): ") + QString::number(codigos.size()));
+    });
+    m_qtde->setText(janelaTabela::textoContagem(int(codigos.size())));
     m_cfop->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "base/dialogos.h"
 #include "base/formatos.h"
 #include "janelas/botoes_ui.h"
+#include "tables/textos_tabelas.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
 
 QString numero(Decimal d) { return formatos::formata(QStringLiteral("#,##0.00"), d); }
 
@@ -94,12 +93,12 @@ void TFrmColarRbt12::btnPreviaClick()
     const rbt12::Lista l = rbt12::leLista(m_texto->toPlainText());
     if (!l.erro.isEmpty()) {
         m_situacao->setText(l.erro);
-        caixaMensagem(QStringLiteral("Lista recusada, nada foi gravado.\n%1").arg(l.erro), CAPTION, Estilo::Erro);
+        caixaMensagem(QStringLiteral("Lista recusada, nada foi gravado.\n%1").arg(l.erro), textosTabelas::CAPTION, Estilo::Erro);
         return;
     }
     if (l.linhas.isEmpty()) {
         m_situacao->setText(QString());
-        caixaMensagem(QStringLiteral("Cole ao menos uma linha MM/AAAA;RBT12."), CAPTION, Estilo::Informacao);
+        caixaMensagem(QStringLiteral("Cole ao menos uma linha MM/AAAA;RBT12."), textosTabelas::CAPTION, Estilo::Informacao);
         return;
     }
     m_plano = pgdas::planeja(m_projeto, pgdas::daLista(l.linhas), true);
@@ -129,7 +128,7 @@ void TFrmColarRbt12::btnGravarClick()
         substituir = caixaMensagem(QStringLiteral("Estes meses já têm alíquotas diferentes das calculadas pelo RBT12:\n%1\n\n"
                                                   "Substituir pelas do RBT12? (Não: ficam as gravadas)")
                                        .arg(d.join(u'\n')),
-                                   CAPTION, Estilo::Pergunta)
+                                   textosTabelas::CAPTION, Estilo::Pergunta)
                      == Resposta::Sim;
     const pgdas::Resumo s = pgdas::executa(*m_plano, substituir);
     m_resultado = {true, s.texto(true)};

@@ -8,111 +8,86 @@
 #include "janelas/edit_data_ui.h"
 #include "tables/mono.h"
 #include "tables/textos_tabelas.h"
+#include "janelas/janela_tabela_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "janelas/progresso_download_ui.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <exception>
 
-// The grid: the rows of MONO as stored, in table order.
-class ModeloMono : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void define(QList<mono::Registro> linhas)
-    {
-        beginResetModel();
-        m_linhas = std::move(linhas);
-        endResetModel();
-    }
-    const mono::Registro &linha(int i) const { return m_linhas[i]; }
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_linhas.size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 7; }
-
-    QVariant data(const QModelIndex &i, int papel) const override
-    {
-        if (!i.isValid() || (papel != Qt::DisplayRole && papel != Qt::ToolTipRole)) return {};
-        const mono::Registro &r = m_linhas[i.row()];
-        switch (i.column()) {
-        case 0: return r.ncm;
-        case 1: return r.grupo;
-        case 2: return r.inicio;
-        case 3: return r.termino;
-        case 4: return r.ex;
-        case 5: return r.excluso;
-        case 6: return QString::number(r.id);
-        }
-        return {};
-    }
-
-    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
-    {
-        static const QStringList titulos = {QStringLiteral("NCM"), QStringLiteral("GRUPO"), QStringLiteral("INICIO"),
-                                            QStringLiteral("TERMINO"), QStringLiteral("EX"), QStringLiteral("EXCLUSO"),
-                                            QStringLiteral("id")};
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < titulos.size()) return titulos[secao];
-        return QAbstractTableModel::headerData(secao, o, papel);
-    }
-
-private:
-    QList<mono::Registro> m_linhas;
-};
+using janelaTabela::Coluna;
 
 namespace {
-const QString CAPTION = QStringLiteral("Quirantor 1.0");
 const QString NOME_ARQUIVO = QStringLiteral("tab_monofasico.csv");
+
+// The grid: the rows of MONO as stored, in table order.
+QList<Coluna<mono::Registro>> colunasMono()
+{
+    using R = mono::Registro;
+    return {{QStringLiteral("NCM"), [](const R &r) { return r.ncm; }},
+            {QStringLiteral("GRUPO"), [](const R &r) { return r.grupo; }},
+            {QStringLiteral("INICIO"), [](const R &r) { return r.inicio; }},
+            {QStringLiteral("TERMINO"), [](const R &r) { return r.termino; }},
+            {QStringLiteral("EX"), [](const R &r) { return r.ex; }},
+            {QStringLiteral("EXCLUSO"), [](const R &r) { return r.excluso; }},
+            {QStringLiteral("id"), [](const R &r) { return QString::number(r.id); }}};
+}
 }
 
 TFrmMONO::TFrmMONO(QWidget *parent) : JanelaFilha(parent)
 {
-    setObjectName(QStringLiteral("FrmMONO"));
-    setWindowTitle(QStringLiteral("NCM Monofásicos"));
+    QVBoxLayout *corpo = janelaTabela::criaCorpo(this, QStringLiteral("FrmMONO"), QStringLiteral("NCM Monofásicos"),
+                                                 QStringLiteral("NCM - MONOFÁSICO"));
 
-    auto *lay = criaLayoutComFaixa(this, QStringLiteral("NCM - MONOFÁSICO"));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(12, 10, 12, 12);
-    corpo->setSpacing(8);
-
-    // download strip: the two commands, then the progress bar and the status text
-    auto *comandos = new QHBoxLayout;
     auto *baixar = criaBotao(this, QStringLiteral("btnBaixar"), QStringLiteral("BAIXAR TABELA DE MONOFÁSICOS"));
     auto *importar = criaBotao(this, QStringLiteral("btnImportarArquivo"), QStringLiteral("IMPORTAR ARQUIVO"));
     importar->setToolTip(QStringLiteral("Importa uma tabela de monofásicos (CSV separado por ;) escolhida no computador"));
-    comandos->addWidget(baixar);
-    comandos->addWidget(importar);
-    comandos->addStretch();
-    corpo->addLayout(comandos);
-    auto *faixa = new QHBoxLayout;
-    m_progresso = new QProgressBar(this);
-    m_progresso->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progresso->setAccessibleName(QStringLiteral("Progresso"));
-    m_progresso->setRange(0, 1);
-    m_progresso->setValue(0);
-    m_progresso->setTextVisible(false);
-    m_progresso->setMinimumWidth(160);
-    m_status = new QLabel(QStringLiteral("STATUS"), this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(
-        QStringLiteral("99.999 / 99.999 KB  -  9999,99 KB/s  -  00:00:00")));
-    faixa->addWidget(m_progresso, 1);
-    faixa->addWidget(m_status, 1);
-    corpo->addLayout(faixa);
+    const janelaTabela::FaixaDownload faixa = janelaTabela::criaFaixaDownload(this, corpo, {baixar, importar});
+    m_progresso = faixa.progresso;
+    m_status = faixa.status;
 
-    // edits: code, EX and group; then the exclusion mark and the validity
+    auto *buscar = montaEdits(corpo);
+
+    m_modelo = new ModeloMono(colunasMono(), this);
+    m_grade = new QTableView(this);
+    janelaTabela::configuraGrade(m_grade, QStringLiteral("StringGrid1"), QStringLiteral("Tabela de NCM monofásicos"));
+    m_grade->setModel(m_modelo);
+    const int larguras[] = {90, LARGURA_GRUPO, 85, 85, 50, 75, 60};
+    for (int c = 0; c < 7; ++c) m_grade->setColumnWidth(c, larguras[c]);
+    m_grade->viewport()->installEventFilter(this);
+    const janelaTabela::BotoesRegistro botoes = janelaTabela::criaBotoesRegistro(this, QStringLiteral("INCLUIR"));
+    corpo->addLayout(janelaTabela::gradeComBotoes(m_grade, botoes), 1);
+
+    m_qtde = janelaTabela::criaContagem(this);
+    corpo->addWidget(m_qtde);
+
+    aoClicar(buscar, [this] { btnBuscarClick(); });
+    aoClicar(botoes.novo, [this] { btnNovoClick(); });
+    aoClicar(botoes.salvar, [this] { btnIncluirClick(); });
+    aoClicar(botoes.excluir, [this] { btnExcluirClick(); });
+    aoClicar(baixar, [this] { btnBaixarClick(); });
+    aoClicar(importar, [this] { btnImportarArquivoClick(); });
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &, const QModelIndex &) { StringGrid1Selection(); });
+    connect(m_ncm, &QLineEdit::returnPressed, buscar, &QPushButton::click);
+
+    defineOrdemTab({baixar, importar, m_ncm, buscar, m_ex, m_grupo, m_excluso, m_inicio->edit(), m_termino->edit(),
+                    m_grade, botoes.novo, botoes.salvar, botoes.excluir});
+}
+
+// Code (with its search), EX and group; then the exclusion mark and the validity.
+QPushButton *TFrmMONO::montaEdits(QVBoxLayout *corpo)
+{
     auto *edits = new QGridLayout;
     edits->setHorizontalSpacing(10);
     edits->setVerticalSpacing(2);
@@ -158,66 +133,7 @@ TFrmMONO::TFrmMONO(QWidget *parent) : JanelaFilha(parent)
     edits->addWidget(m_termino, 3, 2, Qt::AlignLeft);
     edits->setColumnStretch(3, 1);
     corpo->addLayout(edits);
-
-    // grid and its buttons
-    auto *meio = new QHBoxLayout;
-    m_modelo = new ModeloMono(this);
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("StringGrid1"));
-    m_grade->setAccessibleName(QStringLiteral("Tabela de NCM monofásicos"));
-    m_grade->setModel(m_modelo);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setAlternatingRowColors(true);
-    m_grade->verticalHeader()->setDefaultSectionSize(22);
-    m_grade->verticalHeader()->hide();
-    m_grade->setWordWrap(false);
-    const int larguras[] = {90, 240, 85, 85, 50, 75, 60};
-    for (int c = 0; c < 7; ++c) m_grade->setColumnWidth(c, larguras[c]);
-    m_grade->horizontalHeader()->setStretchLastSection(false);
-    m_grade->viewport()->installEventFilter(this);
-    meio->addWidget(m_grade, 1);
-    auto *botoes = new QVBoxLayout;
-    auto botao = [&](const char *nome, const QString &texto) {
-        auto *b = criaBotao(this, QString::fromLatin1(nome), texto);
-        botoes->addWidget(b);
-        return b;
-    };
-    auto *novo = botao("btnNovo", QStringLiteral("NOVO"));
-    auto *incluir = botao("btnIncluir", QStringLiteral("INCLUIR"));
-    auto *excluir = botao("btnExcluir", QStringLiteral("EXCLUIR"));
-    botoes->addStretch();
-    meio->addLayout(botoes);
-    corpo->addLayout(meio, 1);
-
-    m_qtde = new QLabel(QStringLiteral("QTDE REGISTRO(S):"), this);
-    m_qtde->setObjectName(QStringLiteral("lblQtde"));
-    corpo->addWidget(m_qtde);
-    lay->addLayout(corpo, 1);
-
-    connect(buscar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnBuscarClick(); }); });
-    connect(novo, &QPushButton::clicked, this, [this] { executaAcao([this] { btnNovoClick(); }); });
-    connect(incluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnIncluirClick(); }); });
-    connect(excluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnExcluirClick(); }); });
-    connect(baixar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnBaixarClick(); }); });
-    connect(importar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnImportarArquivoClick(); }); });
-    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &, const QModelIndex &) { StringGrid1Selection(); });
-    connect(m_ncm, &QLineEdit::returnPressed, buscar, &QPushButton::click);
-
-    setTabOrder(baixar, importar);
-    setTabOrder(importar, m_ncm);
-    setTabOrder(m_ncm, buscar);
-    setTabOrder(buscar, m_ex);
-    setTabOrder(m_ex, m_grupo);
-    setTabOrder(m_grupo, m_excluso);
-    setTabOrder(m_excluso, m_inicio->edit());
-    setTabOrder(m_inicio->edit(), m_termino->edit());
-    setTabOrder(m_termino->edit(), m_grade);
-    setTabOrder(m_grade, novo);
-    setTabOrder(novo, incluir);
-    setTabOrder(incluir, excluir);
+    return buscar;
 }
 
 bool TFrmMONO::eventFilter(QObject *obj, QEvent *e)
@@ -227,7 +143,7 @@ bool TFrmMONO::eventFilter(QObject *obj, QEvent *e)
         int outras = 0;
         for (int c = 0; c < 7; ++c)
             if (c != 1) outras += m_grade->columnWidth(c);
-        m_grade->setColumnWidth(1, qMax(240, m_grade->viewport()->width() - outras));
+        m_grade->setColumnWidth(1, qMax(LARGURA_GRUPO, m_grade->viewport()->width() - outras));
     }
     return JanelaFilha::eventFilter(obj, e);
 }
@@ -241,13 +157,8 @@ void TFrmMONO::carregaCampos()
 {
     QList<mono::Registro> linhas = mono::lista();
     const int n = int(linhas.size());
-    {
-        // a reload selects nothing and keeps the edits and the selected row ID
-        const QSignalBlocker bloqueio(m_grade->selectionModel());
-        m_modelo->define(std::move(linhas));
-        m_grade->setCurrentIndex(QModelIndex());
-    }
-    m_qtde->setText(QStringLiteral("REGISTRO(S): ") + QString::number(n));
+    janelaTabela::recarrega(m_grade, m_modelo, std::move(linhas));
+    m_qtde->setText(janelaTabela::textoContagem(n));
     m_ncm->setFocus();
 }
 
@@ -269,7 +180,7 @@ void TFrmMONO::btnBuscarClick()
 {
     const QString procura = texto::apara(m_ncm->text());
     if (procura.isEmpty()) {
-        caixaMensagem(QStringLiteral("Informe o NCM."), QStringLiteral("Quiranto 1.0"), Estilo::Erro);
+        caixaMensagem(QStringLiteral("Informe o NCM."), textosTabelas::CAPTION_NCM_VAZIO, Estilo::Erro);
         return;
     }
     for (int i = 0; i < m_modelo->rowCount(); ++i) {
@@ -280,7 +191,7 @@ void TFrmMONO::btnBuscarClick()
             return;
         }
     }
-    caixaMensagem(QStringLiteral("NCM não encontrado."), CAPTION, Estilo::Erro);
+    caixaMensagem(QStringLiteral("NCM não encontrado."), textosTabelas::CAPTION, Estilo::Erro);
 }
 
 void TFrmMONO::btnNovoClick()
@@ -303,7 +214,7 @@ void TFrmMONO::btnIncluirClick()
     // a row the classification cannot read would stop every later preview that reaches it
     const mono::Problema p = mono::confere(campos);
     if (p.campo != mono::CampoMono::Nenhum) {
-        caixaMensagem(p.texto, CAPTION, Estilo::Aviso);
+        caixaMensagem(p.texto, textosTabelas::CAPTION, Estilo::Aviso);
         if (p.campo == mono::CampoMono::Ncm) m_ncm->setFocus();
         else (p.campo == mono::CampoMono::Inicio ? m_inicio : m_termino)->setFocus();
         return;
@@ -314,16 +225,16 @@ void TFrmMONO::btnIncluirClick()
         // the row went away meanwhile: the edits stay, and the next INCLUIR inserts them
         m_id = 0;
         caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE + QStringLiteral(" Clique em INCLUIR para gravá-lo como novo."),
-                      CAPTION, Estilo::Aviso);
+                      textosTabelas::CAPTION, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), CAPTION, Estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro salvo com sucesso."), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmMONO::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na grade o registro a excluir."), CAPTION, Estilo::Aviso);
+        caixaMensagem(QStringLiteral("Selecione na grade o registro a excluir."), textosTabelas::CAPTION, Estilo::Aviso);
         return;
     }
     const bool excluiu = mono::exclui(m_id);
@@ -331,10 +242,10 @@ void TFrmMONO::btnExcluirClick()
     m_id = 0;
     carregaCampos();
     if (!excluiu) {
-        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, CAPTION, Estilo::Aviso);
+        caixaMensagem(textosTabelas::SELECIONADO_NAO_EXISTE, textosTabelas::CAPTION, Estilo::Aviso);
         return;
     }
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), CAPTION, Estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmMONO::erro(const QString &texto) { mensagemSimples(QStringLiteral("erro") + texto); }

@@ -1,6 +1,9 @@
 #pragma once
 #include "janelas/janelas_ui.h"
 
+#include "janelas/janela_tabela_ui.h"
+#include "tables/mono.h"
+
 class EditData;
 class QCheckBox;
 class QLabel;
@@ -8,7 +11,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class ModeloMono;
+class QVBoxLayout;
+
+using ModeloMono = janelaTabela::ModeloRegistros<mono::Registro>;
 
 // Table MONO: the monophasic NCM codes, typed here or imported from the
 // reference file (downloaded from the site or picked on disk).
@@ -33,6 +38,11 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
+    // GRUPO never narrower than this; it takes the width the other columns leave.
+    static constexpr int LARGURA_GRUPO = 240;
+
+    // The edits' rows; returns the search button beside the NCM.
+    QPushButton *montaEdits(QVBoxLayout *corpo);
     // Reads, checks and imports a reference file; true when it went through.
     bool importa(const QString &caminho);
     void erro(const QString &texto);

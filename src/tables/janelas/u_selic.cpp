@@ -6,106 +6,94 @@
 #include "base/download.h"
 #include "base/relogio.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/janela_tabela_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "janelas/progresso_download_ui.h"
 #include "janelas/seletor_arquivo_ui.h"
 #include "tables/selic.h"
+#include "tables/textos_tabelas.h"
 
-#include <QAbstractTableModel>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-// The grid: one month a row, in month order.
-class ModeloSelic : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void define(QList<selic::Registro> linhas)
-    {
-        beginResetModel();
-        m_linhas = std::move(linhas);
-        endResetModel();
-    }
-    const selic::Registro &linha(int i) const { return m_linhas[i]; }
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_linhas.size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 3; }
-
-    QVariant data(const QModelIndex &i, int papel) const override
-    {
-        if (!i.isValid()) return {};
-        if (papel == Qt::TextAlignmentRole)
-            return i.column() == 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
-        if (papel != Qt::DisplayRole && papel != Qt::ToolTipRole && papel != Qt::AccessibleTextRole) return {};
-        const selic::Registro &r = m_linhas[i.row()];
-        switch (i.column()) {
-        case 0: return Competencia::mesAnoDe(r.anomes);
-        case 1: return selic::formataTaxa(r.taxa);
-        case 2: return r.digitado == QLatin1String("S") ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-        }
-        return {};
-    }
-
-    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
-    {
-        static const QStringList titulos = {QStringLiteral("MÊS/ANO"), QStringLiteral("TAXA (% a.m.)"),
-                                            QStringLiteral("DIGITADA")};
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < titulos.size()) return titulos[secao];
-        return QAbstractTableModel::headerData(secao, o, papel);
-    }
-
-private:
-    QList<selic::Registro> m_linhas;
-};
+using janelaTabela::Coluna;
 
 namespace {
 const QString NOME_DOWNLOAD = QStringLiteral("selic_bcb.csv");
+
+// The grid: one month a row, in month order.
+QList<Coluna<selic::Registro>> colunasSelic()
+{
+    using R = selic::Registro;
+    return {{QStringLiteral("MÊS/ANO"), [](const R &r) { return Competencia::mesAnoDe(r.anomes); }, Qt::AlignCenter},
+            {QStringLiteral("TAXA (% a.m.)"), [](const R &r) { return selic::formataTaxa(r.taxa); },
+             Qt::AlignRight | Qt::AlignVCenter},
+            {QStringLiteral("DIGITADA"),
+             [](const R &r) { return r.digitado == QLatin1String("S") ? QStringLiteral("SIM") : QStringLiteral("NÃO"); },
+             Qt::AlignCenter}};
+}
 }
 
 TFrmSelic::TFrmSelic(QWidget *parent) : JanelaFilha(parent)
 {
-    setObjectName(QStringLiteral("FrmSelic"));
-    setWindowTitle(QStringLiteral("Tabela SELIC"));
+    QVBoxLayout *corpo = janelaTabela::criaCorpo(this, QStringLiteral("FrmSelic"), QStringLiteral("Tabela SELIC"),
+                                                 QStringLiteral("TABELA SELIC - TAXAS MENSAIS"));
 
-    auto *lay = criaLayoutComFaixa(this, QStringLiteral("TABELA SELIC - TAXAS MENSAIS"));
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(12, 10, 12, 12);
-    corpo->setSpacing(8);
-
-    auto *comandos = new QHBoxLayout;
     auto *baixar = criaBotao(this, QStringLiteral("btnBaixar"), QStringLiteral("BAIXAR TABELA SELIC"));
     baixar->setToolTip(QStringLiteral("Baixa do Banco Central a série SGS 4390 (Selic acumulada no mês) e grava os meses fechados"));
     auto *importar = criaBotao(this, QStringLiteral("btnImportarArquivo"), QStringLiteral("IMPORTAR ARQUIVO"));
     importar->setToolTip(QStringLiteral("Importa um arquivo CSV MM/AAAA;taxa (como tabs/selic.csv) ou a série salva do Banco Central"));
-    comandos->addWidget(baixar);
-    comandos->addWidget(importar);
-    comandos->addStretch();
-    corpo->addLayout(comandos);
+    const janelaTabela::FaixaDownload faixa = janelaTabela::criaFaixaDownload(this, corpo, {baixar, importar});
+    m_progresso = faixa.progresso;
+    m_status = faixa.status;
 
-    auto *faixa = new QHBoxLayout;
-    m_progresso = new QProgressBar(this);
-    m_progresso->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progresso->setAccessibleName(QStringLiteral("Progresso"));
-    m_progresso->setRange(0, 1);
-    m_progresso->setValue(0);
-    m_progresso->setTextVisible(false);
-    m_progresso->setMinimumWidth(160);
-    m_status = new QLabel(QStringLiteral("STATUS"), this);
-    m_status->setObjectName(QStringLiteral("lblStatus"));
-    m_status->setWordWrap(true);
-    faixa->addWidget(m_progresso, 1);
-    faixa->addWidget(m_status, 2);
-    corpo->addLayout(faixa);
+    montaEdits(corpo);
 
+    m_modelo = new ModeloSelic(colunasSelic(), this);
+    m_grade = new QTableView(this);
+    janelaTabela::configuraGrade(m_grade, QStringLiteral("gradeSelic"), QStringLiteral("Taxas SELIC por mês"));
+    m_grade->setModel(m_modelo);
+    m_grade->setColumnWidth(0, 100);
+    m_grade->setColumnWidth(1, 120);
+    m_grade->setColumnWidth(2, 90);
+    m_grade->setMinimumWidth(340);
+    const janelaTabela::BotoesRegistro botoes = janelaTabela::criaBotoesRegistro(this, QStringLiteral("SALVAR"));
+    auto *nota = new QLabel(QStringLiteral(
+        "Fonte: Banco Central do Brasil, série SGS 4390 (Taxa de juros - Selic acumulada no mês, % a.m.). "
+        "BAIXAR TABELA SELIC grava os meses já fechados; o mês corrente só entra depois de terminado.\n\n"
+        "Uma taxa digitada corrige o mês escolhido; um download ou uma importação posterior volta a gravar "
+        "a taxa publicada dos meses que traz. Os demais meses ficam como estão."), this);
+    nota->setObjectName(QStringLiteral("lblNota"));
+    nota->setWordWrap(true);
+    nota->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    corpo->addLayout(janelaTabela::gradeComBotoes(m_grade, botoes, nota), 1);
+
+    m_qtde = janelaTabela::criaContagem(this);
+    corpo->addWidget(m_qtde);
+
+    aoClicar(baixar, [this] { btnBaixarClick(); });
+    aoClicar(importar, [this] { btnImportarArquivoClick(); });
+    aoClicar(botoes.novo, [this] { btnNovoClick(); });
+    aoClicar(botoes.salvar, [this] { btnSalvarClick(); });
+    aoClicar(botoes.excluir, [this] { btnExcluirClick(); });
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &, const QModelIndex &) { gradeSelecao(); });
+    connect(m_taxa, &QLineEdit::returnPressed, botoes.salvar, &QPushButton::click);
+
+    defineOrdemTab({baixar, importar, m_mes, m_taxa, m_grade, botoes.novo, botoes.salvar, botoes.excluir});
+}
+
+// The month and its rate, each under its label.
+void TFrmSelic::montaEdits(QVBoxLayout *corpo)
+{
     auto *edits = new QGridLayout;
     edits->setHorizontalSpacing(10);
     edits->setVerticalSpacing(2);
@@ -130,65 +118,6 @@ TFrmSelic::TFrmSelic(QWidget *parent) : JanelaFilha(parent)
     edits->addWidget(m_taxa, 1, 1);
     edits->setColumnStretch(2, 1);
     corpo->addLayout(edits);
-
-    auto *meio = new QHBoxLayout;
-    m_modelo = new ModeloSelic(this);
-    m_grade = new QTableView(this);
-    m_grade->setObjectName(QStringLiteral("gradeSelic"));
-    m_grade->setAccessibleName(QStringLiteral("Taxas SELIC por mês"));
-    m_grade->setModel(m_modelo);
-    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grade->setAlternatingRowColors(true);
-    m_grade->verticalHeader()->hide();
-    m_grade->verticalHeader()->setDefaultSectionSize(22);
-    m_grade->setColumnWidth(0, 100);
-    m_grade->setColumnWidth(1, 120);
-    m_grade->setColumnWidth(2, 90);
-    m_grade->setMinimumWidth(340);
-    meio->addWidget(m_grade, 0);
-    auto *botoes = new QVBoxLayout;
-    auto *novo = criaBotao(this, QStringLiteral("btnNovo"), QStringLiteral("NOVO"));
-    auto *salvar = criaBotao(this, QStringLiteral("btnSalvar"), QStringLiteral("SALVAR"));
-    auto *excluir = criaBotao(this, QStringLiteral("btnExcluir"), QStringLiteral("EXCLUIR"));
-    botoes->addWidget(novo);
-    botoes->addWidget(salvar);
-    botoes->addWidget(excluir);
-    botoes->addStretch();
-    meio->addLayout(botoes);
-    auto *nota = new QLabel(QStringLiteral(
-        "Fonte: Banco Central do Brasil, série SGS 4390 (Taxa de juros - Selic acumulada no mês, % a.m.). "
-        "BAIXAR TABELA SELIC grava os meses já fechados; o mês corrente só entra depois de terminado.\n\n"
-        "Uma taxa digitada corrige o mês escolhido; um download ou uma importação posterior volta a gravar "
-        "a taxa publicada dos meses que traz. Os demais meses ficam como estão."), this);
-    nota->setObjectName(QStringLiteral("lblNota"));
-    nota->setWordWrap(true);
-    nota->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    meio->addWidget(nota, 1);
-    corpo->addLayout(meio, 1);
-
-    m_qtde = new QLabel(QStringLiteral("QTDE REGISTRO(S):"), this);
-    m_qtde->setObjectName(QStringLiteral("lblQtde"));
-    corpo->addWidget(m_qtde);
-    lay->addLayout(corpo, 1);
-
-    connect(baixar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnBaixarClick(); }); });
-    connect(importar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnImportarArquivoClick(); }); });
-    connect(novo, &QPushButton::clicked, this, [this] { executaAcao([this] { btnNovoClick(); }); });
-    connect(salvar, &QPushButton::clicked, this, [this] { executaAcao([this] { btnSalvarClick(); }); });
-    connect(excluir, &QPushButton::clicked, this, [this] { executaAcao([this] { btnExcluirClick(); }); });
-    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &, const QModelIndex &) { gradeSelecao(); });
-    connect(m_taxa, &QLineEdit::returnPressed, salvar, &QPushButton::click);
-
-    setTabOrder(baixar, importar);
-    setTabOrder(importar, m_mes);
-    setTabOrder(m_mes, m_taxa);
-    setTabOrder(m_taxa, m_grade);
-    setTabOrder(m_grade, novo);
-    setTabOrder(novo, salvar);
-    setTabOrder(salvar, excluir);
 }
 
 void TFrmSelic::aoMostrar()
@@ -201,13 +130,9 @@ void TFrmSelic::carregaCampos()
     QList<selic::Registro> linhas = selic::lista();
     const int n = int(linhas.size());
     QString ultimo = n > 0 ? Competencia::mesAnoDe(linhas.last().anomes) : QString();
-    {
-        const QSignalBlocker bloqueio(m_grade->selectionModel());
-        m_modelo->define(std::move(linhas));
-        m_grade->setCurrentIndex(QModelIndex());
-    }
-    m_qtde->setText(n > 0 ? QStringLiteral("REGISTRO(S): %1  -  último mês: %2").arg(n).arg(ultimo)
-                          : QStringLiteral("REGISTRO(S): 0"));
+    janelaTabela::recarrega(m_grade, m_modelo, std::move(linhas));
+    m_qtde->setText(n > 0 ? janelaTabela::textoContagem(n) + QStringLiteral("  -  último mês: ") + ultimo
+                          : janelaTabela::textoContagem(0));
     // the latest months are the ones looked for; queued, so the first showing has its size already
     if (n > 0) QMetaObject::invokeMethod(m_grade, &QTableView::scrollToBottom, Qt::QueuedConnection);
 }
@@ -234,24 +159,24 @@ void TFrmSelic::btnSalvarClick()
 {
     const selic::Resultado r = selic::salva(m_id, m_mes->text(), m_taxa->text());
     if (r != selic::Resultado::Salvo) {
-        caixaMensagem(selic::mensagem(r), selic::CAPTION, Estilo::Informacao);
+        caixaMensagem(selic::mensagem(r), textosTabelas::CAPTION, Estilo::Informacao);
         (r == selic::Resultado::TaxaInvalida ? m_taxa : m_mes)->setFocus();
         return;
     }
     carregaCampos();
-    caixaMensagem(selic::mensagem(r), selic::CAPTION, Estilo::Informacao);
+    caixaMensagem(selic::mensagem(r), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSelic::btnExcluirClick()
 {
     if (m_id == 0) {
-        caixaMensagem(QStringLiteral("Selecione na grade o mês a excluir."), selic::CAPTION, Estilo::Informacao);
+        caixaMensagem(QStringLiteral("Selecione na grade o mês a excluir."), textosTabelas::CAPTION, Estilo::Informacao);
         return;
     }
     selic::exclui(m_id);
     m_id = 0;
     carregaCampos();
-    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), selic::CAPTION, Estilo::Informacao);
+    caixaMensagem(QStringLiteral("Registro excluído com sucesso."), textosTabelas::CAPTION, Estilo::Informacao);
 }
 
 void TFrmSelic::importa(const QList<LinhaSelic> &linhas, const QString &origem)
@@ -286,7 +211,7 @@ void TFrmSelic::btnBaixarClick()
     } catch (const Erro &e) {
         m_status->setText(QStringLiteral("Nada foi alterado na tabela SELIC."));
         caixaMensagem(selic::MSG_DOWNLOAD_FALHOU + u'\n' + e.texto(),
-                      selic::CAPTION, Estilo::Erro);
+                      textosTabelas::CAPTION, Estilo::Erro);
         return;
     }
     importa(linhas, QStringLiteral("Banco Central"));
@@ -303,7 +228,7 @@ void TFrmSelic::btnImportarArquivoClick()
         linhas = leArquivoSelic(caminho);
     } catch (const Erro &e) {
         m_status->setText(QStringLiteral("Nada foi alterado na tabela SELIC."));
-        caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), selic::CAPTION,
+        caixaMensagem(selic::MSG_ARQUIVO_RECUSADO + u'\n' + e.texto(), textosTabelas::CAPTION,
                       Estilo::Erro);
         return;
     }

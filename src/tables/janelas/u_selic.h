@@ -1,12 +1,16 @@
 #pragma once
 #include "janelas/janelas_ui.h"
+#include "janelas/janela_tabela_ui.h"
 #include "tables/csv_selic.h"
+#include "tables/selic.h"
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTableView;
-class ModeloSelic;
+class QVBoxLayout;
+
+using ModeloSelic = janelaTabela::ModeloRegistros<selic::Registro>;
 
 // Table SELIC: the monthly rates that update the consolidated claim, loaded
 // from the Banco Central's series or a file, with typed corrections.
@@ -27,6 +31,7 @@ public:
     qint64 idSelecionado() const { return m_id; }
 
 private:
+    void montaEdits(QVBoxLayout *corpo);
     // Imports checked rows and reloads; the status says what came in.
     void importa(const QList<LinhaSelic> &linhas, const QString &origem);
 
