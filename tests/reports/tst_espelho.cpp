@@ -267,6 +267,76 @@ private Q_SLOTS:
         QVERIFY(!p.notasAcima);
     }
 
+    // Items whose document names no establishment: the company's only one, or
+    // a row of their own (notes above any declaration) when it has several.
+    void semEstabelecimento_data()
+    {
+        QTest::addColumn<bool>("doisNoExtrato");
+        QTest::newRow("um estabelecimento") << false;
+        QTest::newRow("dois estabelecimentos") << true;
+    }
+    void semEstabelecimento()
+    {
+        QFETCH(bool, doisNoExtrato);
+        extrato("202608");
+        declaradoReferencia("202608", EST1);
+        if (doisNoExtrato) atividade("202608", EST2, 2, ATIVIDADE_SEM, "100", {"0", "0", "0", "0", "0", "0"});
+        item("202608", EST1, "N", "S", "1126");
+        item("202608", EST1, "S", "S", "40000");
+        item("202608", QStringLiteral(""), "S", "S", "2988");
+        if (doisNoExtrato) item("202608", EST2, "N", "N", "100");
+
+        const Espelho e = apura(proj, mes("202608"), mes("202608"));
+        const Periodo &p = e.periodos.value(0);
+        QCOMPARE(p.situacao, Situacao::Apurado);
+        if (!doisNoExtrato) {
+            QCOMPARE(p.estabelecimentos.size(), 1);
+            QCOMPARE(v(p.estabelecimentos[0].notasDe(Grupo::D)), QStringLiteral("42.988,00"));
+            QCOMPARE(tributos(p.recalculado), lista(REFERENCIA));
+            QCOMPARE(p.itensSemEstabelecimento, 0);
+            return;
+        }
+        QCOMPARE(p.estabelecimentos.size(), 3);
+        const Estabelecimento &x = p.estabelecimentos[2];
+        QVERIFY(x.cnpj.isEmpty());
+        QVERIFY(!x.noExtrato);
+        QCOMPARE(v(x.notasDe(Grupo::D)), QStringLiteral("2.988,00"));
+        QVERIFY(x.notasAcima());
+        QCOMPARE(p.itensSemEstabelecimento, 1);
+        // nothing lost: the three rows hold every note
+        Decimal notas;
+        for (const Estabelecimento &est : p.estabelecimentos) notas += est.receitaNotas();
+        QCOMPARE(v(notas), QStringLiteral("44.214,00"));
+        QVERIFY(linhasTsv(e).contains(QStringLiteral("EST\t08/2026\t") + SEM_ESTABELECIMENTO
+                                      + QStringLiteral("\t0,00\t0,00\t0,00\t2.988,00\t2.988,00\t0,00")));
+    }
+
+    // An activity other than the resale of goods in the country is keyed again
+    // as declared: its revenue stays out of the notes' comparison, its taxes
+    // are the declared ones.
+    void atividadeMantida()
+    {
+        extrato("202608");
+        declaradoReferencia("202608", EST1);
+        const QString servico = QStringLiteral("Prestação de Serviços, exceto para o exterior - Não sujeitos ao fator r");
+        atividade("202608", EST1, 2, servico, "5000", {"10", "20", "30", "40", "50", "60"});
+        itensReferencia("202608", EST1);
+
+        const Espelho e = apura(proj, mes("202608"), mes("202608"));
+        const Periodo &p = e.periodos.value(0);
+        const Estabelecimento &est = p.estabelecimentos.value(0);
+        QCOMPARE(v(est.receitaDeclarada), QStringLiteral("44.114,00"));
+        QCOMPARE(v(est.receitaOutras), QStringLiteral("5.000,00"));
+        QVERIFY(!est.faltamNotas() && !est.notasAcima());
+        QCOMPARE(est.telas.size(), 2);
+        QVERIFY(est.telas[1].mantida);
+        QCOMPARE(est.telas[1].atividade, servico);
+        QCOMPARE(v(est.telas[1].receita), QStringLiteral("5.000,00"));
+        for (const Decimal &d : p.diferenca().valor) QVERIFY(d.ehZero());
+        QCOMPARE(v(p.declarado.de(anexoI::Tributo::Icms)), QStringLiteral("60,00"));
+        QVERIFY(avisos(e).value(0).contains(QStringLiteral("mantidas como declaradas")));
+    }
+
     // Notes short of the declaration (missing XML files) and notes above it.
     void lacuna_data()
     {
