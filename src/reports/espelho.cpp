@@ -284,7 +284,8 @@ Espelho apura(int projeto, Competencia de, Competencia ate, std::optional<Compet
         p.pago = reg->pago;
         p.dataPagamento = reg->dataPagamento;
         p.enquadramento = anexoI::enquadra(c, p.rbt12);
-        if (reg->estabelecimentos.isEmpty()) p.situacao = Situacao::ExtratoSemAtividades;
+        // a month of no revenue declares no activity; one with revenue and none was read before they were kept
+        if (reg->estabelecimentos.isEmpty() && reg->rpa > Decimal()) p.situacao = Situacao::ExtratoSemAtividades;
         else if (p.itensSemFatos > 0) p.situacao = Situacao::Reimportar;
         else if (!p.enquadramento) p.situacao = Situacao::ForaDasFaixas;
         else p.situacao = Situacao::Apurado;

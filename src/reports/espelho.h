@@ -134,7 +134,7 @@ struct Estabelecimento {
 enum class Situacao {
     Apurado,                // computed
     SemExtrato,             // no PGDAS-D extract imported for the period (a typed RBT12 list is not one)
-    ExtratoSemAtividades,   // the extract was imported before its activities were kept: import it again
+    ExtratoSemAtividades,   // the extract declares revenue but no activity: imported before they were kept, import it again
     ForaDasFaixas,          // the extract's RBT12 is in no bracket of the period's Annex I
     Reimportar,             // items saved before their establishment and ICMS-ST were kept: import the month again
 };

@@ -427,6 +427,29 @@ private Q_SLOTS:
         QVERIFY(avisos(e).value(0).startsWith(QStringLiteral("08/2026: período não apurado. ") + explicacao(p.situacao)));
     }
 
+    // An extract of a month without revenue declares no activity: computed,
+    // the notes (if any) above a declaration of nothing.
+    void mesSemReceita_data()
+    {
+        QTest::addColumn<bool>("comNotas");
+        QTest::newRow("sem notas") << false;
+        QTest::newRow("com notas") << true;
+    }
+    void mesSemReceita()
+    {
+        QFETCH(bool, comNotas);
+        extrato("202608");
+        banco->executa(QStringLiteral("update PGDAS set RPA = 0"));
+        if (comNotas) item("202608", EST1, "N", "N", "100");
+        const Espelho e = apura(proj, mes("202608"), mes("202608"));
+        const Periodo &p = e.periodos.value(0);
+        QCOMPARE(p.situacao, Situacao::Apurado);
+        QCOMPARE(p.estabelecimentos.size(), comNotas ? 1 : 0);
+        QCOMPARE(p.notasAcima, comNotas);
+        QVERIFY(p.declarado.total().ehZero());
+        QCOMPARE(p.recalculado.total().ehZero(), !comNotas);
+    }
+
     // Returns enter their bucket negative; beyond the bucket's sales they
     // leave it at zero and are deducted from the same bucket next month.
     void devolucoes_data()
