@@ -6,6 +6,7 @@
 #include "fixtures_cfe.h"
 #include "fixtures_nfe.h"
 #include "base/cnpj.h"
+#include "import/documentos_lista.h"
 #include "import/importacao_nfe.h"
 #include "import/itens_salvos.h"
 
@@ -168,6 +169,69 @@ private Q_SLOTS:
         QCOMPARE(volta, itens);
         QCOMPARE(mesesParaReimportar(p, *Competencia::doAnoMes(u"201901"), *Competencia::doAnoMes(u"201912")),
                  QStringList());
+    }
+
+    // A document read again for its facts is in the list once: the same items
+    // give their facts to the rows already there (their place and marks kept),
+    // changed items replace them; other documents are untouched.
+    void completaFatos_data()
+    {
+        QTest::addColumn<QStringList>("antes");      // "key|file|code|value|ST" (ST "?": unknown), then a mark
+        QTest::addColumn<QStringList>("lidas");      // rows just read: "key|file|code|value|ST"
+        QTest::addColumn<QStringList>("depois");     // "key|code|value|ST|mark"
+        QTest::addColumn<QList<int>>("contagem");    // completed, replaced, rows gone
+        QTest::newRow("os mesmos itens") << QStringList{"K1|a|P1|1.00|?|S", "K1|a|P2|2.00|?|N", "K2|b|Q|3.00|N|N"}
+                                         << QStringList{"K1|a|P1|1.00|S", "K1|a|P2|2.00|N"}
+                                         << QStringList{"K1|P1|1,00|S|S", "K1|P2|2,00|N|N", "K2|Q|3,00|N|N"}
+                                         << QList<int>{1, 0, 2};
+        QTest::newRow("itens mudaram") << QStringList{"K1|a|P1|1.00|?|S", "K2|b|Q|3.00|N|N"}
+                                       << QStringList{"K1|a|P1|1.50|S", "K1|a|P3|2.00|N"}
+                                       << QStringList{"K2|Q|3,00|N|N", "K1|P1|1,50|S|0", "K1|P3|2,00|N|0"}
+                                       << QList<int>{0, 1, 0};
+        QTest::newRow("salvo sem chave, pelo arquivo") << QStringList{"|a|P1|1.00|?|S"} << QStringList{"K1|a|P1|1.00|S"}
+                                                       << QStringList{"K1|P1|1,00|S|S"} << QList<int>{1, 0, 1};
+        QTest::newRow("mesma chave, outro arquivo") << QStringList{"K1|velho/a|P1|1.00|?|N"}
+                                                    << QStringList{"K1|novo/a|P1|1.00|N"}
+                                                    << QStringList{"K1|P1|1,00|N|N"} << QList<int>{1, 0, 1};
+        QTest::newRow("documento novo ao lado") << QStringList{"K1|a|P1|1.00|?|S"}
+                                                << QStringList{"K1|a|P1|1.00|S", "K3|c|R|4.00|N"}
+                                                << QStringList{"K1|P1|1,00|S|S", "K3|R|4,00|N|0"} << QList<int>{1, 0, 1};
+        // a row with the facts is never taken for one without
+        QTest::newRow("com os fatos fica") << QStringList{"K1|a|P1|1.00|N|S"} << QStringList{"K9|z|Z|9.00|S"}
+                                           << QStringList{"K1|P1|1,00|N|S", "K9|Z|9,00|S|0"} << QList<int>{0, 0, 0};
+        QTest::newRow("devolução negativa") << QStringList{"K1|a|P1|-1.00|?|S"} << QStringList{"K1|a|P1|-1.00|S"}
+                                            << QStringList{"K1|P1|-1,00|S|S"} << QList<int>{1, 0, 1};
+    }
+    void completaFatos()
+    {
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, lidas);
+        QFETCH(QStringList, depois);
+        QFETCH(QList<int>, contagem);
+        std::vector<LinhaItem> v;
+        auto linha = [](const QString &t) {
+            const QStringList c = t.split(u'|');
+            LinhaItem l;
+            l.documento = c[0];
+            l.chave = c[1];
+            l.codigo = c[2];
+            l.valor = *Decimal::le(QStringView(c[3]), u'.');
+            l.icmsSt = icmsStDoTexto(c[4]);
+            if (l.icmsSt != IcmsSt::Desconhecido) l.estabelecimento = MATRIZ;
+            l.marca = c.size() > 5 ? marcaDoTexto(c[5]) : Marca::NaoClassificado;
+            return l;
+        };
+        for (const QString &a : antes) v.push_back(linha(a));
+        const size_t inicio = v.size();
+        for (const QString &a : lidas) v.push_back(linha(a));
+        const FatosCompletados c = ::completaFatos(v, inicio);
+        QStringList r;
+        for (const LinhaItem &l : v) {
+            r << QStringList{l.documento, l.codigo, l.texto(VALOR), l.texto(ICMSST), l.texto(MONO)}.join(u'|');
+            QCOMPARE(l.estabelecimento, MATRIZ);
+        }
+        QCOMPARE(r, depois);
+        QCOMPARE((QList<int>{c.completados, c.substituidos, c.linhas}), contagem);
     }
 
     // A CF-e SAT coupon: the issuer under emit, not the software house's CNPJ

@@ -5,6 +5,7 @@
 #include "fixtures_situacao.h"
 
 #include "import/documentos_lista.h"
+#include "import/itens_salvos.h"
 #include "import/janelas/u_nfe.h"
 #include "principal/u_pai.h"
 #include "tools/backup.h"
@@ -130,7 +131,9 @@ private Q_SLOTS:
         QCOMPARE(codigos(*j), esperados);
     }
 
-    // Items saved before the access key was kept are known by their file.
+    // Items saved before the access key was kept are known by their file; like
+    // every item saved before the establishment and ICMS-ST were kept, the
+    // import gives them those facts, and the key, in their place.
     void salvosSemChave()
     {
         BancoTeste b;
@@ -143,44 +146,103 @@ private Q_SLOTS:
         j.aoMostrar();
         carregaEImporta(j, d.path());
         QCOMPARE(codigos(j), (QStringList{"a.xml", "b.xml"}));
-        QCOMPARE(b.gravador.textos(), QStringList{"1" + REPETIDOS});
+        QCOMPARE(b.gravador.textos(), QStringList{mensagemCompletados({1, 0, 1})});
+        QCOMPARE(j.itens().linha(0).documento, K1);
+        QCOMPARE(j.itens().linha(0).icmsSt, IcmsSt::Nao);
+        QCOMPARE(j.itens().linha(0).marca, Marca::SalvaSim);
         QCOMPARE(j.itens().linha(1).documento, K2);
+    }
+
+    // The months the retification mirror asks to import again: the saved items
+    // lacking the establishment and ICMS-ST get them from IMPORTAR, once each,
+    // with the marks decided by hand; SALVAR keeps them and no month is left to
+    // import again. A document whose items changed since is taken as read now.
+    void salvosSemEstabelecimentoEIcmsSt()
+    {
+        BancoTeste b;
+        const int p = projetoCorrente(b);
+        QTemporaryDir d;
+        gravaDocumentos(d.path(), {"a.xml=" + K1, "b.xml=" + K2, "c.xml=" + K9});
+        {
+            TFrmNFE j(b.projeto);
+            j.aoMostrar();
+            carregaEImporta(j, d.path());
+            clica(&j, "SpeedButton6");
+        }
+        // As an earlier release saved them: without the two facts; the first
+        // one's mark decided by hand; the second's value since changed.
+        b.executa("update QUIRANTO set ESTABELECIMENTO = null, ICMSST = null");
+        b.executa("update QUIRANTO set MONO = 'S', MANUAL = 'S' where CHAVE = 'a.xml'");
+        b.executa("update QUIRANTO set VALOR = 7 where CHAVE = 'b.xml'");
+        const Competencia m = *Competencia::doAnoMes(u"201903");
+        QCOMPARE(mesesParaReimportar(p, m, m), QStringList{"201903"});
+
+        TFrmNFE j(b.projeto);
+        j.aoMostrar();
+        b.gravador.limpa();
+        carregaEImporta(j, d.path());
+        QCOMPARE(codigos(j), (QStringList{"a.xml", "c.xml", "b.xml"}));
+        QCOMPARE(b.gravador.textos(), QStringList{mensagemCompletados({2, 1, 2})});
+        for (const LinhaItem &l : j.itens().linhas()) QVERIFY(l.icmsSt != IcmsSt::Desconhecido);
+        QCOMPARE(j.itens().linha(0).marca, Marca::SalvaSim);
+        QVERIFY(j.itens().linha(0).manual);
+        QCOMPARE(j.itens().linha(2).texto(VALOR), QStringLiteral("1,00"));
+        // The list changed: closing would ask; SALVAR keeps the facts.
+        clica(&j, "SpeedButton6");
+        QCOMPARE(mesesParaReimportar(p, m, m), QStringList());
+        QCOMPARE(b.escalar("select count(*) from QUIRANTO where ICMSST is not null and MANUAL = 'S'").toInt(), 1);
+        QCOMPARE(b.conta("QUIRANTO"), 3);
     }
 
     // What a load holds against what a list holds: which files are imported,
     // how many are told as already there.
     void documentosNovos_data()
     {
-        QTest::addColumn<QStringList>("lista");      // "file=key" ("file=" without a key)
+        QTest::addColumn<QStringList>("lista");      // "file=key" ("file=" without a key; "=?" after it: without the facts)
         QTest::addColumn<QStringList>("carga");      // "file=key=situação"
         QTest::addColumn<QStringList>("importados");
         QTest::addColumn<int>("repetidos");
-        QTest::newRow("lista vazia") << QStringList() << QStringList{"a=K1=ok", "b==ok"} << QStringList{"a", "b"} << 0;
+        QTest::addColumn<int>("semFatos");
+        QTest::newRow("lista vazia") << QStringList() << QStringList{"a=K1=ok", "b==ok"} << QStringList{"a", "b"} << 0 << 0;
         QTest::newRow("mesma chave, outro arquivo") << QStringList{"a=K1"} << QStringList{"sub/a=K1=ok", "c=K3=ok"}
-                                                    << QStringList{"c"} << 1;
+                                                    << QStringList{"c"} << 1 << 0;
         QTest::newRow("mesmo arquivo, outra chave") << QStringList{"a=K1"} << QStringList{"a=K2=ok"}
-                                                    << QStringList{"a"} << 0;
+                                                    << QStringList{"a"} << 0 << 0;
         QTest::newRow("salvo sem chave, mesmo arquivo") << QStringList{"a="} << QStringList{"a=K1=ok", "b=K2=ok"}
-                                                        << QStringList{"b"} << 1;
+                                                        << QStringList{"b"} << 1 << 0;
         QTest::newRow("documento sem chave, mesmo arquivo") << QStringList{"a=K1"} << QStringList{"a==ok"}
-                                                            << QStringList() << 1;
+                                                            << QStringList() << 1 << 0;
         // the import leaves a cancelled document out anyway: not told as repeated
         QTest::newRow("cancelada já na lista") << QStringList{"a=K1"} << QStringList{"a=K1=cancelada", "b=K2=cancelada"}
-                                               << QStringList{"b"} << 0;
+                                               << QStringList{"b"} << 0 << 0;
         QTest::newRow("várias linhas do mesmo documento") << QStringList{"a=K1", "a=K1", "a=K1"}
-                                                          << QStringList{"a=K1=ok"} << QStringList() << 1;
+                                                          << QStringList{"a=K1=ok"} << QStringList() << 1 << 0;
+        // saved before the establishment and ICMS-ST were kept: read again to get them
+        QTest::newRow("sem os fatos, lido de novo") << QStringList{"a=K1=?"} << QStringList{"a=K1=ok", "b=K2=ok"}
+                                                  << QStringList{"a", "b"} << 0 << 1;
+        QTest::newRow("sem os fatos e sem chave") << QStringList{"a==?"} << QStringList{"a=K1=ok"}
+                                                << QStringList{"a"} << 0 << 1;
+        QTest::newRow("sem os fatos, outro arquivo") << QStringList{"a=K1=?"} << QStringList{"sub/a=K1=ok"}
+                                                   << QStringList{"sub/a"} << 0 << 1;
+        QTest::newRow("com e sem os fatos") << QStringList{"a=K1", "b=K2=?"} << QStringList{"a=K1=ok", "b=K2=ok"}
+                                          << QStringList{"b"} << 1 << 1;
+        QTest::newRow("sem os fatos, cancelada") << QStringList{"a=K1=?"} << QStringList{"a=K1=cancelada"}
+                                               << QStringList() << 0 << 0;
     }
+
     void documentosNovos()
     {
         QFETCH(QStringList, lista);
         QFETCH(QStringList, carga);
         QFETCH(QStringList, importados);
         QFETCH(int, repetidos);
+        QFETCH(int, semFatos);
         std::vector<LinhaItem> linhas;
         for (const QString &l : lista) {
             LinhaItem i;
             i.chave = l.section(u'=', 0, 0);
-            i.documento = l.section(u'=', 1);
+            i.documento = l.section(u'=', 1, 1);
+            i.icmsSt = l.section(u'=', 2) == u"?" ? IcmsSt::Desconhecido : IcmsSt::Nao;
             linhas.push_back(i);
         }
         CargaPasta c;
@@ -193,6 +255,7 @@ private Q_SLOTS:
         for (const ArquivoAceito &a : r.carga.aceitos) nomes << a.arquivo;
         QCOMPARE(nomes, importados);
         QCOMPARE(r.repetidos, repetidos);
+        QCOMPARE(r.semFatos, semFatos);
         QCOMPARE(r.carga.pasta, c.pasta);
         QCOMPARE(r.carga.listados, 9);
     }

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 QString textosJanelaItens::perdeSalvos(int naLista, int salvos)
 {
@@ -310,18 +311,33 @@ void TFrmNFE::SpeedButton3Click()
             TFrmNFE &j;
             const DocumentosNovos &novos;
             int antes;
-            ~Depois()
+            bool feito = false;
+            int importados = 0;
+            FatosCompletados completados;
+            void conclui()
             {
+                if (std::exchange(feito, true)) return;
                 atribuiChaves(j.m_itens->linhasParaAlterar(), size_t(antes), novos.carga);
                 if (j.m_itens->quantidade() > antes) j.m_naoSalvos = true;
+                importados = j.m_itens->quantidade() - antes;
+                // A document saved without its establishment and ICMS-ST stays in the list once, now with them.
+                if (novos.semFatos == 0) return;
+                std::vector<LinhaItem> linhas = j.m_itens->linhas();
+                completados = completaFatos(linhas, size_t(antes));
+                importados -= completados.linhas;
+                j.m_itens->substitui(linhas);
+                if (completados.completados || completados.substituidos) j.m_naoSalvos = true;
             }
+            ~Depois() { conclui(); }
         } depois{*this, novos, antes};
         // The folder and files of the last load, whatever the folder box says now.
         const bool completa = importaItens(novos.carga, m_descricao.regra, *m_itens, daImportacao);
+        depois.conclui();
         if (completa && comProgresso)
             mensagemSimples(m_descricao.importacaoConcluida + QStringLiteral(": ") +
-                            texto::contagem(m_itens->quantidade() - antes, QStringLiteral("item importado"),
+                            texto::contagem(depois.importados, QStringLiteral("item importado"),
                                             QStringLiteral("itens importados")) + u'.');
         if (novos.repetidos > 0) mensagemSimples(mensagemRepetidos(novos.repetidos));
+        if (const QString m = mensagemCompletados(depois.completados); !m.isEmpty()) mensagemSimples(m);
     });
 }
