@@ -53,6 +53,11 @@ const ComandoPai COMANDOS[] = {
     {.menu = MenuPai::Tabela, .entrada = "Tabela SELIC", .nomeAcao = "actTabelaSelic", .separadorAntes = true,
      .pagina = PaginaFaixa::Tabela, .botao = "SELIC", .janela = TipoJanela::TabelaSelic},
 
+    {.menu = MenuPai::Relatorio, .entrada = "Resultado Final", .nomeAcao = "actResultadoFinal",
+     .janela = TipoJanela::ResultadoPeriodo, .semProjeto = "Não existe PROJETO selecionado."},
+    {.menu = MenuPai::Relatorio, .entrada = "Espelho da Retificação", .nomeAcao = "actEspelhoRetificacao",
+     .janela = TipoJanela::EspelhoRetificacao, .semProjeto = "Não existe PROJETO selecionado."},
+
     {.menu = MenuPai::Ferramenta, .entrada = "Backup", .nomeAcao = "actBackup", .modal = TipoModal::Backup},
     {.menu = MenuPai::Ferramenta, .entrada = "Restaurar backup", .nomeAcao = "actRestaurarBackup",
      .executa = [](TFPai &p) {
@@ -76,6 +81,7 @@ const QList<NoPainel> NOS = {
     {"Ferramenta", "Correção XML", TipoJanela::CorrecaoXml},
     {"Resultado", "Produtos Importados", TipoJanela::ProdutosImportados},
     {"Resultado", "Resultado por Período", TipoJanela::ResultadoPeriodo},
+    {"Resultado", "Espelho da Retificação", TipoJanela::EspelhoRetificacao},
 };
 // clang-format on
 
@@ -106,6 +112,7 @@ void montaComandos(TFPai &pai, QMenuBar *barra, QTabWidget *faixa)
     const std::pair<MenuPai, QString> titulosMenu[] = {
         {MenuPai::Projeto, QStringLiteral("&Projeto")},
         {MenuPai::Tabela, QStringLiteral("&Tabela")},
+        {MenuPai::Relatorio, QStringLiteral("&Relatórios")},
         {MenuPai::Ferramenta, QStringLiteral("&Ferramenta")},
         {MenuPai::Sobre, QStringLiteral("&Sobre")},
     };

@@ -13,7 +13,7 @@ class QTabWidget;
 // window or a dialog is enabled only while that kind is registered; a row with
 // a semProjeto text needs a current project and shows that warning without one.
 // A new command is one more row of COMANDOS in comandos_pai_ui.cpp.
-enum class MenuPai { Nenhum, Projeto, Tabela, Ferramenta, Sobre };
+enum class MenuPai { Nenhum, Projeto, Tabela, Relatorio, Ferramenta, Sobre };
 enum class PaginaFaixa { Nenhuma, Projeto, Tabela };
 
 struct ComandoPai {

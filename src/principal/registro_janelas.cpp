@@ -11,6 +11,7 @@
 #include "projects/janelas/u_nova.h"
 #include "projects/janelas/u_perito.h"
 #include "tables/janelas/u_calculadora.h"
+#include "reports/janelas/u_espelho.h"
 #include "reports/janelas/u_rptProdutos.h"
 #include "reports/janelas/u_rptresultado.h"
 #include "tables/janelas/u_cfop.h"
@@ -80,6 +81,8 @@ FabricaJanela fabricaJanelaRegistrada(TipoJanela tipo)
         return janelaDoProjeto<TFrmCorrecaoXml>();
     case TipoJanela::TabelaSelic:
         return janela<TFrmSelic>();
+    case TipoJanela::EspelhoRetificacao:
+        return janelaDoProjeto<TFrmEspelho>();
     }
     return {};
 }

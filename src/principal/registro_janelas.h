@@ -23,6 +23,7 @@ enum class TipoJanela {
     BaseLegal,
     CorrecaoXml,
     TabelaSelic,
+    EspelhoRetificacao,
 };
 
 // Kinds of modal dialogs the main window shows.

@@ -138,7 +138,7 @@ private Q_SLOTS:
         for (int i = 1; i < t->topLevelItemCount(); ++i)
             for (int k = 0; k < t->topLevelItem(i)->childCount(); ++k) filhos << t->topLevelItem(i)->child(k)->text(0);
         QCOMPARE(filhos, QStringList({"Alíquotas PIS/COFINS", "XML (NFE)", "XML (NFCE)", "XML (CF-e SAT)", "Correção XML",
-                                      "Produtos Importados", "Resultado por Período"}));
+                                      "Produtos Importados", "Resultado por Período", "Espelho da Retificação"}));
         QVERIFY(pai->findChild<QWidget *>(QStringLiteral("Panel2"))->isVisibleTo(pai));
     }
 
@@ -420,6 +420,7 @@ private Q_SLOTS:
         QCOMPARE(menus, (QStringList{
                             "&Projeto:Novo|Buscar|Verificar|-|Imprimir|Excluir|-|Fechar",
                             "&Tabela:Profissional|-|Calculadora Simples|-|NCM Monofásicos|-|CFOP|-|Tabela SELIC",
+                            "&Relatórios:Resultado Final|Espelho da Retificação",
                             "&Ferramenta:Backup|Restaurar backup",
                             "&Sobre:Base Legal|-|Sobre|Site Oficial|-|Limpar base de dados",
                         }));
@@ -449,6 +450,8 @@ private Q_SLOTS:
         QTest::newRow("IMPRIMIR") << "btnIMPRIMIR" << "Não existe PROJETO selecionado.";
         QTest::newRow("Excluir") << "actExcluir" << "Não existe PROJETO selecionado.";
         QTest::newRow("EXCLUIR") << "btnEXCLUIR" << "Não existe PROJETO selecionado.";
+        QTest::newRow("Resultado Final") << "actResultadoFinal" << "Não existe PROJETO selecionado.";
+        QTest::newRow("Espelho da Retificação") << "actEspelhoRetificacao" << "Não existe PROJETO selecionado.";
     }
     void comandoSemProjeto()
     {

@@ -1,0 +1,208 @@
+// The window of the retification mirror: its fields and what assistive
+// technology reads of them, the messages of a range it cannot take, the
+// preview it opens and the files saved from there; and the main window's
+// menu entry and tree node that open it.
+#include "apoio_relatorios.h"
+
+#include "janelas/seletor_salvar_ui.h"
+#include "principal/u_pai.h"
+#include "reports/consolidado.h"
+#include "reports/espelho_relatorio.h"
+#include "reports/janelas/u_espelho.h"
+#include "reports/janelas/u_visualizacao.h"
+#include "reports/resultado.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+class TstJanelaEspelho : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BancoTeste> banco;
+    int proj = 0;
+    QTemporaryDir dir;
+    QStringList previas;
+    std::function<void(TFrmVisualizacao &)> naPrevia;
+
+    static void campos(TFrmEspelho &w, const QString &mesDe, const QString &anoDe, const QString &mesAte,
+                       const QString &anoAte, const QString &mesSelic = {}, const QString &anoSelic = {})
+    {
+        filho<QComboBox>(&w, "cmbMesDe")->setEditText(mesDe);
+        filho<QComboBox>(&w, "cmbAnoDe")->setEditText(anoDe);
+        filho<QComboBox>(&w, "cmbMesAte")->setEditText(mesAte);
+        filho<QComboBox>(&w, "cmbAnoAte")->setEditText(anoAte);
+        filho<QComboBox>(&w, "cmbMesSelic")->setEditText(mesSelic);
+        filho<QComboBox>(&w, "cmbAnoSelic")->setEditText(anoSelic);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        banco = std::make_unique<BancoTeste>();
+        proj = apoio::projeto(*banco);
+        banco->projeto.tornaCorrente(proj);
+        previas.clear();
+        naPrevia = nullptr;
+        defineExibidorModal([this](QDialog *d) {
+            if (auto *v = qobject_cast<TFrmVisualizacao *>(d)) {
+                previas << v->windowTitle() + u'|' + filho<QLabel>(v, "lblPaginas")->text();
+                if (naPrevia) naPrevia(*v);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+    void cleanup()
+    {
+        defineExibidorModal(nullptr);
+        defineSeletorArquivoSalvar(nullptr);
+        limpaSubstituicoes();
+        banco.reset();
+    }
+
+    // Every box has a name a screen reader says, the labels point at their
+    // boxes, the button shows its caption, and the focus follows the layout.
+    void camposEAcessibilidade()
+    {
+        TFrmEspelho w(banco->projeto);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Espelho da Retificação"));
+        const char *nomes[] = {"cmbMesDe", "cmbAnoDe", "cmbMesAte", "cmbAnoAte", "cmbMesSelic", "cmbAnoSelic"};
+        const char *falados[] = {"Mês inicial", "Ano inicial", "Mês final", "Ano final", "Mês da atualização pela SELIC",
+                                 "Ano da atualização pela SELIC"};
+        for (int i = 0; i < 6; ++i) {
+            auto *c = filho<QComboBox>(&w, nomes[i]);
+            QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(c);
+            QVERIFY(ai);
+            QCOMPARE(ai->text(QAccessible::Name), QString::fromUtf8(falados[i]));
+            QVERIFY(c->currentText().isEmpty());
+        }
+        QStringList rotulos;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->buddy()) rotulos << l->text() + u'>' + l->buddy()->objectName();
+        rotulos.sort();
+        QCOMPARE(rotulos, (QStringList{QStringLiteral("&DE>cmbMesDe"), QStringLiteral("A&TÉ>cmbMesAte"),
+                                      QStringLiteral("ATUALIZAR PELA &SELIC ATÉ>cmbMesSelic")}));
+        auto *imprimir = filho<QPushButton>(&w, "SpeedButton1");
+        QCOMPARE(imprimir->text(), QStringLiteral("IMPRIMIR"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(imprimir)->text(QAccessible::Name), QStringLiteral("IMPRIMIR"));
+        QVERIFY(QAccessible::queryAccessibleInterface(imprimir)->text(QAccessible::Description).contains(QStringLiteral("PDF ou Excel")));
+        QVERIFY(imprimir->isEnabled());
+        QVERIFY(!filho<QLabel>(&w, "lblNota")->text().isEmpty());
+        QWidget *foco = filho<QComboBox>(&w, "cmbMesDe");
+        QStringList ordem;
+        for (int i = 0; i < 6; ++i) {
+            foco = foco->nextInFocusChain();
+            while (foco->focusPolicy() == Qt::NoFocus || qobject_cast<QLineEdit *>(foco)) foco = foco->nextInFocusChain();
+            ordem << foco->objectName();
+        }
+        QCOMPARE(ordem, (QStringList{"cmbAnoDe", "cmbMesAte", "cmbAnoAte", "cmbMesSelic", "cmbAnoSelic", "SpeedButton1"}));
+    }
+
+    // A range or a SELIC month it cannot take: the message that says what to
+    // type, caption and style of the report windows, and no preview.
+    void mensagens_data()
+    {
+        QTest::addColumn<QStringList>("valores");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("vazio") << QStringList{"", "", "", ""} << espelhoRelatorio::MSG_PERIODO;
+        QTest::newRow("sem ATÉ") << QStringList{"01", "2021", "", ""} << espelhoRelatorio::MSG_PERIODO;
+        QTest::newRow("mês 13") << QStringList{"13", "2021", "12", "2021"} << espelhoRelatorio::MSG_PERIODO;
+        QTest::newRow("ano de dois dígitos") << QStringList{"01", "21", "12", "2021"} << espelhoRelatorio::MSG_PERIODO;
+        QTest::newRow("DE depois de ATÉ") << QStringList{"02", "2022", "12", "2021"} << consolidado::MSG_ORDEM;
+        QTest::newRow("SELIC só o mês") << QStringList{"01", "2021", "12", "2021", "03", ""} << consolidado::MSG_SELIC_MES;
+        QTest::newRow("SELIC mês inválido") << QStringList{"01", "2021", "12", "2021", "0", "2026"} << consolidado::MSG_SELIC_MES;
+    }
+    void mensagens()
+    {
+        QFETCH(QStringList, valores);
+        QFETCH(QString, mensagem);
+        while (valores.size() < 6) valores << QString();
+        TFrmEspelho w(banco->projeto);
+        campos(w, valores[0], valores[1], valores[2], valores[3], valores[4], valores[5]);
+        filho<QPushButton>(&w, "SpeedButton1")->click();
+        QCOMPARE(banco->gravador.textos(), QStringList{mensagem});
+        QCOMPARE(banco->gravador.registros[0].titulo, resultado::CAPTION);
+        QCOMPARE(banco->gravador.registros[0].estilo, 16);
+        QVERIFY(previas.isEmpty());
+    }
+
+    // A good range opens the preview (months typed with one digit too); PDF
+    // and Excel are saved from it under the range's name, the PDF opening with
+    // the summary and the workbook with its summary sheet.
+    void previaESalvar()
+    {
+        apoio::perito(*banco);
+        QStringList sugestoes;
+        QStringList salvos;
+        defineSeletorArquivoSalvar([&](QWidget *, const QString &, const QString &sugestao, const QString &) {
+            sugestoes << QFileInfo(sugestao).fileName();
+            salvos << dir.filePath(QFileInfo(sugestao).fileName());
+            return salvos.last();
+        });
+        naPrevia = [&](TFrmVisualizacao &v) {
+            filho<QPushButton>(&v, "btnSalvarPdf")->click();
+            filho<QPushButton>(&v, "btnSalvarExcel")->click();
+        };
+        TFrmEspelho w(banco->projeto);
+        campos(w, QStringLiteral("1"), QStringLiteral("2021"), QStringLiteral("3"), QStringLiteral("2021"));
+        filho<QPushButton>(&w, "SpeedButton1")->click();
+        QVERIFY2(banco->gravador.registros.isEmpty(), qPrintable(banco->gravador.textos().join(u'/')));
+        QCOMPARE(previas.size(), 1);
+        QVERIFY(previas[0].startsWith(QStringLiteral("Visualização - ESPELHO DA RETIFICAÇÃO DO PGDAS-D|de ")));
+        QCOMPARE(sugestoes, (QStringList{"espelho_01_2021_a_03_2021.pdf", "espelho_01_2021_a_03_2021.xlsx"}));
+        const QStringList pgs = apoio::paginasPdf(salvos[0]);
+        QVERIFY(!pgs.isEmpty());
+        QVERIFY(apoio::simples(pgs[0]).contains(QStringLiteral("RESUMO DO ESPELHO - 01/2021 A 03/2021")));
+        QVERIFY(apoio::simples(pgs.join(u' ')).contains(QStringLiteral("PERÍODO DE APURAÇÃO (PA) 02/2021")));
+        QCOMPARE(w.textosPerito().nome, QStringLiteral("MARIA DA SILVA"));
+        const auto resumo = apoio::celulas(salvos[1], 1);
+        QVERIFY(!apoio::onde(resumo, QStringLiteral("CRÉDITO FEDERAL (COFINS + PIS)")).isEmpty());
+        QVERIFY(!apoio::onde(resumo, QStringLiteral("03/2021")).isEmpty());
+    }
+
+    // The main window opens it from the menu Relatórios and the tree, beside
+    // the result by period.
+    void abertaPeloMenuEPelaArvore()
+    {
+        QTemporaryDir pasta;
+        TFPai pai(pasta.path());
+        pai.projetoAtual().tornaCorrente(proj);
+        QMenu *relatorios = nullptr;
+        for (QAction *a : filho<QMenuBar>(&pai, "MainMenu1")->actions())
+            if (a->text() == QStringLiteral("&Relatórios")) relatorios = a->menu();
+        QVERIFY(relatorios);
+        QStringList entradas;
+        for (QAction *a : relatorios->actions()) entradas << a->text();
+        QCOMPARE(entradas, (QStringList{"Resultado Final", "Espelho da Retificação"}));
+        QAction *espelho = relatorios->actions().at(1);
+        QVERIFY(espelho->isEnabled());
+        espelho->trigger();
+        QCOMPARE(pai.pageControl()->count(), 1);
+        QCOMPARE(pai.pageControl()->tabText(0), QStringLiteral("Espelho da Retificação"));
+        relatorios->actions().at(0)->trigger();
+        QCOMPARE(pai.pageControl()->count(), 2);
+        QCOMPARE(pai.pageControl()->tabText(1), QStringLiteral("Resultado Final"));
+        pai.montaPainel();
+        QTreeWidgetItem *no = nullptr;
+        for (int i = 0; i < pai.painel()->topLevelItemCount(); ++i)
+            for (int k = 0; k < pai.painel()->topLevelItem(i)->childCount(); ++k)
+                if (pai.painel()->topLevelItem(i)->child(k)->text(0) == QStringLiteral("Espelho da Retificação"))
+                    no = pai.painel()->topLevelItem(i)->child(k);
+        QVERIFY(no);
+        QCOMPARE(no->parent()->text(0), QStringLiteral("Resultado"));
+        pai.clicaNo(no);
+        QCOMPARE(pai.pageControl()->count(), 2);
+        QCOMPARE(pai.pageControl()->currentIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TstJanelaEspelho)
+#include "tst_janela_espelho.moc"
