@@ -5,6 +5,7 @@
 #include "base/erro.h"
 #include "base/formatos.h"
 #include "reports/espelho.h"
+#include "reports/espelho_colunas.h"
 #include "reports/espelho_grafico.h"
 #include "reports/pecas_relatorio.h"
 #include "reports/saida_relatorio.h"
@@ -48,6 +49,7 @@ public:
     Folha &pct(Decimal d) { return num(d, m_taxa); }
     Folha &efetiva(Decimal d) { return num(d, m_efetiva); }
     Folha &inteiro(qint64 n) { return num(Decimal::deInteiro(n), nullptr); }
+    Folha &simples(Decimal d) { return num(d, nullptr); }
     Folha &vazio()
     {
         ++m_col;
@@ -84,6 +86,27 @@ private:
     lxw_row_t m_linha = 0;
     lxw_col_t m_col = 0;
 };
+
+// A table of the page as rows of the sheet: the same columns, their titles
+// on one line, numbers as numbers.
+template <class L>
+QStringList titulos(const QList<relatorio::Coluna<L>> &colunas)
+{
+    QStringList r;
+    for (const relatorio::Coluna<L> &c : colunas) r << (c.planilha.isEmpty() ? QString(c.titulo).replace(u'\n', u' ') : c.planilha);
+    return r;
+}
+template <class L>
+void celulas(Folha &f, const QList<relatorio::Coluna<L>> &colunas, const L &l)
+{
+    for (const relatorio::Coluna<L> &c : colunas) {
+        const relatorio::Valor v = c.valor(l);
+        if (!v.numero) f.t(v.t);
+        else if (v.nulo) f.t(c.seNuloDaLinha ? c.seNuloDaLinha(l) : c.seNulo);
+        else if (c.mascara.isEmpty()) f.simples(v.d);
+        else f.v(v.d);
+    }
+}
 
 bool comSelic(const espelho::Espelho &e) { return !e.selicAte.isEmpty() && e.erroSelic.isEmpty(); }
 
@@ -223,23 +246,21 @@ void periodos(Folha &f, const espelho::Espelho &e)
 
 void estabelecimentos(Folha &f, const espelho::Espelho &e)
 {
+    const auto &cols = espelhoColunas::colunasEstabelecimento();
     f.larguras({10, 22, 14, 14, 14, 14, 16, 16, 16, 28});
-    f.titulos({QStringLiteral("PA"), QStringLiteral("CNPJ"), QStringLiteral("A SEM ST/MONOFÁSICA"), QStringLiteral("B ICMS-ST"),
-               QStringLiteral("C MONOFÁSICA"), QStringLiteral("D ICMS-ST E MONOFÁSICA"), QStringLiteral("NOTAS (A+B+C+D)"),
-               QStringLiteral("DECLARADO NO EXTRATO"), QStringLiteral("DIFERENÇA (DECLARADO - NOTAS)"), QStringLiteral("SITUAÇÃO")});
+    f.titulos(QStringList{QStringLiteral("PA")} + titulos(cols) + QStringList{QStringLiteral("SITUAÇÃO")});
     for (const Periodo &p : e.periodos) {
         if (!p.apurado()) {
-            f.t(p.mesAno()).vazio().vazio().vazio().vazio().vazio().vazio().vazio().vazio().t(espelho::codigo(p.situacao).replace(u'_', u' '));
+            f.t(p.mesAno());
+            for (qsizetype i = 0; i < cols.size(); ++i) f.vazio();
+            f.t(espelhoColunas::situacaoCurta(p.situacao));
             f.proxima();
             continue;
         }
-        for (const espelho::Estabelecimento &s : p.estabelecimentos) {
-            f.t(p.mesAno()).t(cnpj::formata(s.cnpj));
-            for (espelho::Grupo g : espelho::GRUPOS) f.v(s.notasDe(g));
-            f.v(s.receitaNotas());
-            if (s.noExtrato) f.v(s.receitaDeclarada);
-            else f.t(QStringLiteral("não consta"));
-            f.v(s.lacuna).t(s.faltamNotas() ? espelho::FALTAM_XML : s.notasAcima() ? espelho::NOTAS_ACIMA : QString());
+        for (const espelhoColunas::LinhaEstabelecimento &l : espelhoColunas::estabelecimentos(p)) {
+            f.t(p.mesAno());
+            celulas(f, cols, l);
+            f.t(l.situacao);
             f.proxima();
         }
     }
@@ -283,14 +304,14 @@ void telas(Folha &f, const espelho::Espelho &e)
 
 void tributos(Folha &f, const espelho::Espelho &e)
 {
+    const auto &cols = espelhoColunas::colunasTributo();
     f.larguras({10, 12, 20, 20, 20});
-    f.titulos({QStringLiteral("PA"), QStringLiteral("TRIBUTO"), QStringLiteral("DECLARADO NO EXTRATO"), QStringLiteral("RECALCULADO"),
-               QStringLiteral("DIFERENÇA (DECLARADO - RECALCULADO)")});
+    f.titulos(QStringList{QStringLiteral("PA")} + titulos(cols));
     for (const Periodo &p : e.periodos) {
         if (!p.apurado()) continue;
-        const espelho::Tributos d = p.diferenca();
-        for (anexoI::Tributo t : anexoI::TRIBUTOS) {
-            f.t(p.mesAno()).t(anexoI::sigla(t)).v(p.declarado.de(t)).v(p.recalculado.de(t)).v(d.de(t));
+        for (const espelhoColunas::LinhaTributo &l : espelhoColunas::tributos(p)) {
+            f.t(p.mesAno());
+            celulas(f, cols, l);
             f.proxima();
         }
     }
@@ -298,32 +319,13 @@ void tributos(Folha &f, const espelho::Espelho &e)
 
 void pedido(Folha &f, const espelho::Espelho &e)
 {
-    const bool selic = comSelic(e);
+    const auto cols = espelhoColunas::colunasPedido(comSelic(e));
     f.larguras({10, 26, 14, 14, 16, 10, 16, 24});
-    f.titulos({QStringLiteral("PA"), QStringLiteral("Nº DO DAS"), QStringLiteral("COFINS"), QStringLiteral("PIS"),
-               QStringLiteral("TOTAL FEDERAL"), QStringLiteral("SELIC %"), QStringLiteral("ATUALIZADO"), QStringLiteral("SITUAÇÃO")});
-    Decimal cofins, pis;
-    for (const Periodo &p : e.periodos) {
-        f.t(p.mesAno());
-        if (!p.apurado()) {
-            f.vazio().vazio().vazio().vazio().vazio().vazio().t(espelho::codigo(p.situacao).replace(u'_', u' '));
-            f.proxima();
-            continue;
-        }
-        const espelho::Tributos d = p.diferenca();
-        f.t(p.das).v(d.de(anexoI::Tributo::Cofins)).v(d.de(anexoI::Tributo::Pis)).v(p.creditoFederal);
-        if (selic && p.atualizado) f.pct(p.selic).v(p.creditoFederalAtualizado);
-        else f.vazio().vazio();
-        if (!(selic && p.prescrito)) {
-            cofins += d.de(anexoI::Tributo::Cofins);
-            pis += d.de(anexoI::Tributo::Pis);
-        }
-        f.t(selic && p.prescrito ? espelho::PRESCRITO : p.creditoFederal < Decimal() ? QStringLiteral("A PAGAR") : QString());
+    f.titulos(titulos(cols));
+    for (const espelhoColunas::LinhaPedido &l : espelhoColunas::pedido(e)) {
+        celulas(f, cols, l);
         f.proxima();
     }
-    f.t(QStringLiteral("TOTAL"), true).vazio().v(cofins).v(pis).v(e.creditoFederal).vazio();
-    if (selic) f.v(e.creditoFederalAtualizado);
-    f.proxima();
 }
 
 }

@@ -6,6 +6,7 @@
 #include "base/erro.h"
 #include "base/formatos.h"
 #include "reports/espelho.h"
+#include "reports/espelho_colunas.h"
 #include "reports/espelho_grafico.h"
 #include "reports/espelho_planilha.h"
 #include "reports/relatorio.h"
@@ -52,13 +53,6 @@ int cabem(double largura, int pixels) { return int(largura / (0.6021 * pixels));
 
 Fonte f9(bool negrito = false) { return Fonte{true, 10, negrito, false}; }
 
-// A table column: its place, its title (one or two lines) and alignment.
-struct Coluna {
-    double x, w;
-    QString titulo, titulo2;
-    Alinha alinha = Alinha::Direita;
-};
-
 // The rows of the report: each a kind of band (FAIXA), whether it opens a
 // page (QUEBRA), how much of what follows must fit with it (JUNTO) and the
 // cells of a table row.
@@ -81,28 +75,28 @@ public:
         l.detalhes.insert(k, std::move(b));
         m_linhas.push_back({k, novaPagina, junto, {}});
     }
-    // A table's kind: its title band and its row band (cells C0.. in column order).
-    void tabela(const QString &tipo, const QList<Coluna> &colunas, Fonte fonte = f8(), QColor cor = Qt::black)
+    // A table's kind: its title band and its row band, the cells C0.. in column order.
+    template <class L>
+    void tabela(const QString &tipo, const QList<Coluna<L>> &colunas, Fonte fonte = f8(), QColor cor = Qt::black)
     {
         if (l.detalhes.contains(tipo)) return;
+        const Colunas<L> c(colunas);
+        const bool duas = std::any_of(colunas.begin(), colunas.end(), [](const Coluna<L> &k) { return k.titulo.contains(u'\n'); });
         Banda cab;
-        const bool duas = std::any_of(colunas.begin(), colunas.end(), [](const Coluna &c) { return !c.titulo2.isEmpty(); });
         cab.altura = duas ? 32 : 18;
-        for (const Coluna &c : colunas) {
-            const double y1 = duas && c.titulo2.isEmpty() ? 15 : 1;
-            cab.controles << rotulo(c.x, y1, c.w, 14, c.titulo, f8(true), c.alinha);
-            if (!c.titulo2.isEmpty()) cab.controles << rotulo(c.x, 15, c.w, 14, c.titulo2, f8(true), c.alinha);
-        }
+        c.titulos(cab, Titulos{.umaLinha = duas ? 15.0 : 1.0, .primeira = 1, .segunda = 15});
         cab.controles << linha(7, cab.altura - 2, 704);
         l.detalhes.insert(tipo + QStringLiteral("_CAB"), cab);
         Banda lin;
         lin.altura = 15;
-        for (int i = 0; i < colunas.size(); ++i) {
-            Controle c = campo(colunas[i].x, 1, colunas[i].w, 14, QStringLiteral("C%1").arg(i), fonte, colunas[i].alinha);
-            c.cor = cor;
-            lin.controles << c;
-        }
+        c.campos(lin, Campos{.y = 1, .altura = 14, .fonte = fonte});
+        for (Controle &k : lin.controles) k.cor = cor;
         l.detalhes.insert(tipo, lin);
+    }
+    template <class L>
+    void linhaTabela(const QString &tipo, const QList<Coluna<L>> &colunas, const L &linha)
+    {
+        linhaTabela(tipo, espelhoColunas::celulas(colunas, linha));
     }
     void titulos(const QString &tipo) { m_linhas.push_back({tipo + QStringLiteral("_CAB"), false, 1, {}}); }
     void linhaTabela(const QString &tipo, const QStringList &celulas) { m_linhas.push_back({tipo, false, 0, celulas}); }
@@ -236,52 +230,23 @@ void cabecalhoPeriodo(Montagem &m, const Periodo &p, bool novaPagina)
     m.unica(pares(ps));
 }
 
-const QList<Coluna> &colunasEstabelecimento()
-{
-    static const QList<Coluna> c{
-        {9, 122, QStringLiteral("ESTABELECIMENTO"), QStringLiteral("(CNPJ)"), Alinha::Esquerda},
-        {133, 78, QStringLiteral("A SEM"), QStringLiteral("ST/MONO")},
-        {213, 78, QStringLiteral("B ICMS-ST"), QString()},
-        {293, 78, QStringLiteral("C MONO-"), QStringLiteral("FÁSICA")},
-        {373, 78, QStringLiteral("D ST E"), QStringLiteral("MONOFÁSICA")},
-        {453, 84, QStringLiteral("NOTAS"), QStringLiteral("(A+B+C+D)")},
-        {539, 84, QStringLiteral("DECLARADO"), QStringLiteral("NO EXTRATO")},
-        {625, 84, QStringLiteral("DIFERENÇA"), QStringLiteral("DECL.-NOTAS")},
-    };
-    return c;
-}
-
 void estabelecimentos(Montagem &m, const Periodo &p)
 {
-    m.unica(tituloSecao(QStringLiteral("1. RECEITA POR ESTABELECIMENTO: NOTAS FISCAIS (A, B, C, D) E O QUE O EXTRATO DECLAROU"), p.mesAno()), false, 2);
-    m.tabela(QStringLiteral("EST"), colunasEstabelecimento());
-    m.tabela(QStringLiteral("EST_FALTA"), colunasEstabelecimento(), f8(true), VERMELHO);
-    m.tabela(QStringLiteral("EST_TOTAL"), colunasEstabelecimento(), f8(true));
+    m.unica(tituloSecao(QStringLiteral("1. RECEITA POR ESTABELECIMENTO: NOTAS FISCAIS (A, B, C, D) E O QUE O EXTRATO DECLAROU"),
+                        p.mesAno()),
+            false, 2);
+    const auto &cols = espelhoColunas::colunasEstabelecimento();
+    m.tabela(QStringLiteral("EST"), cols);
+    m.tabela(QStringLiteral("EST_FALTA"), cols, f8(true), VERMELHO);
+    m.tabela(QStringLiteral("EST_TOTAL"), cols, f8(true));
     m.titulos(QStringLiteral("EST"));
-    std::array<Decimal, espelho::QUANTOS_GRUPOS> soma{};
-    Decimal notas, declarado, lacuna;
-    QStringList notasRodape;
-    for (const espelho::Estabelecimento &e : p.estabelecimentos) {
-        QStringList c{cnpj::formata(e.cnpj)};
-        for (Grupo g : espelho::GRUPOS) {
-            c << valor(e.notasDe(g));
-            soma[espelho::indice(g)] += e.notasDe(g);
-        }
-        c << valor(e.receitaNotas()) << (e.noExtrato ? valor(e.receitaDeclarada) : QStringLiteral("não consta"))
-          << valor(e.lacuna);
-        notas += e.receitaNotas();
-        declarado += e.receitaDeclarada;
-        lacuna += e.lacuna;
-        m.linhaTabela(e.lacuna.ehZero() ? QStringLiteral("EST") : QStringLiteral("EST_FALTA"), c);
-    }
-    if (p.estabelecimentos.size() > 1) {
-        QStringList c{QStringLiteral("TOTAL")};
-        for (const Decimal &d : soma) c << valor(d);
-        c << valor(notas) << valor(declarado) << valor(lacuna);
-        m.linhaTabela(QStringLiteral("EST_TOTAL"), c);
+    for (const espelhoColunas::LinhaEstabelecimento &l : espelhoColunas::estabelecimentos(p)) {
+        const bool total = l.quem == QLatin1String("TOTAL");
+        m.linhaTabela(total ? QStringLiteral("EST_TOTAL") : l.lacuna.ehZero() ? QStringLiteral("EST") : QStringLiteral("EST_FALTA"),
+                      cols, l);
     }
     for (const espelho::Estabelecimento &e : p.estabelecimentos) {
-        const QString est = cnpj::formata(e.cnpj);
+        const QString est = e.cnpj.isEmpty() ? espelho::SEM_ESTABELECIMENTO : cnpj::formata(e.cnpj);
         if (e.faltamNotas())
             m.unica(texto(QStringLiteral("► %1 %2: as notas somam %3 e o extrato declara %4. Faltam %5 em notas: "
                                          "importe os XML que faltam; no espelho a diferença é digitada como revenda "
@@ -295,7 +260,18 @@ void estabelecimentos(Montagem &m, const Periodo &p)
                               .arg(espelho::NOTAS_ACIMA, est, valor(e.receitaNotas()), valor(e.receitaDeclarada),
                                    valor(-e.lacuna)),
                           f8(true), VERMELHO, 9, 14));
+        if (e.receitaOutras > Decimal())
+            m.unica(texto(QStringLiteral("► %1: %2 de outras atividades do extrato (não revenda de mercadorias no país), "
+                                         "mantidas como declaradas.")
+                              .arg(est, valor(e.receitaOutras)),
+                          f8(), Qt::black, 9, 14));
     }
+    if (p.itensSemEstabelecimento > 0)
+        m.unica(texto(QStringLiteral("► %1 itens de documentos que não indicam o estabelecimento da empresa: somados em %2, "
+                                     "como notas acima do declarado.")
+                          .arg(p.itensSemEstabelecimento)
+                          .arg(espelho::SEM_ESTABELECIMENTO),
+                      f8(true), VERMELHO, 9, 14));
 }
 
 QString marca(bool sim) { return sim ? QStringLiteral("[X]") : QStringLiteral("[ ]"); }
@@ -319,7 +295,8 @@ void telas(Montagem &m, const Periodo &p)
         Banda cab;
         cab.altura = 20;
         cab.controles << linha(7, 2, 704);
-        Controle c = rotulo(9, 4, 700, 16, QStringLiteral("ESTABELECIMENTO %1 - CNPJ %2").arg(n).arg(cnpj::formata(e.cnpj)), f10());
+        Controle c = rotulo(9, 4, 700, 16, e.cnpj.isEmpty() ? QStringLiteral("ESTABELECIMENTO %1 - %2").arg(n).arg(espelho::SEM_ESTABELECIMENTO)
+                                          : QStringLiteral("ESTABELECIMENTO %1 - CNPJ %2").arg(n).arg(cnpj::formata(e.cnpj)), f10());
         c.cor = AZUL;
         cab.controles << c;
         m.unica(cab, false, 3);
@@ -328,6 +305,19 @@ void telas(Montagem &m, const Periodo &p)
             continue;
         }
         for (const espelho::Tela &tl : e.telas) {
+            if (tl.mantida) {
+                m.unica(texto(QStringLiteral("ATIVIDADE: ") + tl.atividade, f8(true), Qt::black, 24, 77), false, 1);
+                Banda b;
+                b.altura = 20;
+                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                v.cor = AZUL;
+                b.controles << v << rotulo(372, 4, 339, 14, QStringLiteral("como declarada no extrato (não é revenda no país)"), f8());
+                m.unica(b);
+                m.unica(texto(QStringLiteral("O PGDAS-D deve calcular: ") + tributosDaTela(tl.recalculado), f9(),
+                              QColor(0x4a, 0x55, 0x68), 40, 0));
+                continue;
+            }
             const QString atividade = tl.comSubstituicao ? espelho::ATIVIDADE_COM : espelho::ATIVIDADE_SEM;
             m.unica(texto(QStringLiteral("ATIVIDADE: ") + atividade, f8(true), Qt::black, 24, 77), false, 1);
             if (!tl.comSubstituicao) {
@@ -374,28 +364,15 @@ void telas(Montagem &m, const Periodo &p)
     }
 }
 
-const QList<Coluna> &colunasTributo()
-{
-    static const QList<Coluna> c{
-        {9, 160, QStringLiteral("TRIBUTO"), QString(), Alinha::Esquerda},
-        {175, 170, QStringLiteral("DECLARADO NO EXTRATO"), QString()},
-        {355, 170, QStringLiteral("RECALCULADO"), QString()},
-        {535, 174, QStringLiteral("DIFERENÇA (CRÉDITO)"), QString()},
-    };
-    return c;
-}
-
 void tributos(Montagem &m, const Periodo &p)
 {
     m.unica(tituloSecao(QStringLiteral("3. TRIBUTOS DO PERÍODO (EMPRESA): DECLARADO, RECALCULADO E DIFERENÇA"), p.mesAno()), false, 2);
-    m.tabela(QStringLiteral("TRIB"), colunasTributo());
-    m.tabela(QStringLiteral("TRIB_TOTAL"), colunasTributo(), f8(true));
+    const auto &cols = espelhoColunas::colunasTributo();
+    m.tabela(QStringLiteral("TRIB"), cols);
+    m.tabela(QStringLiteral("TRIB_TOTAL"), cols, f8(true));
     m.titulos(QStringLiteral("TRIB"));
-    const espelho::Tributos dif = p.diferenca();
-    for (anexoI::Tributo t : anexoI::TRIBUTOS)
-        m.linhaTabela(QStringLiteral("TRIB"), {anexoI::sigla(t), valor(p.declarado.de(t)), valor(p.recalculado.de(t)), valor(dif.de(t))});
-    m.linhaTabela(QStringLiteral("TRIB_TOTAL"), {QStringLiteral("TOTAL"), valor(p.declarado.total()), valor(p.recalculado.total()),
-                                                 valor(dif.total())});
+    for (const espelhoColunas::LinhaTributo &l : espelhoColunas::tributos(p))
+        m.linhaTabela(l.tributo == QLatin1String("TOTAL") ? QStringLiteral("TRIB_TOTAL") : QStringLiteral("TRIB"), cols, l);
 }
 
 void credito(Montagem &m, const Periodo &p, const espelho::Espelho &e)
@@ -451,27 +428,6 @@ void periodoNaoApurado(Montagem &m, const Periodo &p)
     m.unica(espaco(10));
 }
 
-QList<Coluna> colunasPedido(bool selic)
-{
-    if (selic)
-        return {
-            {9, 60, QStringLiteral("PA"), QString(), Alinha::Esquerda},
-            {71, 160, QStringLiteral("Nº DO DAS"), QString(), Alinha::Esquerda},
-            {233, 84, QStringLiteral("COFINS"), QString()},
-            {319, 84, QStringLiteral("PIS"), QString()},
-            {405, 92, QStringLiteral("TOTAL"), QStringLiteral("FEDERAL")},
-            {499, 62, QStringLiteral("SELIC %"), QString()},
-            {563, 146, QStringLiteral("ATUALIZADO"), QString()},
-        };
-    return {
-        {9, 70, QStringLiteral("PA"), QString(), Alinha::Esquerda},
-        {85, 190, QStringLiteral("Nº DO DAS"), QString(), Alinha::Esquerda},
-        {281, 140, QStringLiteral("COFINS"), QString()},
-        {425, 140, QStringLiteral("PIS"), QString()},
-        {569, 140, QStringLiteral("TOTAL FEDERAL"), QString()},
-    };
-}
-
 void pedido(Montagem &m, const espelho::Espelho &e)
 {
     const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
@@ -479,39 +435,23 @@ void pedido(Montagem &m, const espelho::Espelho &e)
     m.unica(texto(QStringLiteral("Um pedido por período de apuração e DAS, com o valor de cada tributo. O crédito de ICMS "
                                  "não entra aqui: é pedido ao estado (veja o resumo e cada período)."),
                   f9()));
-    const QList<Coluna> cols = colunasPedido(selic);
+    const auto cols = espelhoColunas::colunasPedido(selic);
     m.tabela(QStringLiteral("PED"), cols);
     m.tabela(QStringLiteral("PED_FORA"), cols, f8(), QColor(0x71, 0x80, 0x96));
     m.tabela(QStringLiteral("PED_TOTAL"), cols, f8(true));
     m.titulos(QStringLiteral("PED"));
-    Decimal cofins, pis;
-    for (const Periodo &p : e.periodos) {
-        if (!p.apurado()) {
-            QStringList c{p.mesAno(), espelho::codigo(p.situacao).replace(u'_', u' ')};
-            m.linhaTabela(QStringLiteral("PED_FORA"), c);
-            continue;
-        }
-        const espelho::Tributos d = p.diferenca();
-        QStringList c{p.mesAno(), p.das.isEmpty() ? QStringLiteral("não informado") : p.das, valor(d.de(anexoI::Tributo::Cofins)),
-                      valor(d.de(anexoI::Tributo::Pis)), valor(p.creditoFederal)};
-        const bool fora = selic && p.prescrito;
-        if (selic) {
-            if (p.prescrito) c << QString() << espelho::PRESCRITO;
-            else if (p.atualizado) c << formatos::formata(MASCARA_VALOR, p.selic) << valor(p.creditoFederalAtualizado);
-        }
-        if (!fora) {
-            cofins += d.de(anexoI::Tributo::Cofins);
-            pis += d.de(anexoI::Tributo::Pis);
-        }
-        m.linhaTabela(fora ? QStringLiteral("PED_FORA") : QStringLiteral("PED"), c);
+    QStringList semCredito;
+    for (const espelhoColunas::LinhaPedido &l : espelhoColunas::pedido(e)) {
+        m.linhaTabela(l.total ? QStringLiteral("PED_TOTAL") : l.conta() ? QStringLiteral("PED") : QStringLiteral("PED_FORA"), cols, l);
+        if (l.apurado && l.situacao == QLatin1String("SEM CRÉDITO")) semCredito << l.mes;
     }
-    QStringList total{QStringLiteral("TOTAL"), QString(), valor(cofins), valor(pis), valor(e.creditoFederal)};
-    if (selic) total << QString() << valor(e.creditoFederalAtualizado);
-    m.linhaTabela(QStringLiteral("PED_TOTAL"), total);
-    if (e.temPrescrito && selic)
-        m.unica(texto(QStringLiteral("Períodos PRESCRITO (pagos mais de 60 meses antes de %1) não entram nos totais.")
-                          .arg(Competencia::mesAnoDe(e.selicAte)),
-                      f8(), Qt::black));
+    QStringList notas;
+    notas << QStringLiteral("Em cinza, fora dos totais, os períodos não apurados");
+    if (selic && e.temPrescrito)
+        notas << QStringLiteral("os PRESCRITO (pagos mais de 60 meses antes de %1)").arg(Competencia::mesAnoDe(e.selicAte));
+    if (!semCredito.isEmpty())
+        notas << QStringLiteral("os SEM CRÉDITO, cuja retificação não reduz o PIS e a COFINS (%1)").arg(semCredito.join(QStringLiteral(", ")));
+    m.unica(texto(notas.join(QStringLiteral("; ")) + u'.', f9()));
 }
 
 // The summary a client reads at a glance: the credits and the chart.
@@ -683,7 +623,7 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &anoDe, const QStr
     const auto de = Competencia::digitada(anoDe, mesDe);
     const auto ate = Competencia::digitada(anoAte, mesAte);
     if (!de || !ate) {
-        caixaMensagem(MSG_PERIODO, resultado::CAPTION, Estilo::Erro);
+        caixaMensagem(espelhoRelatorio::MSG_PERIODO, resultado::CAPTION, Estilo::Erro);
         return nullptr;
     }
     if (*de > *ate) {

@@ -22,8 +22,8 @@ namespace espelhoRelatorio {
 inline const QString TITULO = QStringLiteral("ESPELHO DA RETIFICAÇÃO DO PGDAS-D");
 inline const QString MSG_PERIODO = QStringLiteral("Informe o período do espelho: mês e ano em DE e em ATÉ.");
 
-// The window's step: checks the typed range and SELIC month (with the
-// consolidated claim's messages where they apply), computes the mirror and
+// The window's step: checks the typed range and SELIC month (MSG_PERIODO, and
+// the consolidated claim's messages where they apply), computes the mirror and
 // builds its report; nothing, after a message, when there is nothing to print.
 std::shared_ptr<relatorio::Documento> prepara(int projeto, const QString &anoDe, const QString &mesDe,
                                               const QString &anoAte, const QString &mesAte,

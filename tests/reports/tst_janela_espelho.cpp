@@ -7,6 +7,7 @@
 #include "janelas/seletor_salvar_ui.h"
 #include "principal/u_pai.h"
 #include "reports/consolidado.h"
+#include "reports/espelho.h"
 #include "reports/espelho_relatorio.h"
 #include "reports/janelas/u_espelho.h"
 #include "reports/janelas/u_visualizacao.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         filho<QPushButton>(&w, "SpeedButton1")->click();
         QCOMPARE(banco->gravador.textos(), QStringList{mensagem});
         QCOMPARE(banco->gravador.registros[0].titulo, resultado::CAPTION);
-        QCOMPARE(banco->gravador.registros[0].estilo, 16);
+        QCOMPARE(banco->gravador.registros[0].estilo, Estilo::Erro);
         QVERIFY(previas.isEmpty());
     }
 
