@@ -119,10 +119,12 @@ int executa(const QString &comando, const QStringList &args)
     } else if (comando == QLatin1String("resultado")) {
         relatorio::TextosPerito perito;
         relatorio::setaPerito(perito);
-        const auto doc = resultado::prepara(projeto, o.valor(QStringLiteral("ano")), o.valor(QStringLiteral("mes")), perito);
+        resultado::Figuras figuras;
+        const auto doc =
+            resultado::prepara(projeto, o.valor(QStringLiteral("ano")), o.valor(QStringLiteral("mes")), perito, &figuras);
         if (doc) {
-            const auto f = resultado::textos(resultado::figuras(doc->dados()));
-            saida(QStringList{f.n, f.f, f.c, f.p, f.t, f.v}.join(u'\t'));
+            const auto f = resultado::textos(figuras);
+            saida(QStringList{f.n, f.f, f.c, f.p, f.t, f.v, f.devolucoes, f.declarada, f.segregada, f.base}.join(u'\t'));
             grava(*doc, o);
         }
     } else if (comando == QLatin1String("produtos")) {

@@ -1,7 +1,9 @@
 #include "reports/base_pedido.h"
 
 #include "app/u_dm.h"
+#include "base/competencia.h"
 #include "base/desoneracao.h"
+#include "base/formatos.h"
 #include "tables/pgdas.h"
 #include "tables/rbt12.h"
 
@@ -95,6 +97,36 @@ Valor valora(const QString &anomes, const Base &b, Decimal pis, Decimal cofins, 
     }
     v.valor = valorADesonerar(b.base, pis + cofins, casas);
     return v;
+}
+
+namespace {
+QString dinheiro(Decimal d) { return formatos::formata(QStringLiteral("##,##0.00"), d); }
+}
+
+QString avisoNotasAcima(const QString &anomes, const Base &b)
+{
+    if (!b.notasAcima) return {};
+    return QStringLiteral("! %1: as notas somam %2 de receita monofásica, acima de toda a receita declarada no PGDAS-D "
+                          "(%3): receita não declarada, ou notas que não são vendas. A base fica limitada à receita "
+                          "declarada menos a já segregada; confira as notas importadas e a declaração do mês.")
+        .arg(Competencia::mesAnoDe(anomes), dinheiro(b.notas), dinheiro(b.declarada));
+}
+
+QString notaPorTributo(const QString &anomes, const Base &b, const Valor &v)
+{
+    if (!v.porTributo) return {};
+    if (b.temExtrato && v.semBase == Decimal())
+        return QStringLiteral("%1: calculado como o PGDAS-D, à alíquota efetiva do RBT12 de %2: PIS + COFINS sobre %3 "
+                              "(receita declarada menos a já segregada, toda ela base) = %4.")
+            .arg(Competencia::mesAnoDe(anomes), dinheiro(v.rbt12), dinheiro(v.tributada), dinheiro(v.valor));
+    if (b.temExtrato)
+        return QStringLiteral("%1: calculado como o PGDAS-D, à alíquota efetiva do RBT12 de %2: PIS + COFINS de %3 sobre "
+                              "%4 (receita declarada menos a já segregada), menos %5 sobre %6 (a mesma receita sem a "
+                              "base) = %7.")
+            .arg(Competencia::mesAnoDe(anomes), dinheiro(v.rbt12), dinheiro(v.impostoTributada), dinheiro(v.tributada),
+                 dinheiro(v.impostoSemBase), dinheiro(v.semBase), dinheiro(v.valor));
+    return QStringLiteral("%1: calculado como o PGDAS-D, à alíquota efetiva do RBT12 de %2: PIS + COFINS sobre a base = %3.")
+        .arg(Competencia::mesAnoDe(anomes), dinheiro(v.rbt12), dinheiro(v.valor));
 }
 
 }

@@ -93,4 +93,10 @@ struct Valor {
 Valor valora(const QString &anomes, const Base &b, Decimal pis, Decimal cofins, const pgdas::Registro *registro,
              int casas);
 
+// The reports' words for a month ("AAAAMM"): its notes above the declared
+// revenue (the warning, starting "! MM/AAAA:"), and a value made tax by tax
+// with the figures it was made of; empty where they do not apply.
+QString avisoNotasAcima(const QString &anomes, const Base &b);
+QString notaPorTributo(const QString &anomes, const Base &b, const Valor &v);
+
 }

@@ -23,8 +23,9 @@ using namespace relatorio;
 
 namespace {
 
-// The claim's four arrangements: with or without extracts (the revenue already
-// segregated and the base), with or without the SELIC update.
+// The claim's four arrangements: with or without extracts (the declared
+// revenue, the revenue already segregated and the base), with or without the
+// SELIC update.
 enum Arranjo { Simples, ComExtrato, ComSelic, SelicComExtrato, ARRANJOS };
 
 Arranjo arranjoDe(const Apuracao &a)
@@ -33,10 +34,11 @@ Arranjo arranjoDe(const Apuracao &a)
     return selic ? (a.comExtrato ? SelicComExtrato : ComSelic) : (a.comExtrato ? ComExtrato : Simples);
 }
 
-// Where a column sits in an arrangement; no width: it is not there. A title
-// broken in two lines keeps its break only where `quebra` says so.
+// Where a column sits in an arrangement; no width: it is not there; no x: after
+// the previous one. A title broken in two lines keeps its break only where
+// `quebra` says so.
 struct Lugar {
-    double x = 0, largura = 0;
+    double x = -1, largura = 0;
     bool quebra = false;
 };
 struct Entrada {
@@ -44,16 +46,38 @@ struct Entrada {
     std::array<Lugar, ARRANJOS> lugares;   // Simples, ComExtrato, ComSelic, SelicComExtrato
 };
 
+// The arrangements with extracts draw their figures smaller (10 and 8 pixels
+// for 10 and 12 columns), so that a year's totals in the hundreds of millions
+// fit their columns with room between them.
+Fonte fonteDe(Arranjo arranjo, bool negrito)
+{
+    if (arranjo == ComExtrato) return Fonte{true, 10, negrito, false};
+    if (arranjo == SelicComExtrato) return Fonte{true, 8, negrito, false};
+    return f8(negrito);
+}
+
+// The month as a line names it: "*" the DAS payment not confirmed, "!" notes
+// above the declared revenue.
+QString mesMarcado(const Mes &m)
+{
+    return Competencia::mesAnoDe(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString())
+           + (m.passos.notasAcima ? QStringLiteral("!") : QString());
+}
+
 // The claim's columns, in the arrangement of `a`.
 Colunas<Mes> colunasDe(const Apuracao &a)
 {
     const bool selic = !a.selicAte.isEmpty();
     // what enters the totals: the months with rates, and in time when updated
     const auto conta = [selic](const Mes &m) { return m.temAliquota && (!selic || m.atualizado); };
+    using Passo = Decimal basePedido::Base::*;
+    const auto passo = [](Passo p) { return [p](const Mes &m) { return Valor::deNumero(m.passos.*p); }; };
+    const auto somaPasso = [conta](Passo p) {
+        return [conta, p](const Mes &m) { return conta(m) ? m.passos.*p : Decimal(); };
+    };
     const auto soma = [conta](Decimal Mes::*campo) {
         return [conta, campo](const Mes &m) { return conta(m) ? m.*campo : Decimal(); };
     };
-    const auto numero = [](Decimal Mes::*campo) { return [campo](const Mes &m) { return Valor::deNumero(m.*campo); }; };
     const auto seTemAliquota = [](Decimal Mes::*campo) {
         return [campo](const Mes &m) { return numeroOuNulo(m.temAliquota, m.*campo); };
     };
@@ -63,42 +87,46 @@ Colunas<Mes> colunasDe(const Apuracao &a)
 
     const Entrada entradas[] = {
         {{.campo = QStringLiteral("MESANO"), .titulo = QStringLiteral("MÊS/ANO"), .alinha = Alinha::Esquerda, .texto = true,
-          .valor = [](const Mes &m) {
-              return Valor::deTexto(Competencia::mesAnoDe(m.anomes) + (m.semPagamento ? QStringLiteral("*") : QString()));
-          },
+          .valor = [](const Mes &m) { return Valor::deTexto(mesMarcado(m)); },
           .linhaDeComando = [](const Mes &m) { return Competencia::mesAnoDe(m.anomes); }},
-         {{{9, 70}, {9, 58}, {9, 52}, {9, 58}}}},
+         {{{9, 70}, {9, 54}, {9, 52}, {9, 44}}}},
         {{.campo = QStringLiteral("ITENS"), .titulo = QStringLiteral("ITENS"),
           .valor = [](const Mes &m) { return Valor::deNumero(Decimal::deInteiro(m.itens)); },
           .total = [conta](const Mes &m) { return Decimal::deInteiro(conta(m) ? m.itens : 0); }},
-         {{{85, 55}, {70, 40}, {63, 45}, {73, 36}}}},
+         {{{85, 55}, {-1, 30}, {63, 45}, {-1, 24}}}},
         {{.campo = QStringLiteral("FATURAMENTO"), .titulo = QStringLiteral("FATURAMENTO\nMONOFÁSICO"),
-          .mascara = MASCARA_VALOR, .valor = numero(&Mes::faturamento), .total = soma(&Mes::faturamento)},
-         {{{150, 150}, {113, 100, true}, {112, 100, true}, {115, 76, true}}}},
+          .mascara = MASCARA_VALOR, .valor = passo(&basePedido::Base::notas), .total = somaPasso(&basePedido::Base::notas)},
+         {{{150, 150}, {-1, 86, true}, {112, 100, true}, {-1, 72, true}}}},
+        // the revenue the extract declares: the ceiling of the base
+        {{.campo = QStringLiteral("DECLARADA"), .titulo = QStringLiteral("RECEITA\nDECLARADA"), .mascara = MASCARA_VALOR,
+          .valor = [](const Mes &m) { return numeroOuNulo(m.passos.temExtrato, m.passos.declarada); }},
+         {{{}, {-1, 86, true}, {}, {-1, 72, true}}}},
         {{.campo = QStringLiteral("SEGREGADA"), .titulo = QStringLiteral("JÁ\nSEGREGADA"), .mascara = MASCARA_VALOR,
-          .valor = numero(&Mes::segregada), .total = soma(&Mes::segregada)},
-         {{{}, {216, 92}, {}, {197, 72, true}}}},
+          .valor = passo(&basePedido::Base::segregada), .total = somaPasso(&basePedido::Base::segregada)},
+         {{{}, {-1, 86, true}, {}, {-1, 72, true}}}},
         {{.campo = QStringLiteral("BASE"), .titulo = QStringLiteral("BASE"), .mascara = MASCARA_VALOR,
-          .valor = numero(&Mes::base), .total = soma(&Mes::base)},
-         {{{}, {311, 92}, {}, {275, 72}}}},
-        {{.campo = QStringLiteral("COFINS"), .titulo = QStringLiteral("COFINS%"), .valor = seTemAliquota(&Mes::cofins)},
-         {{{310, 80}, {406, 60}, {216, 58}, {353, 50}}}},
-        {{.campo = QStringLiteral("PIS"), .titulo = QStringLiteral("PIS%"), .valor = seTemAliquota(&Mes::pis)},
-         {{{400, 80}, {469, 52}, {278, 52}, {409, 34}}}},
-        {{.campo = QStringLiteral("TOTAL"), .titulo = QStringLiteral("TOTAL%"), .mascara = MASCARA_VALOR,
+          .valor = passo(&basePedido::Base::base), .total = somaPasso(&basePedido::Base::base)},
+         {{{}, {-1, 86}, {}, {-1, 72}}}},
+        {{.campo = QStringLiteral("COFINS"), .titulo = QStringLiteral("COFINS%"), .mascara = MASCARA_TAXA,
+          .valor = seTemAliquota(&Mes::cofins)},
+         {{{310, 80}, {-1, 42}, {216, 58}, {-1, 36}}}},
+        {{.campo = QStringLiteral("PIS"), .titulo = QStringLiteral("PIS%"), .mascara = MASCARA_TAXA,
+          .valor = seTemAliquota(&Mes::pis)},
+         {{{400, 80}, {-1, 30}, {278, 52}, {-1, 26}}}},
+        {{.campo = QStringLiteral("TOTAL"), .titulo = QStringLiteral("TOTAL%"), .mascara = MASCARA_TAXA,
           .valor = seTemAliquota(&Mes::total)},
-         {{{490, 80}, {524, 60}, {334, 56}, {449, 42}}}},
+         {{{490, 80}, {-1, 36}, {334, 56}, {-1, 32}}}},
         {{.campo = QStringLiteral("VALOR"), .titulo = QStringLiteral("VALOR A\nDESONERAR"), .mascara = MASCARA_VALOR,
           .seNulo = SEM_ALIQUOTA, .valor = seTemAliquota(&Mes::valor), .total = soma(&Mes::valor), .totalVermelho = true},
-         {{{580, 128}, {587, 121, true}, {394, 100, true}, {497, 76, true}}}},
+         {{{580, 128}, {-1, 80, true}, {394, 100, true}, {-1, 64, true}}}},
         // an empty SELIC % reads what the month is: PRESCRITO, or nothing
         {{.campo = QStringLiteral("SELIC"), .titulo = QStringLiteral("SELIC %"), .mascara = MASCARA_VALOR,
           .valor = seAtualizado(&Mes::selic),
           .seNuloDaLinha = [](const Mes &m) { return m.prescrito ? PRESCRITO : QString(); }},
-         {{{}, {}, {498, 78}, {579, 46}}}},
+         {{{}, {}, {498, 78}, {-1, 44}}}},
         {{.campo = QStringLiteral("VALOR_ATU"), .titulo = QStringLiteral("VALOR\nATUALIZADO"), .mascara = MASCARA_VALOR,
           .valor = seAtualizado(&Mes::valorAtualizado), .total = soma(&Mes::valorAtualizado), .totalVermelho = true},
-         {{{}, {}, {580, 128, true}, {631, 77, true}}}},
+         {{{}, {}, {580, 128, true}, {-1, 68, true}}}},
     };
     const Arranjo arranjo = arranjoDe(a);
     QList<Coluna<Mes>> r;
@@ -111,7 +139,32 @@ Colunas<Mes> colunasDe(const Apuracao &a)
         if (!l.quebra) c.titulo.replace(u'\n', u' ');
         r << c;
     }
-    return Colunas<Mes>(std::move(r));
+    return Colunas<Mes>(std::move(r), arranjo == SelicComExtrato ? 6 : 9);
+}
+
+
+// How the base and the value follow from the columns, and the months whose
+// figures need a word: notes above the declaration, values made as the
+// PGDAS-D makes them.
+QStringList notasBase(const Apuracao &a)
+{
+    QStringList r;
+    bool porTributo = false;
+    for (const Mes &m : a.meses) porTributo = porTributo || (m.temAliquota && m.calculo.porTributo);
+    const QString salvo = porTributo ? QStringLiteral(", salvo os meses calculados como o PGDAS-D (abaixo).")
+                                     : QStringLiteral(".");
+    if (a.comExtrato)
+        r << QStringLiteral("BASE = FATURAMENTO MONOFÁSICO - JÁ SEGREGADA, no máximo RECEITA DECLARADA - JÁ SEGREGADA e "
+                            "nunca abaixo de zero; VALOR A DESONERAR = BASE x TOTAL% / 100")
+                 + salvo;
+    else
+        r << QStringLiteral("VALOR A DESONERAR = FATURAMENTO MONOFÁSICO x TOTAL% / 100") + salvo;
+    for (const Mes &m : a.meses) {
+        const QString acima = basePedido::avisoNotasAcima(m.anomes, m.passos);
+        if (!acima.isEmpty()) r << acima;
+        if (m.temAliquota && m.calculo.porTributo) r << basePedido::notaPorTributo(m.anomes, m.passos, m.calculo);
+    }
+    return r;
 }
 
 // The notes under the grand total of the updated report, one per line.
@@ -156,49 +209,35 @@ void cabecalho(Banda &cab, const Apuracao &a, int projeto, const TextosPerito &p
         Titulos titulos;
         double linha;
     };
-    const Medidas MEDIDAS[ARRANJOS] = {
-        {102, {83, 83, 0}, 99}, {114, {89, 83, 95}, 111}, {116, {96, 83, 96}, 113}, {116, {96, 83, 96}, 113}};
+    const Medidas MEDIDAS[ARRANJOS] = {{102, {83, 83, 0}, 99},
+                                       {116, {96, 83, 96, 14, fonteDe(ComExtrato, true)}, 113},
+                                       {116, {96, 83, 96}, 113},
+                                       {116, {96, 83, 96, 14, fonteDe(SelicComExtrato, true)}, 113}};
     const Medidas &m = MEDIDAS[arranjo];
     cab.altura = m.altura;
     colunas.titulos(cab, m.titulos);
     cab.controles << linha(7, m.linha, 699);
 }
 
-// The grand total under the columns, the notes, and the signature.
+// The grand total under the columns, on a line of its own under its caption so
+// that wide totals keep clear of it; the notes; the signature.
 void resumo(Banda &res, const Apuracao &a, const TextosPerito &perito, const Colunas<Mes> &colunas)
 {
+    const Arranjo arranjo = arranjoDe(a);
     res.controles << linha(7, 4, 699);
-    res.controles << rotulo(9, 11, 76, 14, QStringLiteral("TOTAL GERAL"), f8(true));
-    colunas.totais(res, 10);
-    const Fonte nota{true, 11, false, true};
-    const QStringList devolucoes = notasDevolucao(a);
+    res.controles << rotulo(9, 8, 200, 14, QStringLiteral("TOTAL GERAL"), f8(true));
+    colunas.totais(res, 22, 16, fonteDe(arranjo, true));
+    QStringList n;
     if (!a.selicAte.isEmpty()) {
-        double y = 34;
-        for (const QString &n : notasSelic(a) + devolucoes) {
-            res.controles << rotulo(9, y, 699, 14, n, nota);
-            y += 14;
-        }
-        assinatura(res, y + 24, perito);
-        res.altura = y + 24 + 64;
-        return;
+        n << notasSelic(a);
+    } else {
+        if (a.faltaAliquota) n << QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA);
+        if (a.semPagamento) n << QStringLiteral("* ") + NOTA_PAGAMENTO;
     }
-    double y = 34;
-    if (a.faltaAliquota) {
-        res.controles << rotulo(9, y, 699, 14, QStringLiteral("Meses marcados \"%1\" não entram no total geral.").arg(SEM_ALIQUOTA),
-                                nota);
-        y += 16;
-    }
-    if (a.semPagamento) {
-        res.controles << rotulo(9, y, 699, 14, QStringLiteral("* ") + NOTA_PAGAMENTO, nota);
-        y += 16;
-    }
-    for (const QString &n : devolucoes) {
-        res.controles << rotulo(9, y, 699, 14, n, nota);
-        y += 14;
-    }
-    const double assina = devolucoes.isEmpty() ? 82 : qMax(82.0, y + 24);
-    assinatura(res, assina, perito);
-    res.altura = qMax(150.0, assina + 68);
+    n << notasBase(a) << notasDevolucao(a);
+    const double y = notas(res, 46, n);
+    assinatura(res, y + 24, perito);
+    res.altura = y + 24 + 64;
 }
 
 Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito, const Colunas<Mes> &colunas)
@@ -207,40 +246,10 @@ Layout layout(const Apuracao &a, int projeto, const TextosPerito &perito, const 
     l.titulo = TITULO;
     cabecalho(l.cabecalhoPagina, a, projeto, perito, colunas);
     l.detalhe.altura = 20;
-    colunas.campos(l.detalhe);
+    colunas.campos(l.detalhe, {.fonte = fonteDe(arranjoDe(a), false)});
     resumo(l.resumo, a, perito, colunas);
     rodape(l.rodapePagina);
     return l;
-}
-
-}
-
-namespace {
-
-// Rates that are the calculator's for the month's known RBT12 are applied as the
-// PGDAS-D applies them, from the unrounded effective rate, each tax rounded to
-// cents: with an extract, the tax on the revenue it taxed less the tax on that
-// revenue without the monophasic base; with a list, the tax on the base. Typed
-// rates keep the plain product.
-Decimal valorDoMes(const Mes &m, const pgdas::Registro *reg)
-{
-    if (reg) {
-        const auto p = rbt12::Partilha::de(m.anomes.left(4).toInt(), m.anomes.mid(4, 2).toInt(), reg->rbt12);
-        if (p && p->pis() == m.pis && p->cofins() == m.cofins) {
-            Decimal v;
-            for (const rbt12::Tributo t : {rbt12::Tributo::Pis, rbt12::Tributo::Cofins}) {
-                if (reg->ehExtrato()) {
-                    const Decimal taxada = qMax(Decimal(), reg->rpa - reg->monofasica);
-                    const Decimal semMono = qMax(Decimal(), taxada - m.base);
-                    v += p->imposto(taxada, t) - p->imposto(semMono, t);
-                } else {
-                    v += p->imposto(m.base, t);
-                }
-            }
-            return v;
-        }
-    }
-    return valorADesonerar(m.base, m.total, 2);
 }
 
 }
@@ -258,86 +267,43 @@ Apuracao apura(int projeto, const QString &de, const QString &ate)
     a.de = de;
     a.ate = ate;
 
-    QHash<QString, Mes> taxas;
-    const QHash<QString, aliquotas::Taxas> doProjeto = aliquotas::porMes(projeto);
-    for (auto it = doProjeto.cbegin(); it != doProjeto.cend(); ++it) {
+    const QHash<QString, aliquotas::Taxas> taxas = aliquotas::porMes(projeto);
+    const QMap<QString, pgdas::Registro> registros = pgdas::doProjeto(projeto);
+    // the same rows and the same base as the result by period of each month
+    const basePedido::Meses meses = basePedido::doProjeto(projeto, de, ate);
+    a.excedenteAnterior = meses.excedenteAnterior;
+    a.excedenteFinal = meses.excedenteFinal;
+    for (const basePedido::Mes &bm : meses.meses) {
         Mes m;
-        m.temAliquota = true;
-        m.cofins = it->cofins;
-        m.pis = it->pis;
-        taxas.insert(it.key(), m);
-    }
-
-    // the same rows and the same sum as the result by period of each month
-    Consulta q(QStringLiteral("select ANOMES, VALOR from QUIRANTO D inner join PERICIA P on P.ID = D.PERICIA "
-                              "where D.PERICIA = :PERICIA and MONO = 'S' and ANOMES >= :DE and ANOMES <= :ATE "
-                              "and length(ANOMES) = 6 order by ANOMES"));
-    q.bind(QStringLiteral("PERICIA"), projeto).bind(QStringLiteral("DE"), de).bind(QStringLiteral("ATE"), ate).executa();
-    while (q.proximo()) {
-        const QString anomes = q.texto(QStringLiteral("ANOMES"));
-        if (a.meses.isEmpty() || a.meses.last().anomes != anomes) {
-            Mes m = taxas.value(anomes);
-            m.anomes = anomes;
-            a.meses << m;
-        }
-        Mes &m = a.meses.last();
-        ++m.itens;
-        m.faturamento += q.decimal(QStringLiteral("VALOR"));
-    }
-    // Returns beyond a month's sales are deducted from the next months, from the first month on.
-    Decimal excedente;
-    Consulta antes(QStringLiteral("select ANOMES, VALOR from QUIRANTO where PERICIA = :PERICIA and MONO = 'S' "
-                                  "and ANOMES < :DE and length(ANOMES) = 6 order by ANOMES"));
-    antes.bind(QStringLiteral("PERICIA"), projeto).bind(QStringLiteral("DE"), de).executa();
-    QString mesAnterior;
-    Decimal somaAnterior;
-    auto fechaAnterior = [&] {
-        if (!mesAnterior.isEmpty()) excedente = qMax(Decimal(), excedente - somaAnterior);
-        somaAnterior = Decimal();
-    };
-    while (antes.proximo()) {
-        const QString anomes = antes.texto(QStringLiteral("ANOMES"));
-        if (anomes != mesAnterior) {
-            fechaAnterior();
-            mesAnterior = anomes;
-        }
-        somaAnterior += antes.decimal(QStringLiteral("VALOR"));
-    }
-    fechaAnterior();
-    a.excedenteAnterior = excedente;
-    for (Mes &m : a.meses) {
-        m.doMes = m.faturamento;
-        const Decimal liquido = m.doMes - excedente;
-        m.compensado = qMin(excedente, qMax(Decimal(), m.doMes));
-        excedente = qMax(Decimal(), -liquido);
-        m.excedente = excedente;
-        m.faturamento = qMax(Decimal(), liquido);
-    }
-    a.excedenteFinal = excedente;
-
-    const QMap<QString, pgdas::Registro> rbt12s = pgdas::doProjeto(projeto);
-    for (Mes &m : a.meses) {
-        const auto r = rbt12s.constFind(m.anomes);
-        const pgdas::Registro *reg = r != rbt12s.constEnd() ? &*r : nullptr;
-        m.base = m.faturamento;
-        if (reg && reg->ehExtrato()) {
-            m.temExtrato = a.comExtrato = true;
-            m.segregada = reg->monofasica;
-            m.base = qMax(Decimal(), m.faturamento - m.segregada);
+        m.anomes = bm.anomes;
+        m.itens = bm.itens;
+        m.passos = bm.base;
+        const auto r = registros.constFind(m.anomes);
+        const pgdas::Registro *reg = r != registros.constEnd() ? &*r : nullptr;
+        if (m.passos.temExtrato) {
+            a.comExtrato = true;
             m.semPagamento = !reg->pago;
             a.semPagamento = a.semPagamento || m.semPagamento;
         }
-        if (!m.temAliquota) {
+        a.notasAcima = a.notasAcima || m.passos.notasAcima;
+        const auto t = taxas.constFind(m.anomes);
+        if (t == taxas.constEnd()) {
             a.faltaAliquota = true;
+            a.meses << m;
             continue;
         }
+        m.temAliquota = true;
+        m.cofins = t->cofins;
+        m.pis = t->pis;
         m.total = m.cofins + m.pis;
-        m.valor = valorDoMes(m, reg);
+        m.calculo = basePedido::valora(m.anomes, m.passos, m.pis, m.cofins, reg, 2);
+        m.valor = m.calculo.valor;
         a.itens += m.itens;
-        a.faturamento += m.faturamento;
-        a.segregada += m.segregada;
-        a.base += m.base;
+        a.faturamento += m.passos.notas;
+        a.segregada += m.passos.segregada;
+        a.base += m.passos.base;
         a.valor += m.valor;
+        a.meses << m;
     }
     return a;
 }
@@ -349,12 +315,12 @@ QStringList notasDevolucao(const Apuracao &a)
         r << QStringLiteral("Devoluções de venda de meses anteriores a %1 ainda por deduzir: %2.")
                  .arg(Competencia::mesAnoDe(a.de), formatos::formata(MASCARA_VALOR, a.excedenteAnterior));
     for (const Mes &m : a.meses) {
-        if (m.compensado > Decimal())
+        if (m.passos.compensado > Decimal())
             r << QStringLiteral("%1: deduzidos %2 de devoluções de venda de meses anteriores.")
-                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.compensado));
-        if (m.doMes < Decimal())
+                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.passos.compensado));
+        if (m.passos.doMes < Decimal())
             r << QStringLiteral("%1: devoluções acima das vendas (%2): receita zero, o excesso vai aos meses seguintes.")
-                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.doMes));
+                     .arg(Competencia::mesAnoDe(m.anomes), formatos::formata(MASCARA_VALOR, m.passos.doMes));
     }
     if (a.excedenteFinal > Decimal())
         r << QStringLiteral("Devoluções de venda ainda por deduzir depois de %1: %2.")

@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/base_pedido.h"
 #include "reports/relatorio.h"
 #include "reports/pecas_relatorio.h"
 #include "base/decimal.h"
@@ -26,14 +27,12 @@ inline const QString NOTA_PAGAMENTO = QStringLiteral("pagamento do DAS não conf
 struct Mes {
     QString anomes;        // "AAAAMM" as stored
     qint64 itens = 0;
-    // sum of VALOR, as the result by period sums it, less the returns carried
-    // from earlier months; never below zero
-    Decimal faturamento;
-    Decimal doMes;         // sum of VALOR: below zero when the month's returns exceed its sales
-    Decimal compensado;    // returns of earlier months deducted here
-    Decimal excedente;     // returns not yet deducted when the month ends, carried on
+    // the claim base and its steps (base_pedido.h): the revenue is `passos.notas`,
+    // the month's items less the returns carried from earlier months
+    basePedido::Base passos;
     bool temAliquota = false;
     Decimal cofins, pis, total;
+    basePedido::Valor calculo;   // how the value was made (tax by tax, or base x total)
     Decimal valor;         // total x base / 100, rounded to cents as printed (or tax by tax, see apura)
     // with the SELIC update
     QString pagamento;     // "AAAAMM" of the DAS payment
@@ -41,10 +40,6 @@ struct Mes {
     bool atualizado = false;   // has rates and is in time
     Decimal selic;         // SELIC % of the payment for the claim month
     Decimal valorAtualizado;
-    // with an imported PGDAS-D extract for the month
-    bool temExtrato = false;
-    Decimal segregada;     // revenue the extract already declared as monophasic
-    Decimal base;          // faturamento - segregada, not below zero; faturamento without an extract
     bool semPagamento = false;   // the extract does not show the DAS paid
 };
 
@@ -56,8 +51,11 @@ struct Apuracao {
     Decimal faturamento;
     Decimal valor;
     bool faltaAliquota = false;
-    // some month has an extract: the report and the lines show JÁ SEGREGADA and the base
+    // some month has an extract: the report and the lines show the declared
+    // revenue, JÁ SEGREGADA and the base
     bool comExtrato = false;
+    // some month's notes exceed the revenue its extract declares
+    bool notasAcima = false;
     Decimal segregada, base;
     bool semPagamento = false;
     // "AAAAMM" of ATUALIZAR PELA SELIC ATÉ; empty: no update, the report as without it
@@ -84,13 +82,11 @@ struct AtualizacaoSelic {
 std::optional<QString> periodo(const QString &ano, const QString &mes);
 
 // The months of [de, ate] with items marked "S" of the project, with the rates
-// of each month (the one rate row the result by period reads, aliquotas::doMes).
-// Sales returns enter as negative items in their own month; where they exceed
-// the month's sales the excess is deducted from the next months (also from
-// months before `de`) and the month's revenue is zero, never a negative claim. A month with an
-// imported extract has the revenue it already declared as monophasic taken off
-// before the rate; a month whose rates are the calculator's for its known RBT12
-// (extract or list) is valued tax by tax as the DAS computes it.
+// of each month (the one rate row the result by period reads, aliquotas::doMes)
+// and the claim base of each (base_pedido.h: returns carried, the revenue the
+// extract already segregated taken off, the declared revenue as a ceiling); a
+// month whose rates are the calculator's for its known RBT12 (extract or
+// list) is valued tax by tax as the DAS computes it.
 Apuracao apura(int projeto, const QString &de, const QString &ate);
 
 // Checks the typed range (with its messages) and builds the report; nothing

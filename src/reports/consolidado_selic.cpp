@@ -71,10 +71,10 @@ bool atualizaPelaSelic(Apuracao &a, const QString &pedido, const QMap<QString, D
         m.selic = p.valor;
         m.valorAtualizado = correcaoSelic::atualizado(m.valor, m.selic);
         r.itens += m.itens;
-        r.faturamento += m.faturamento;
+        r.faturamento += m.passos.notas;
         r.valor += m.valor;
-        r.segregada += m.segregada;
-        r.base += m.base;
+        r.segregada += m.passos.segregada;
+        r.base += m.passos.base;
         r.valorAtualizado += m.valorAtualizado;
     }
     if (!faltam.isEmpty()) {

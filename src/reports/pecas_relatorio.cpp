@@ -38,6 +38,31 @@ void assinatura(Banda &b, double y, const TextosPerito &perito)
     b.controles << rotulo(9, y + 46, 237, 14, perito.registro, f8(true), Alinha::Centro);
 }
 
+double notas(Banda &b, double y, const QStringList &notas)
+{
+    // the notes' font is monospaced: 105 characters fill the band's 699
+    constexpr int COLUNAS = 105;
+    const Fonte fonte{true, 11, false, true};
+    for (const QString &nota : notas) {
+        QString resto = nota;
+        bool primeira = true;
+        while (!resto.isEmpty()) {
+            const int cabe = primeira ? COLUNAS : COLUNAS - 2;
+            qsizetype corte = resto.size();
+            if (resto.size() > cabe) {
+                corte = resto.lastIndexOf(u' ', cabe);
+                if (corte <= 0) corte = cabe;
+            }
+            b.controles << rotulo(9, y, 699, 14, (primeira ? QString() : QStringLiteral("  ")) + resto.left(corte).trimmed(),
+                                  fonte);
+            y += 14;
+            resto = resto.mid(corte).trimmed();
+            primeira = false;
+        }
+    }
+    return y;
+}
+
 Caso leCaso(int projeto)
 {
     Caso c;

@@ -10,6 +10,8 @@ namespace relatorio {
 
 // Money in every report: two decimals, thousands grouped.
 inline const QString MASCARA_VALOR = QStringLiteral("##,##0.00");
+// Rates in percent: at least two decimals ("1,00"), up to six when typed so.
+inline const QString MASCARA_TAXA = QStringLiteral("##,##0.00####");
 
 Fonte f8(bool negrito = false);
 Fonte f10(bool negrito = true);
@@ -28,6 +30,11 @@ void numeroDaPagina(Banda &cabecalho, double y);
 // The signature block under a line at height y: name, category and registration.
 void assinatura(Banda &b, double y, const TextosPerito &perito);
 void rodape(Banda &b);
+
+// The notes of a report's summary, one control a line from height y down, in
+// the italic 8 pt of the notes; a note longer than the band is broken at
+// spaces, its next lines indented. Returns the height under the last line.
+double notas(Banda &b, double y, const QStringList &notas);
 
 // The case a report is about: the requesting party (the company), its CNPJ
 // and the day the report is issued.

@@ -335,11 +335,20 @@ void Documento::paintPage(int pagina, QPainter &painter) const
                       : ct.alinha == Alinha::Centro ? Qt::AlignHCenter : Qt::AlignLeft;
             QString mostrado = s;
             // a text wider than its box ends in an ellipsis instead of running
-            // into the next column; numbers are never cut
-            if (!(ct.alinha == Alinha::Direita)) {
-                const QFontMetricsF fm(f);
-                if (fm.horizontalAdvance(s) > caixa.width() + 0.5)
+            // into the next column; numbers are never cut: they take a smaller
+            // size until they fit (down to 6 pixels), never printing over the next
+            const QFontMetricsF fm(f);
+            if (fm.horizontalAdvance(s) > caixa.width() + 0.5) {
+                if (!(ct.alinha == Alinha::Direita)) {
                     mostrado = fm.elidedText(s, Qt::ElideRight, caixa.width());
+                } else {
+                    QFont menor = f;
+                    for (int px = ct.fonte.pixels - 1; px >= 6; --px) {
+                        menor.setPixelSize(px);
+                        if (QFontMetricsF(menor).horizontalAdvance(s) <= caixa.width() + 0.5) break;
+                    }
+                    painter.setFont(menor);
+                }
             }
             painter.drawText(caixa, alinha, mostrado);
         }

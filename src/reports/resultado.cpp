@@ -7,6 +7,8 @@
 #include "base/dialogos.h"
 #include "base/texto.h"
 #include "tables/aliquotas.h"
+#include "tables/pgdas.h"
+#include "base/formatos.h"
 
 namespace resultado {
 
@@ -14,7 +16,7 @@ using namespace relatorio;
 
 namespace {
 
-Layout layout(const relatorio::TextosPerito &perito)
+Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, const QString &anomes)
 {
     Layout l;
     l.titulo = QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS");
@@ -75,23 +77,54 @@ Layout layout(const relatorio::TextosPerito &perito)
     res.controles << rotulo(312, 10, 276, 14, QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:"), f8(true));
     fig(590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), MASCARA_VALOR);
     res.controles << rotulo(512, 30, 90, 14, QStringLiteral("COFINS%:"), f8(true));
-    fig(554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), {});
+    fig(554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), MASCARA_TAXA);
     res.controles << rotulo(536, 48, 70, 14, QStringLiteral("PIS%:"), f8(true));
-    fig(581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), {});
+    fig(581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), MASCARA_TAXA);
     res.controles << rotulo(512, 66, 90, 14, QStringLiteral("TOTAL %:"), f8(true));
-    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), MASCARA_VALOR);
+    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), MASCARA_TAXA);
     t->cor = Qt::red;
     t->calculo = [](const Valores &v) { return Valor::deNumero(v.value(QStringLiteral("c")).d + v.value(QStringLiteral("p")).d); };
+
+    // the steps from F to the base, under the count and the month
+    const basePedido::Base &b = figuras.base;
+    auto passo = [&](double y, const QString &titulo, Decimal valor, bool tem = true) {
+        res.controles << rotulo(7, y + 1, 148, 14, titulo, f8(true));
+        if (!tem) {
+            res.controles << rotulo(156, y + 1, 144, 14, QStringLiteral("SEM EXTRATO"), f8(), Alinha::Direita);
+            return;
+        }
+        Controle *c = fig(156, y, 144, QStringLiteral("VALOR"), Info::Simples, titulo, MASCARA_VALOR);
+        c->calculo = [valor](const Valores &) { return Valor::deNumero(valor); };
+    };
+    passo(47, QStringLiteral("DEVOLUÇÕES ANTERIORES:"), b.compensado);
+    passo(65, QStringLiteral("RECEITA DECLARADA:"), b.declarada, b.temExtrato);
+    passo(83, QStringLiteral("JÁ SEGREGADA:"), b.segregada);
+    passo(101, QStringLiteral("BASE:"), b.base);
+
     res.controles << linha(428, 86, 268);
     Controle rotuloV = rotulo(432, 92, 170, 14, QStringLiteral("VALOR A DESONERAR:"), f8(true));
     rotuloV.cor = Qt::red;
     res.controles << rotuloV;
     Controle *v = fig(608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), MASCARA_VALOR);
     v->cor = Qt::red;
-    v->calculo = [](const Valores &x) {
-        return Valor::deNumero(valorADesonerar(x.value(QStringLiteral("F")).d, x.value(QStringLiteral("T")).d, Decimal::CASAS));
-    };
+    const Decimal valor = figuras.v;
+    v->calculo = [valor](const Valores &) { return Valor::deNumero(valor); };
     assinatura(res, 124, perito);
+
+    QStringList n;
+    n << (b.temExtrato ? QStringLiteral("BASE = FATURAMENTO PRODUTOS MONOFÁSICOS - DEVOLUÇÕES ANTERIORES - JÁ SEGREGADA, no "
+                                        "máximo RECEITA DECLARADA - JÁ SEGREGADA e nunca abaixo de zero.")
+                       : QStringLiteral("BASE = FATURAMENTO PRODUTOS MONOFÁSICOS - DEVOLUÇÕES ANTERIORES, nunca abaixo de "
+                                        "zero (mês sem extrato do PGDAS-D importado)."));
+    n << (figuras.calculo.porTributo ? basePedido::notaPorTributo(anomes, b, figuras.calculo)
+                                     : QStringLiteral("VALOR A DESONERAR = BASE x TOTAL % / 100."));
+    const QString acima = basePedido::avisoNotasAcima(anomes, b);
+    if (!acima.isEmpty()) n << acima;
+    if (b.doMes < Decimal())
+        n << QStringLiteral("Devoluções acima das vendas do mês (%1): receita zero, o excesso de %2 vai aos meses "
+                            "seguintes (Resolução CGSN 140/2018, art. 17).")
+                 .arg(formatos::formata(MASCARA_VALOR, b.doMes), formatos::formata(MASCARA_VALOR, b.excedente));
+    res.altura = notas(res, 196, n) + 6;
 
     rodape(l.rodapePagina);
     return l;
@@ -99,8 +132,32 @@ Layout layout(const relatorio::TextosPerito &perito)
 
 }
 
+namespace {
+
+// N, F, c, p and T as the summary takes them from the rows
+Figuras figurasDasLinhas(const TabelaRelatorio &dados)
+{
+    Figuras r;
+    r.n = dados.linhas();
+    r.f = dados.soma(dados.coluna(QStringLiteral("VALOR")));
+    if (r.n > 0) {
+        const int ultima = dados.linhas() - 1;
+        auto taxa = [&](const char *coluna) -> std::optional<Decimal> {
+            const int c = dados.coluna(QString::fromLatin1(coluna));
+            if (dados.nulo(ultima, c)) return std::nullopt;
+            return dados.numero(ultima, c);
+        };
+        r.c = taxa("COFINS");
+        r.p = taxa("PIS");
+    }
+    r.t = r.c.value_or(Decimal()) + r.p.value_or(Decimal());
+    return r;
+}
+
+}
+
 std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QString &mes,
-                                     const relatorio::TextosPerito &perito)
+                                     const relatorio::TextosPerito &perito, Figuras *figuras)
 {
     if (texto::vazio(ano + mes)) {
         caixaMensagem(MSG_CHAVE, CAPTION, Estilo::Erro);
@@ -135,39 +192,37 @@ std::shared_ptr<Documento> prepara(int projeto, const QString &ano, const QStrin
         caixaMensagem(MSG_SEM_REGISTROS, CAPTION, Estilo::Erro);
         return nullptr;
     }
-    Layout l = layout(perito);
+    Figuras f = figurasDasLinhas(dados);
+    const QString anomes = periodo->anoMes();
+    const basePedido::Meses meses = basePedido::doProjeto(projeto, anomes, anomes);
+    if (!meses.meses.isEmpty()) f.base = meses.meses.first().base;
+    const QMap<QString, pgdas::Registro> registros = pgdas::doProjeto(projeto);
+    const auto reg = registros.constFind(anomes);
+    f.calculo = basePedido::valora(anomes, f.base, f.p.value_or(Decimal()), f.c.value_or(Decimal()),
+                                   reg != registros.constEnd() ? &*reg : nullptr, Decimal::CASAS);
+    f.v = f.calculo.valor;
+    Layout l = layout(perito, f, anomes);
     l.nomeArquivo = QStringLiteral("resultado_%1_%2").arg(periodo->textoMes(), periodo->textoAno());
     // Whose claim and which month, under the project and the professional.
     linhasDoCaso(l.cabecalhoPagina, 58, leCaso(projeto), periodo->mesAno());
+    if (figuras) *figuras = f;
     return std::make_shared<Documento>(std::move(l), std::move(dados));
-}
-
-Figuras figuras(const TabelaRelatorio &dados)
-{
-    Figuras r;
-    r.n = dados.linhas();
-    r.f = dados.soma(dados.coluna(QStringLiteral("VALOR")));
-    if (r.n > 0) {
-        const int ultima = dados.linhas() - 1;
-        auto taxa = [&](const char *coluna) -> std::optional<Decimal> {
-            const int c = dados.coluna(QString::fromLatin1(coluna));
-            if (dados.nulo(ultima, c)) return std::nullopt;
-            return dados.numero(ultima, c);
-        };
-        r.c = taxa("COFINS");
-        r.p = taxa("PIS");
-    }
-    r.t = r.c.value_or(Decimal()) + r.p.value_or(Decimal());
-    r.v = valorADesonerar(r.f, r.t, Decimal::CASAS);
-    return r;
 }
 
 TextosFiguras textos(const Figuras &f)
 {
-    auto taxa = [](const std::optional<Decimal> &d) { return d ? mostra(Valor::deNumero(*d), {}) : QString(); };
-    return {mostra(Valor::deNumero(Decimal::deInteiro(f.n)), {}), mostra(Valor::deNumero(f.f), MASCARA_VALOR),
-            taxa(f.c), taxa(f.p), mostra(Valor::deNumero(f.t), MASCARA_VALOR),
-            mostra(Valor::deNumero(f.v), MASCARA_VALOR)};
+    auto taxa = [](const std::optional<Decimal> &d) { return d ? mostra(Valor::deNumero(*d), MASCARA_TAXA) : QString(); };
+    auto dinheiro = [](Decimal d) { return mostra(Valor::deNumero(d), MASCARA_VALOR); };
+    return {mostra(Valor::deNumero(Decimal::deInteiro(f.n)), {}),
+            dinheiro(f.f),
+            taxa(f.c),
+            taxa(f.p),
+            mostra(Valor::deNumero(f.t), MASCARA_TAXA),
+            dinheiro(f.v),
+            dinheiro(f.base.compensado),
+            f.base.temExtrato ? dinheiro(f.base.declarada) : QString(),
+            dinheiro(f.base.segregada),
+            dinheiro(f.base.base)};
 }
 
 }

@@ -3,7 +3,11 @@
 // revenue the extract already segregated, the declared revenue as a ceiling.
 #include "apoio_relatorios.h"
 #include "reports/base_pedido.h"
+#include "reports/consolidado.h"
+#include "reports/resultado.h"
 #include "tables/pgdas.h"
+
+#include "base/formatos.h"
 
 #include <QTest>
 
@@ -13,6 +17,16 @@ using basePedido::Declarado;
 namespace {
 
 Decimal d(const char *s) { return *Decimal::le(std::string_view(s)); }
+
+// The texts of a document's summary band, joined.
+QString resumo(const relatorio::Documento &doc)
+{
+    QStringList r;
+    for (int p = 0; p < doc.paginas(); ++p)
+        for (const auto &c : doc.colocacoes(p))
+            if (c.faixa == relatorio::Documento::Faixa::Resumo) r << doc.textos(c, p);
+    return r.join(u' ');
+}
 
 }
 
@@ -164,6 +178,112 @@ private Q_SLOTS:
                  (QStringList{passos[0], passos[1], d(qPrintable(passos[2])).textoPonto(2),
                               d(qPrintable(passos[3])).textoPonto(2)}));
         if (v.porTributo) QCOMPARE(v.impostoTributada - v.impostoSemBase, v.valor);
+    }
+    // The monthly result and the consolidated claim give a month the same
+    // base and the same value, print the steps, and both warn of notes above
+    // the declaration.
+    void mesmoMesNosDoisRelatorios_data()
+    {
+        QTest::addColumn<QStringList>("itens");      // values of 2021-03, after 2021-02's
+        QTest::addColumn<QString>("fevereiro");      // the February sum (returns negative)
+        QTest::addColumn<QString>("rpa");            // empty: no extract
+        QTest::addColumn<QString>("segregada");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("valor");          // at 3,00 + 0,60
+        QTest::addColumn<bool>("acima");
+
+        QTest::newRow("sem extrato") << QStringList{"1000", "500"} << "10" << "" << "" << "1500" << "54.00" << false;
+        QTest::newRow("extrato com receita segregada")
+            << QStringList{"1000", "500"} << "10" << "9000" << "300" << "1200" << "43.20" << false;
+        // the tour's month: notes of 411 mil against 177 mil declared
+        QTest::newRow("notas acima da RPA")
+            << QStringList{"411000"} << "10" << "177000" << "0" << "177000" << "6372.00" << true;
+        // February's returns exceed its sales by 400: deducted from March
+        QTest::newRow("devoluções acima das vendas")
+            << QStringList{"1000"} << "-400" << "" << "" << "600" << "21.60" << false;
+    }
+    void mesmoMesNosDoisRelatorios()
+    {
+        QFETCH(QStringList, itens);
+        QFETCH(QString, fevereiro);
+        QFETCH(QString, rpa);
+        QFETCH(QString, segregada);
+        QFETCH(QString, base);
+        QFETCH(QString, valor);
+        QFETCH(bool, acima);
+        BancoTeste banco;
+        const int p = apoio::projeto(banco);
+        apoio::perito(banco);
+        apoio::aliquota(banco, p, "2021", "03", "0.6", "3");
+        apoio::item(banco, p, "NFE", "202102", "FEV", fevereiro);
+        for (const QString &v : itens) apoio::item(banco, p, "NFE", "202103", "MAR", v);
+        if (!rpa.isEmpty())
+            banco.executa(QStringLiteral("insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, PAGO) "
+                                         "values (%1, '2021', '03', 'E', 900000, %2, %3, 'S')")
+                              .arg(p)
+                              .arg(rpa, segregada));
+        relatorio::TextosPerito perito;
+        resultado::Figuras f;
+        const auto mensal = resultado::prepara(p, QStringLiteral("2021"), QStringLiteral("03"), perito, &f);
+        QVERIFY(mensal);
+        consolidado::Apuracao a;
+        const auto cons = consolidado::prepara(p, "2021", "03", "2021", "03", perito, &a);
+        QVERIFY(cons);
+        QCOMPARE(a.meses.size(), 1);
+        const consolidado::Mes &m = a.meses[0];
+
+        QCOMPARE(f.base.base, d(qPrintable(base)));
+        QCOMPARE(m.passos.base, d(qPrintable(base)));
+        QCOMPARE(f.v.arredondado(2), d(qPrintable(valor)));
+        QCOMPARE(m.valor, d(qPrintable(valor)));
+
+        // the printed steps: the monthly summary shows the base and what led to it
+        const resultado::TextosFiguras t = resultado::textos(f);
+        QCOMPARE(t.base, formatos::formata(relatorio::MASCARA_VALOR, d(qPrintable(base))));
+        QCOMPARE(t.declarada.isEmpty(), rpa.isEmpty());
+        const QString textoMensal = resumo(*mensal);
+        QVERIFY2(textoMensal.contains(t.base) && textoMensal.contains(t.devolucoes), qPrintable(textoMensal));
+        // the claim's line: BASE x TOTAL% / 100 is its value
+        const QStringList linha = consolidado::linhasTsv(a).first().split(u'\t');
+        QVERIFY(linha.contains(t.base));
+        QCOMPARE(linha.last(), t.v);
+
+        const QString aviso = QStringLiteral("acima de toda a receita declarada no PGDAS-D");
+        QCOMPARE(textoMensal.contains(aviso), acima);
+        QCOMPARE(resumo(*cons).contains(aviso), acima);
+        QCOMPARE(a.notasAcima, acima);
+    }
+
+    // A month out of time keeps its base printed and leaves the totals.
+    void prescritoMostraABase()
+    {
+        BancoTeste banco;
+        const int p = apoio::projeto(banco);
+        apoio::aliquota(banco, p, "2019", "01", "0.6", "3");
+        apoio::aliquota(banco, p, "2024", "01", "0.6", "3");
+        apoio::item(banco, p, "NFE", "201901", "ANTIGO", "2000");
+        apoio::item(banco, p, "NFE", "202401", "NOVO", "1000");
+        banco.executa(QStringLiteral("insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, PAGO, "
+                                     "DATA_PAGAMENTO) values (%1, '2019', '01', 'E', 900000, 1500, 100, 'S', '2019-02-20')")
+                          .arg(p));
+        for (int ano = 2019; ano <= 2025; ++ano)
+            for (int mes = 1; mes <= 12; ++mes)
+                banco.executa(QStringLiteral("insert or replace into SELIC (ANOMES, TAXA) values ('%1%2', 0.5)")
+                                  .arg(ano)
+                                  .arg(mes, 2, 10, QLatin1Char('0')));
+        relatorio::TextosPerito perito;
+        consolidado::Apuracao a;
+        const auto doc = consolidado::prepara(p, "2019", "01", "2024", "01", consolidado::AtualizacaoSelic{"2025", "06"},
+                                              perito, &a);
+        QVERIFY(doc);
+        QCOMPARE(a.meses.size(), 2);
+        QVERIFY(a.meses[0].prescrito);
+        QCOMPARE(a.meses[0].passos.base, d("1400"));
+        const QStringList linhas = consolidado::linhasTsv(a);
+        QCOMPARE(linhas[0], QStringLiteral("01/2019\t1\t2.000,00\t1.500,00\t100,00\t1.400,00\t3,00\t0,60\t3,60\t50,40\tPRESCRITO"));
+        // the totals hold January 2024 only
+        QVERIFY2(linhas.last().startsWith(QStringLiteral("TOTAL\t1\t1.000,00\t0,00\t1.000,00\t36,00\t")), qPrintable(linhas.last()));
+        QVERIFY(resumo(*doc).contains(QStringLiteral("acima de toda a receita declarada")));
     }
 };
 

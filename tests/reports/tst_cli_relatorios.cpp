@@ -67,10 +67,10 @@ private Q_SLOTS:
         const QString semRegistros =
             QStringLiteral("Não há registros para impressão ou Verifique parâmetro PIS/COFINS do período.\n");
         QTest::newRow("resultado") << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "01"} << 0
-                                   << "2\t150,00\t3\t0,6\t3,60\t5,40\n" << "";
+                                   << "2\t150,00\t3,00\t0,60\t3,60\t5,40\t0,00\t\t0,00\t150,00\n" << "";
         // "1" is January, as the consolidated claim reads it
         QTest::newRow("resultado mês 1") << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "1"}
-                                         << 0 << "2\t150,00\t3\t0,6\t3,60\t5,40\n" << "";
+                                         << 0 << "2\t150,00\t3,00\t0,60\t3,60\t5,40\t0,00\t\t0,00\t150,00\n" << "";
         QTest::newRow("resultado sem alíquota")
             << QStringList{"resultado", "--projeto", "1", "--ano", "2023", "--mes", "02"} << 1 << "" << semRegistros;
         QTest::newRow("resultado chave vazia") << QStringList{"resultado", "--projeto", "1", "--ano", "", "--mes", ""}
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QTest::newRow("produtos de projeto vazio") << QStringList{"produtos", "--projeto", "9"} << 0 << "0\t0,00\n" << "";
         QTest::newRow("consolidado")
             << QStringList{"consolidado", "--projeto", "1", "--de", "2022-12", "--ate", "2023-02"} << 0
-            << "01/2023\t2\t150,00\t3\t0,6\t3,60\t5,40\n02/2023\t1\t80,00\t\t\t\tSEM ALÍQUOTA\nTOTAL\t2\t150,00\t5,40\n"
+            << "01/2023\t2\t150,00\t3,00\t0,60\t3,60\t5,40\n02/2023\t1\t80,00\t\t\t\tSEM ALÍQUOTA\nTOTAL\t2\t150,00\t5,40\n"
             << "";
         QTest::newRow("consolidado invertido")
             << QStringList{"consolidado", "--projeto", "1", "--de", "2023-02", "--ate", "2023-01"} << 1 << ""

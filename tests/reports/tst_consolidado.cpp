@@ -64,10 +64,10 @@ private Q_SLOTS:
         // 3.65 x 5 / 100 = 0.1825 is 0,18 in each month; the total is 0,36, the
         // sum of the printed values, not 0,37
         QCOMPARE(consolidado::linhasTsv(a), (QStringList{
-                                                 "01/2023\t2\t150,00\t3\t0,6\t3,60\t5,40",
+                                                 "01/2023\t2\t150,00\t3,00\t0,60\t3,60\t5,40",
                                                  "02/2023\t1\t80,00\t\t\t\tSEM ALÍQUOTA",
-                                                 "04/2023\t1\t5,00\t3\t0,65\t3,65\t0,18",
-                                                 "05/2023\t1\t5,00\t3\t0,65\t3,65\t0,18",
+                                                 "04/2023\t1\t5,00\t3,00\t0,65\t3,65\t0,18",
+                                                 "05/2023\t1\t5,00\t3,00\t0,65\t3,65\t0,18",
                                                  "TOTAL\t4\t160,00\t5,76"}));
         QVERIFY(a.faltaAliquota);
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         salvaPdf(*doc, dir.filePath(QStringLiteral("c.pdf")));
         const QString t = apoio::simples(apoio::paginasPdf(dir.filePath(QStringLiteral("c.pdf"))).join(u' '));
-        QVERIFY2(t.contains(QStringLiteral("12/2022 1 1.000,00 3 0,6 3,60 36,00")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("12/2022 1 1.000,00 3,00 0,60 3,60 36,00")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("02/2023 1 80,00 SEM ALÍQUOTA")));
         QVERIFY(t.contains(QStringLiteral("TOTAL GERAL 3 1.150,00 41,40")));
         QVERIFY(t.contains(QStringLiteral("PERÍODO: 12/2022 A 02/2023")));
@@ -111,9 +111,11 @@ private Q_SLOTS:
         QCOMPARE(cs.value(QStringLiteral("G") + fev.mid(1)).valor, QStringLiteral("SEM ALÍQUOTA"));
         const QString total = apoio::onde(cs, QStringLiteral("TOTAL GERAL"));
         QVERIFY(!total.isEmpty());
-        QCOMPARE(cs.value(apoio::aDireita(total)).valor, QStringLiteral("3"));
-        QCOMPARE(cs.value(apoio::aDireita(apoio::aDireita(total))).valor, QStringLiteral("1150"));
-        QCOMPARE(cs.value(apoio::aDireita(apoio::aDireita(apoio::aDireita(total)))).valor, QStringLiteral("41.4"));
+        // the totals on the row under their caption, under their columns
+        const QString abaixo = QStringLiteral("A%1").arg(total.mid(1).toInt() + 1);
+        QCOMPARE(cs.value(abaixo).valor, QStringLiteral("3"));
+        QCOMPARE(cs.value(apoio::aDireita(abaixo)).valor, QStringLiteral("1150"));
+        QCOMPARE(cs.value(apoio::aDireita(apoio::aDireita(abaixo))).valor, QStringLiteral("41.4"));
     }
 
     void periodoInvalido_data()
@@ -177,14 +179,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nota");
         QTest::newRow("período inteiro")
             << "2023-01"
-            << QStringList{"01/2023\t2\t70,00\t3\t0,6\t3,60\t2,52", "02/2023\t2\t0,00\t3\t0,6\t3,60\t0,00",
-                           "03/2023\t1\t0,00\t3\t0,6\t3,60\t0,00", "04/2023\t1\t150,00\t3\t0,6\t3,60\t5,40",
+            << QStringList{"01/2023\t2\t70,00\t3,00\t0,60\t3,60\t2,52", "02/2023\t2\t0,00\t3,00\t0,60\t3,60\t0,00",
+                           "03/2023\t1\t0,00\t3,00\t0,60\t3,60\t0,00", "04/2023\t1\t150,00\t3,00\t0,60\t3,60\t5,40",
                            "TOTAL\t6\t220,00\t7,92"}
             << "02/2023: devoluções acima das vendas (-120,00): receita zero, o excesso vai aos meses seguintes.";
         // 20 of sales in March against 120 carried, then 100 of the 200 of April.
         QTest::newRow("a partir de março")
             << "2023-03"
-            << QStringList{"03/2023\t1\t0,00\t3\t0,6\t3,60\t0,00", "04/2023\t1\t150,00\t3\t0,6\t3,60\t5,40",
+            << QStringList{"03/2023\t1\t0,00\t3,00\t0,60\t3,60\t0,00", "04/2023\t1\t150,00\t3,00\t0,60\t3,60\t5,40",
                            "TOTAL\t2\t150,00\t5,40"}
             << "Devoluções de venda de meses anteriores a 03/2023 ainda por deduzir: 120,00.";
     }
@@ -225,7 +227,7 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFE", "202301", "DEVOLUCAO", "-25.5");
         consolidado::Apuracao a;
         QVERIFY(prepara("2023-01", "2023-01", &a));
-        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"01/2023\t2\t0,00\t3\t0,6\t3,60\t0,00", "TOTAL\t2\t0,00\t0,00"}));
+        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"01/2023\t2\t0,00\t3,00\t0,60\t3,60\t0,00", "TOTAL\t2\t0,00\t0,00"}));
         QVERIFY(consolidado::notasDevolucao(a).contains(
             QStringLiteral("Devoluções de venda ainda por deduzir depois de 01/2023: 15,50.")));
     }

@@ -65,13 +65,13 @@ private Q_SLOTS:
         // base it would have taxed 1.126,00: PIS 79,95 - 2,14 = 77,81 and COFINS
         // 369,03 - 9,87 = 359,16, in all 436,97.
         QTest::newRow("extrato, alíquotas do RBT12") << "0.19" << "0.88" << true << "2000"
-                                                      << "08/2026\t1\t42.988,00\t2.000,00\t40.988,00\t0,88\t0,19\t1,07\t436,97";
+                                                      << "08/2026\t1\t42.988,00\t44.114,00\t2.000,00\t40.988,00\t0,88\t0,19\t1,07\t436,97";
         // typed rates keep today's formula, on the base: 1,10 x 40.988,00 / 100 = 450,868
         QTest::newRow("extrato, alíquotas digitadas") << "0.2" << "0.9" << true << "2000"
-                                                       << "08/2026\t1\t42.988,00\t2.000,00\t40.988,00\t0,9\t0,2\t1,10\t450,87";
+                                                       << "08/2026\t1\t42.988,00\t44.114,00\t2.000,00\t40.988,00\t0,90\t0,20\t1,10\t450,87";
         // more already segregated than found: nothing to claim
         QTest::newRow("segregada acima da encontrada") << "0.19" << "0.88" << true << "43000"
-                                                        << "08/2026\t1\t42.988,00\t43.000,00\t0,00\t0,88\t0,19\t1,07\t0,00";
+                                                        << "08/2026\t1\t42.988,00\t44.114,00\t43.000,00\t0,00\t0,88\t0,19\t1,07\t0,00";
         // a list, no extract: the direct product with the exact shares,
         // PIS 81,61 and COFINS 376,68 on 42.988,00 (0,19 + 0,88 would give 459,97)
         QTest::newRow("lista de RBT12") << "0.19" << "0.88" << false << ""
@@ -107,9 +107,9 @@ private Q_SLOTS:
         QVERIFY(doc);
         QVERIFY(a.semPagamento);
         // the value stays; PIS 83,74 - 2,14 and COFINS 386,55 - 9,87
-        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"07/2026\t1\t1.000,00\t0,00\t1.000,00\t0,88\t0,19\t1,07\t10,70",
-                                                          "08/2026\t1\t42.988,00\t0,00\t42.988,00\t0,88\t0,19\t1,07\t458,28",
-                                                          "09/2026\t1\t10,00\t0,00\t10,00\t\t\t\tSEM ALÍQUOTA",
+        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"07/2026\t1\t1.000,00\t\t0,00\t1.000,00\t0,88\t0,19\t1,07\t10,70",
+                                                          "08/2026\t1\t42.988,00\t44.114,00\t0,00\t42.988,00\t0,88\t0,19\t1,07\t458,28",
+                                                          "09/2026\t1\t10,00\t\t0,00\t10,00\t\t\t\tSEM ALÍQUOTA",
                                                           "TOTAL\t2\t43.988,00\t0,00\t43.988,00\t468,98"}));
         QTemporaryDir d;
         const QString pdf = d.filePath(QStringLiteral("c.pdf"));
@@ -150,9 +150,9 @@ private Q_SLOTS:
         const auto cs = apoio::celulas(d.filePath(QStringLiteral("c.xlsx")));
         QStringList titulos;
         QString ref = apoio::onde(cs, QStringLiteral("MÊS/ANO"));
-        for (int i = 0; i < 11; ++i, ref = apoio::aDireita(ref)) titulos << cs.value(ref).valor;
-        QCOMPARE(titulos, (QStringList{"MÊS/ANO", "ITENS", "FATURAMENTO MONOFÁSICO", "JÁ SEGREGADA", "BASE", "COFINS%",
-                                       "PIS%", "TOTAL%", "VALOR A DESONERAR", "SELIC %", "VALOR ATUALIZADO"}));
+        for (int i = 0; i < 12; ++i, ref = apoio::aDireita(ref)) titulos << cs.value(ref).valor;
+        QCOMPARE(titulos, (QStringList{"MÊS/ANO", "ITENS", "FATURAMENTO MONOFÁSICO", "RECEITA DECLARADA", "JÁ SEGREGADA", "BASE",
+                                       "COFINS%", "PIS%", "TOTAL%", "VALOR A DESONERAR", "SELIC %", "VALOR ATUALIZADO"}));
     }
 
     // Without extracts nothing of the new columns shows.
@@ -163,7 +163,7 @@ private Q_SLOTS:
         consolidado::Apuracao a;
         const auto doc = prepara("2026-08", "2026-08", &a);
         QVERIFY(doc);
-        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"08/2026\t1\t100,00\t0,9\t0,2\t1,10\t1,10", "TOTAL\t1\t100,00\t1,10"}));
+        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"08/2026\t1\t100,00\t0,90\t0,20\t1,10\t1,10", "TOTAL\t1\t100,00\t1,10"}));
         QTemporaryDir d;
         const QString pdf = d.filePath(QStringLiteral("c.pdf"));
         salvaPdf(*doc, pdf);

@@ -70,22 +70,22 @@ private Q_SLOTS:
         // paid 12/2024 (due date of 11/2024), claimed 05/2025: 5,02 %; paid 01/2025: 4,01 %
         QTest::newRow("exemplo publicado") << "2024-10" << "2024-12" << "2025-05"
                                            << QStringList{"10/2024\t1\t80,00\t\t\t\tSEM ALÍQUOTA",
-                                                          "11/2024\t1\t1.000,00\t3\t0,6\t3,60\t36,00\t5,02\t37,81",
-                                                          "12/2024\t1\t500,00\t3\t0,6\t3,60\t18,00\t4,01\t18,72",
+                                                          "11/2024\t1\t1.000,00\t3,00\t0,60\t3,60\t36,00\t5,02\t37,81",
+                                                          "12/2024\t1\t500,00\t3,00\t0,60\t3,60\t18,00\t4,01\t18,72",
                                                           "TOTAL\t2\t1.500,00\t54,00\t56,53"};
         // paid 06/2021 and 07/2021: both in time in 06/2026 (60 and 59 months); 59 and
         // 58 rates of 0,50, the published ones of 12/2024 to 04/2025 (4,95) among them
         QTest::newRow("60 meses, no prazo") << "2021-05" << "2021-06" << "2026-06"
-                                            << QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60\t32,95\t4,79",
-                                                           "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t32,45\t9,54",
+                                            << QStringList{"05/2021\t1\t100,00\t3,00\t0,60\t3,60\t3,60\t32,95\t4,79",
+                                                           "06/2021\t1\t200,00\t3,00\t0,60\t3,60\t7,20\t32,45\t9,54",
                                                            "TOTAL\t2\t300,00\t10,80\t14,33"};
         // in 07/2026 the payment of 06/2021 is 61 months old: out of every total
         QTest::newRow("61 meses, prescrito") << "2021-05" << "2021-06" << "2026-07"
-                                             << QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60\tPRESCRITO",
-                                                            "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20\t32,95\t9,57",
+                                             << QStringList{"05/2021\t1\t100,00\t3,00\t0,60\t3,60\t3,60\tPRESCRITO",
+                                                            "06/2021\t1\t200,00\t3,00\t0,60\t3,60\t7,20\t32,95\t9,57",
                                                             "TOTAL\t1\t200,00\t7,20\t9,57"};
         QTest::newRow("pedido no mês do pagamento") << "2024-12" << "2024-12" << "2025-01"
-                                                    << QStringList{"12/2024\t1\t500,00\t3\t0,6\t3,60\t18,00\t1,00\t18,18",
+                                                    << QStringList{"12/2024\t1\t500,00\t3,00\t0,60\t3,60\t18,00\t1,00\t18,18",
                                                                    "TOTAL\t1\t500,00\t18,00\t18,18"};
     }
     void linhas()
@@ -107,8 +107,8 @@ private Q_SLOTS:
         fixture();
         consolidado::Apuracao a;
         QVERIFY(prepara("2021-05", "2021-06", "-", &a));
-        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"05/2021\t1\t100,00\t3\t0,6\t3,60\t3,60",
-                                                         "06/2021\t1\t200,00\t3\t0,6\t3,60\t7,20",
+        QCOMPARE(consolidado::linhasTsv(a), (QStringList{"05/2021\t1\t100,00\t3,00\t0,60\t3,60\t3,60",
+                                                         "06/2021\t1\t200,00\t3,00\t0,60\t3,60\t7,20",
                                                          "TOTAL\t2\t300,00\t10,80"}));
     }
 
@@ -178,8 +178,8 @@ private Q_SLOTS:
         salvaPdf(*doc, dir.filePath(QStringLiteral("c.pdf")));
         const QString t = apoio::simples(apoio::paginasPdf(dir.filePath(QStringLiteral("c.pdf"))).join(u' '));
         QVERIFY2(t.contains(QStringLiteral("SELIC ATÉ: 07/2026")), qPrintable(t));
-        QVERIFY2(t.contains(QStringLiteral("05/2021 1 100,00 3 0,6 3,60 3,60 PRESCRITO")), qPrintable(t));
-        QVERIFY2(t.contains(QStringLiteral("06/2021 1 200,00 3 0,6 3,60 7,20 32,95 9,57")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("05/2021 1 100,00 3,00 0,60 3,60 3,60 PRESCRITO")), qPrintable(t));
+        QVERIFY2(t.contains(QStringLiteral("06/2021 1 200,00 3,00 0,60 3,60 7,20 32,95 9,57")), qPrintable(t));
         QVERIFY2(t.contains(QStringLiteral("TOTAL GERAL 1 200,00 7,20 9,57")), qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("SELIC % ATUALIZADO")));
         QVERIFY(t.contains(QStringLiteral("não entram no total geral")));

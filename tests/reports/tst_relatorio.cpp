@@ -309,6 +309,43 @@ private Q_SLOTS:
                 if (c.faixa == Faixa::Detalhe && c.linha == 40) QCOMPARE(pg, paginaDoTitulo);
     }
 
+    // A number wider than its box is drawn smaller until it fits, every digit
+    // of it: never cut at the box, never printed over the column before.
+    void numeroLargoCabeNaCaixa()
+    {
+        Layout l;
+        l.detalhe.altura = 20;
+        l.detalhe.controles << campo(200, 3, 60, 14, QStringLiteral("VALOR"), {}, Alinha::Direita, QStringLiteral("##,##0.00"));
+        TabelaRelatorio t({QStringLiteral("VALOR")}, {QStringLiteral("VALOR")});
+        t.adiciona({QStringLiteral("1111111.11")});   // "1.111.111,11": nine strokes
+        const Documento doc(l, t);
+        QImage img(794 * 4, 1123 * 4, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(4, 4);
+        doc.paintPage(0, p);
+        p.end();
+        int topo = -1, fundo = -1;
+        for (int y = 0; y < 100 * 4; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    if (topo < 0) topo = y;
+                    fundo = y;
+                    QVERIFY(x >= int(MARGEM + 200) * 4 - 2 && x <= int(MARGEM + 260) * 4 + 2);
+                }
+        QVERIFY(topo >= 0);
+        // the strokes of the digits across the middle of the figure
+        const int y = (topo + fundo) / 2 - 2;
+        int tracos = 0;
+        bool tinta = false;
+        for (int x = 0; x < img.width(); ++x) {
+            const bool escuro = qGray(img.pixel(x, y)) < 160;
+            if (escuro && !tinta) ++tracos;
+            tinta = escuro;
+        }
+        QCOMPARE(tracos, 9);
+    }
+
     // Drawing touches the page: something is painted inside the margins and
     // nothing outside the page.
     void desenhaPagina()

@@ -42,9 +42,12 @@ QStringList naPagina(const Documento &doc)
     return r;
 }
 
-QStringList doNucleo(const Documento &doc)
+// The figures of the last report printed, as prepara gives them.
+resultado::Figuras ultimas;
+
+QStringList doNucleo(const Documento &)
 {
-    const auto f = resultado::textos(resultado::figuras(doc.dados()));
+    const auto f = resultado::textos(ultimas);
     return {f.n, f.f, f.c, f.p, f.t, f.v};
 }
 
@@ -65,7 +68,8 @@ class TstResultado : public QObject {
     {
         relatorio::TextosPerito perito;
         relatorio::setaPerito(perito);
-        return resultado::prepara(proj, ano, mes, perito);
+        ultimas = {};
+        return resultado::prepara(proj, ano, mes, perito, &ultimas);
     }
 
 private Q_SLOTS:
@@ -85,9 +89,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("p");
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("v");
-        QTest::newRow("uma linha") << QStringList{"1;3"} << "1" << "3" << "12,00";
-        QTest::newRow("duas linhas") << QStringList{"1;3", "2;5"} << "2" << "5" << "21,00";
-        QTest::newRow("três linhas") << QStringList{"2;5", "1;3", "0.5;1"} << "0,5" << "1" << "4,50";
+        QTest::newRow("uma linha") << QStringList{"1;3"} << "1,00" << "3,00" << "12,00";
+        QTest::newRow("duas linhas") << QStringList{"1;3", "2;5"} << "2,00" << "5,00" << "21,00";
+        QTest::newRow("três linhas") << QStringList{"2;5", "1;3", "0.5;1"} << "0,50" << "1,00" << "4,50";
     }
     void umaLinhaDeAliquotaPorMes()
     {
@@ -102,13 +106,13 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFCE", "202103", "B", "150");
         const auto doc = imprime("2021", "03");
         QVERIFY(doc);
-        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        const auto f = resultado::textos(ultimas);
         QCOMPARE(QStringList({f.n, f.f, f.p, f.c, f.v}), QStringList({"2", "300,00", p, c, v}));
 
         const consolidado::Apuracao a = consolidado::apura(proj, "202103", "202103");
         QCOMPARE(a.meses.size(), 1);
         QCOMPARE(a.meses[0].itens, qint64(2));
-        const resultado::Figuras fig = resultado::figuras(doc->dados());
+        const resultado::Figuras fig = ultimas;
         QCOMPARE(a.meses[0].pis, *fig.p);
         QCOMPARE(a.meses[0].cofins, *fig.c);
         QCOMPARE(a.valor, fig.v.arredondado(2));
@@ -154,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(consolidado::periodo(ano, mes).has_value(), encontra);
         const auto doc = imprime(ano, mes);
         QCOMPARE(bool(doc), encontra);
-        if (doc) QCOMPARE(resultado::figuras(doc->dados()).n, qint64(1));
+        if (doc) QCOMPARE(ultimas.n, qint64(1));
         else QCOMPARE(banco->gravador.registros.size(), 1);
     }
 
@@ -168,12 +172,12 @@ private Q_SLOTS:
         const auto doc = imprime("2023", "01");
         QVERIFY(doc);
         QVERIFY(banco->gravador.registros.isEmpty());
-        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        const auto f = resultado::textos(ultimas);
         QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.n, QStringLiteral("2"));
         QCOMPARE(f.f, QStringLiteral("150,00"));
-        QCOMPARE(f.c, QStringLiteral("3"));
-        QCOMPARE(f.p, QStringLiteral("0,6"));
+        QCOMPARE(f.c, QStringLiteral("3,00"));
+        QCOMPARE(f.p, QStringLiteral("0,60"));
         QCOMPARE(f.t, QStringLiteral("3,60"));
         QCOMPARE(f.v, QStringLiteral("5,40"));
     }
@@ -187,7 +191,7 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFE", "202302", "B", "0.2");
         apoio::item(*banco, proj, "NFE", "202302", "C", "4.7");
         const auto doc = imprime("2023", "02");
-        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        const auto f = resultado::textos(ultimas);
         QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.f, QStringLiteral("5,00"));
         QCOMPARE(f.t, QStringLiteral("3,65"));
@@ -241,7 +245,7 @@ private Q_SLOTS:
         apoio::item(*banco, proj, "NFCE", "202303", "NAO2", "1000", "3");
         const auto doc = imprime("2023", "03");
         QCOMPARE(linhasDetalhe(*doc).size(), 1);
-        const auto f = resultado::textos(resultado::figuras(doc->dados()));
+        const auto f = resultado::textos(ultimas);
         QCOMPARE(naPagina(*doc), doNucleo(*doc));
         QCOMPARE(f.n, QStringLiteral("1"));
         QCOMPARE(f.f, QStringLiteral("10,00"));

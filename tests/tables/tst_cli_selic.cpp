@@ -80,12 +80,12 @@ private Q_SLOTS:
         const QStringList base{"consolidado", "--projeto", "1", "--de", "2024-12", "--ate", "2024-12"};
         const SaidaCli hoje = roda(base);
         QCOMPARE(hoje.status, 0);
-        QCOMPARE(hoje.linhas, (QStringList{"12/2024\t1\t1.000,00\t3\t0,6\t3,60\t36,00", "TOTAL\t1\t1.000,00\t36,00"}));
+        QCOMPARE(hoje.linhas, (QStringList{"12/2024\t1\t1.000,00\t3,00\t0,60\t3,60\t36,00", "TOTAL\t1\t1.000,00\t36,00"}));
 
         const SaidaCli atualizado = roda(base + QStringList{"--selic-ate", "2025-05"});
         QCOMPARE(atualizado.mensagens, QStringList());
         QCOMPARE(atualizado.status, 0);
-        QCOMPARE(atualizado.linhas, (QStringList{"12/2024\t1\t1.000,00\t3\t0,6\t3,60\t36,00\t4,01\t37,44",
+        QCOMPARE(atualizado.linhas, (QStringList{"12/2024\t1\t1.000,00\t3,00\t0,60\t3,60\t36,00\t4,01\t37,44",
                                                  "TOTAL\t1\t1.000,00\t36,00\t37,44"}));
 
         const SaidaCli falta = roda(base + QStringList{"--selic-ate", "2025-06"});
