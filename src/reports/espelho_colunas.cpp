@@ -78,7 +78,7 @@ QList<LinhaPedido> pedido(const espelho::Espelho &e)
         l.selic = p.selic;
         l.atualizadoValor = p.creditoFederalAtualizado;
         if (selic && p.prescrito) l.situacao = espelho::PRESCRITO;
-        else if (p.creditoFederal <= Decimal()) l.situacao = QStringLiteral("SEM CRÉDITO");
+        else if (p.creditoFederal <= Decimal()) l.situacao = SEM_CREDITO;
         if (l.conta()) {
             total.cofins += l.cofins;
             total.pis += l.pis;

@@ -31,6 +31,9 @@ struct LinhaTributo {
 };
 QList<LinhaTributo> tributos(const espelho::Periodo &p);
 
+// A computed period whose retification does not lower the PIS and COFINS.
+inline const QString SEM_CREDITO = QStringLiteral("SEM CRÉDITO");
+
 // A line of the restitution request: a period, computed or not, or the total.
 struct LinhaPedido {
     QString mes;
@@ -40,7 +43,7 @@ struct LinhaPedido {
     Decimal cofins, pis, federal;
     bool atualizado = false;
     Decimal selic, atualizadoValor;
-    QString situacao;       // PRESCRITO, A PAGAR, the code of a period not computed; empty when it counts
+    QString situacao;       // PRESCRITO, SEM CRÉDITO, the code of a period not computed; empty when it counts
     bool conta() const { return apurado && situacao.isEmpty(); }
 };
 // One line per period of the range, then TOTAL over those that count: computed,

@@ -443,7 +443,7 @@ void pedido(Montagem &m, const espelho::Espelho &e)
     QStringList semCredito;
     for (const espelhoColunas::LinhaPedido &l : espelhoColunas::pedido(e)) {
         m.linhaTabela(l.total ? QStringLiteral("PED_TOTAL") : l.conta() ? QStringLiteral("PED") : QStringLiteral("PED_FORA"), cols, l);
-        if (l.apurado && l.situacao == QLatin1String("SEM CRÉDITO")) semCredito << l.mes;
+        if (l.apurado && l.situacao == espelhoColunas::SEM_CREDITO) semCredito << l.mes;
     }
     QStringList notas;
     notas << QStringLiteral("Em cinza, fora dos totais, os períodos não apurados");

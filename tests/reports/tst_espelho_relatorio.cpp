@@ -231,6 +231,47 @@ private Q_SLOTS:
         QCOMPARE(ped.value(QStringLiteral("G") + total.mid(1)).valor.toDouble(), e.creditoFederalAtualizado.paraDouble());
     }
 
+    // A period whose retification raises the PIS and COFINS due is no
+    // restitution: said on its page, marked on the chart, grey and out of the
+    // request's totals, which stay the mirror's own.
+    void periodoSemCredito()
+    {
+        espelho::Espelho e = exemplo::ano2021(false);
+        espelho::Periodo &out = e.periodos[9];
+        out.recalculado.de(anexoI::Tributo::Cofins) = out.declarado.de(anexoI::Tributo::Cofins) + exemplo::dec("700");
+        const espelho::Tributos d = out.diferenca();
+        out.creditoFederal = d.de(anexoI::Tributo::Pis) + d.de(anexoI::Tributo::Cofins);
+        QVERIFY(out.creditoFederal < Decimal());
+        e.creditoFederal = Decimal();
+        Decimal cofins;
+        for (const espelho::Periodo &p : e.periodos)
+            if (p.apurado() && p.creditoFederal > Decimal()) {
+                e.creditoFederal += p.creditoFederal;
+                cofins += p.diferenca().de(anexoI::Tributo::Cofins);
+            }
+        QCOMPARE(espelhoGrafico::barras(e)[9].marca, espelhoGrafico::Marca::APagar);
+        const QStringList pgs = pdf(e, "sem_credito.pdf");
+        QVERIFY(apoio::simples(pgs[0]).contains(QStringLiteral("a pagar: retificação aumenta o devido")));
+        const int outubro = pagina(pgs, QStringLiteral("PERÍODO DE APURAÇÃO (PA) 10/2021"));
+        QVERIFY(apoio::simples(pgs.mid(outubro, 2).join(u' '))
+                    .contains(QStringLiteral("A retificação deste período aumenta o PIS e a COFINS devidos em ") + v(-out.creditoFederal)));
+        QString t;
+        for (int i = pagina(pgs, QStringLiteral("PEDIDO DE RESTITUIÇÃO DO SIMPLES NACIONAL")); i < pgs.size(); ++i) t += apoio::simples(pgs[i]) + u' ';
+        QVERIFY(t.contains(QStringLiteral("10/2021 %1 %2").arg(out.das, v(d.de(anexoI::Tributo::Cofins)))));
+        QVERIFY(t.contains(QStringLiteral("%1 SEM CRÉDITO").arg(v(out.creditoFederal))));
+        QVERIFY2(t.contains(QStringLiteral("cuja retificação não reduz o PIS e a COFINS (10/2021)")), qPrintable(t.right(700)));
+        QVERIFY2(t.contains(QStringLiteral("TOTAL %1").arg(v(cofins))), qPrintable(t));
+        QVERIFY(t.contains(v(e.creditoFederal) + QStringLiteral(" Em cinza")));
+
+        const QString arq = dir.filePath(QStringLiteral("sem_credito.xlsx"));
+        espelhoRelatorio::gravaXlsx(e, proj, arq);
+        const auto ped = apoio::celulas(arq, 6);
+        const QString linha = apoio::onde(ped, QStringLiteral("10/2021")).mid(1);
+        QCOMPARE(ped.value(QStringLiteral("F") + linha).valor, QStringLiteral("SEM CRÉDITO"));
+        QCOMPARE(ped.value(QStringLiteral("E") + apoio::onde(ped, QStringLiteral("TOTAL")).mid(1)).valor.toDouble(),
+                 e.creditoFederal.paraDouble());
+    }
+
     // The chart's marks from the periods.
     void marcasDoGrafico_data()
     {

@@ -7,7 +7,9 @@
 #include "janelas/seletor_salvar_ui.h"
 #include "principal/u_pai.h"
 #include "reports/consolidado.h"
+#include "base/formatos.h"
 #include "reports/espelho.h"
+#include "reports/pecas_relatorio.h"
 #include "reports/espelho_relatorio.h"
 #include "reports/janelas/u_espelho.h"
 #include "reports/janelas/u_visualizacao.h"
@@ -167,6 +169,75 @@ private Q_SLOTS:
         const auto resumo = apoio::celulas(salvos[1], 1);
         QVERIFY(!apoio::onde(resumo, QStringLiteral("CRÉDITO FEDERAL (COFINS + PIS)")).isEmpty());
         QVERIFY(!apoio::onde(resumo, QStringLiteral("03/2021")).isEmpty());
+    }
+
+    // The whole path on saved data: a company of two establishments whose
+    // extract of 02/2021 declares more for the second than its notes reach,
+    // 03/2021 without an extract. The preview's PDF shows what the mirror
+    // computed: its totals on the summary, the gap marked, the period listed.
+    void empresaDeDoisEstabelecimentos()
+    {
+        apoio::perito(*banco);
+        banco->executa(QStringLiteral("update PERICIA set REQUERENTE = 'AUTO PECAS LTDA', CNPJ = '11222333000181' where ID = %1").arg(proj));
+        const QString sem = espelho::ATIVIDADE_SEM;
+        for (const char *mes : {"01", "02"}) {
+            banco->executa(QStringLiteral("insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, "
+                                          "SEQUENCIA, RETIFICADORA, DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO) values (%1, '2021', "
+                                          "'%2', 'E', 528600.95, 60000, 0, '1122233320210%2001', 1, 'N', '072021%212345678', "
+                                          "'2021-03-20', 'S', '2021-03-18')")
+                               .arg(proj)
+                               .arg(QString::fromLatin1(mes)));
+            // the first establishment declares its notes, the second 2.000,00 more in February
+            const QString receita2 = QString::fromLatin1(mes) == u"02" ? QStringLiteral("12000") : QStringLiteral("10000");
+            banco->executa(QStringLiteral("insert into PGDAS_ATIVIDADE (PROJETO, ANO, MES, ESTABELECIMENTO, ORDEM, ATIVIDADE, "
+                                          "RECEITA, IRPJ, CSLL, COFINS, PIS, CPP, ICMS, IPI, ISS, TOTAL) values "
+                                          "(%1, '2021', '%2', '11222333000181', 1, '%3', 50000, 188.42, 119.90, 436.43, 94.55, "
+                                          "1438.83, 1147.59, 0, 0, 3425.72), "
+                                          "(%1, '2021', '%2', '11222333000262', 2, '%3', %4, 37.68, 23.98, 87.29, 18.91, "
+                                          "287.77, 229.52, 0, 0, 685.15)")
+                               .arg(proj)
+                               .arg(QString::fromLatin1(mes), sem, receita2));
+            const QString anomes = QStringLiteral("2021") + QString::fromLatin1(mes);
+            const char *itens[][4] = {{"11222333000181", "20000", "N", "N"}, {"11222333000181", "18000", "S", "N"},
+                                      {"11222333000181", "12000", "S", "S"}, {"11222333000262", "6000", "N", "N"},
+                                      {"11222333000262", "4000", "S", "S"}};
+            int n = 0;
+            for (const auto &it : itens)
+                banco->executa(QStringLiteral("insert into QUIRANTO (PERICIA, TIPO, ANOMES, CODPROD, DESCRICAO, NCM, VALOR, MONO, "
+                                              "NNFE, ESTABELECIMENTO, ICMSST) values (%1, 'NFE', '%2', 'P', 'ITEM', '27101932', %3, "
+                                              "'%4', '%5', '%6', '%7')")
+                                   .arg(proj)
+                                   .arg(anomes, QString::fromLatin1(it[1]), QString::fromLatin1(it[2]))
+                                   .arg(++n)
+                                   .arg(QString::fromLatin1(it[0]), QString::fromLatin1(it[3])));
+        }
+        const espelho::Espelho e = espelho::apura(proj, *Competencia::de(2021, 1), *Competencia::de(2021, 3));
+        QCOMPARE(e.periodos.size(), 3);
+        QVERIFY(e.periodos[1].faltamNotas);
+        QVERIFY(e.creditoFederal > Decimal());
+
+        QStringList salvos;
+        defineSeletorArquivoSalvar([&](QWidget *, const QString &, const QString &sugestao, const QString &) {
+            salvos << dir.filePath(QStringLiteral("dois_") + QFileInfo(sugestao).fileName());
+            return salvos.last();
+        });
+        naPrevia = [&](TFrmVisualizacao &v) { filho<QPushButton>(&v, "btnSalvarPdf")->click(); };
+        TFrmEspelho w(banco->projeto);
+        campos(w, QStringLiteral("01"), QStringLiteral("2021"), QStringLiteral("03"), QStringLiteral("2021"));
+        filho<QPushButton>(&w, "SpeedButton1")->click();
+        QVERIFY2(banco->gravador.registros.isEmpty(), qPrintable(banco->gravador.textos().join(u'/')));
+        QCOMPARE(salvos.size(), 1);
+        const QStringList pgs = apoio::paginasPdf(salvos[0]);
+        QVERIFY(pgs.size() >= 4);
+        const QString resumo = apoio::simples(pgs[0]);
+        QVERIFY(resumo.contains(QStringLiteral("R$ ") + formatos::formata(relatorio::MASCARA_VALOR, e.creditoFederal)));
+        QVERIFY(resumo.contains(QStringLiteral("R$ ") + formatos::formata(relatorio::MASCARA_VALOR, e.creditoIcms)));
+        const QString tudo = apoio::simples(pgs.join(u' '));
+        QVERIFY(tudo.contains(QStringLiteral("FALTAM ARQUIVOS XML 11.222.333/0002-62: as notas somam 10.000,00 e o extrato "
+                                             "declara 12.000,00.")));
+        QVERIFY(tudo.contains(QStringLiteral("RECEITA A INFORMAR: 8.000,00 (notas A 6.000,00 + falta de notas 2.000,00)")));
+        QVERIFY(tudo.contains(QStringLiteral("PERÍODO DE APURAÇÃO (PA) 03/2021 SEM EXTRATO")));
+        QVERIFY(tudo.contains(QStringLiteral("03/2021 SEM EXTRATO")));
     }
 
     // The main window opens it from the menu Relatórios and the tree, beside
