@@ -16,22 +16,9 @@ using namespace relatorio;
 
 namespace {
 
-Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, const QString &anomes)
+// The items of the month: the group header, one line per item and the group's totals.
+void itens(Layout &l)
 {
-    Layout l;
-    l.titulo = QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS");
-
-    Banda &cab = l.cabecalhoPagina;
-    cab.altura = 69;
-    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    numeroDaPagina(cab, 1);
-    cab.controles << rotulo(7, 18, 711, 16, l.titulo, f10());
-    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
-    cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());
-    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
-    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
-    cab.controles << linha(7, 64, 699);
-
     l.chaveGrupo = {QStringLiteral("ANOMES")};
     Banda &cg = l.cabecalhoGrupo;
     cg.altura = 27;
@@ -60,57 +47,40 @@ Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, con
     rg.controles << rotulo(533, 14, 60, 14, QStringLiteral("TOTAL:"), f8(true));
     rg.controles << agregado(600, 13, 108, 16, QStringLiteral("VALOR"), Info::Soma, f10(), Alinha::Direita,
                              MASCARA_VALOR);
+}
 
-    Banda &res = l.resumo;
-    res.altura = 193;
-    auto fig = [&](double x, double y, double w, const QString &col, Info info, const QString &nome,
-                   const QString &mascara, Alinha a = Alinha::Direita) {
-        Controle c = agregado(x, y, w, 16, col, info, f10(), a, mascara);
-        c.nome = nome;
-        res.controles << c;
-        return &res.controles.last();
-    };
-    res.controles << rotulo(7, 10, 145, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
-    fig(156, 9, 120, QStringLiteral("CODPROD"), Info::Contagem, QStringLiteral("N"), {}, Alinha::Esquerda);
-    res.controles << rotulo(7, 30, 145, 14, QStringLiteral("MES/ANO"), f8(true));
-    fig(156, 29, 120, QStringLiteral("ANOMES"), Info::Simples, QStringLiteral("ANOMES"), {}, Alinha::Esquerda);
-    res.controles << rotulo(312, 10, 276, 14, QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:"), f8(true));
-    fig(590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), MASCARA_VALOR);
-    res.controles << rotulo(512, 30, 90, 14, QStringLiteral("COFINS%:"), f8(true));
-    fig(554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), MASCARA_TAXA);
-    res.controles << rotulo(536, 48, 70, 14, QStringLiteral("PIS%:"), f8(true));
-    fig(581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), MASCARA_TAXA);
-    res.controles << rotulo(512, 66, 90, 14, QStringLiteral("TOTAL %:"), f8(true));
-    Controle *t = fig(608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), MASCARA_TAXA);
-    t->cor = Qt::red;
-    t->calculo = [](const Valores &v) { return Valor::deNumero(v.value(QStringLiteral("c")).d + v.value(QStringLiteral("p")).d); };
+// A figure of the summary: an aggregate in 10 pt under a name the compute hooks see.
+Controle *figura(Banda &res, double x, double y, double w, const QString &col, Info info, const QString &nome,
+                 const QString &mascara, Alinha a = Alinha::Direita)
+{
+    Controle c = agregado(x, y, w, 16, col, info, f10(), a, mascara);
+    c.nome = nome;
+    res.controles << c;
+    return &res.controles.last();
+}
 
-    // the steps from F to the base, under the count and the month
-    const basePedido::Base &b = figuras.base;
+// The steps from F to the base, under the count and the month.
+void passos(Banda &res, const basePedido::Base &b)
+{
     auto passo = [&](double y, const QString &titulo, Decimal valor, bool tem = true) {
         res.controles << rotulo(7, y + 1, 148, 14, titulo, f8(true));
         if (!tem) {
             res.controles << rotulo(156, y + 1, 144, 14, QStringLiteral("SEM EXTRATO"), f8(), Alinha::Direita);
             return;
         }
-        Controle *c = fig(156, y, 144, QStringLiteral("VALOR"), Info::Simples, titulo, MASCARA_VALOR);
+        Controle *c = figura(res, 156, y, 144, QStringLiteral("VALOR"), Info::Simples, titulo, MASCARA_VALOR);
         c->calculo = [valor](const Valores &) { return Valor::deNumero(valor); };
     };
     passo(47, QStringLiteral("DEVOLUÇÕES ANTERIORES:"), b.compensado);
     passo(65, QStringLiteral("RECEITA DECLARADA:"), b.declarada, b.temExtrato);
     passo(83, QStringLiteral("JÁ SEGREGADA:"), b.segregada);
     passo(101, QStringLiteral("BASE:"), b.base);
+}
 
-    res.controles << linha(428, 86, 268);
-    Controle rotuloV = rotulo(432, 92, 170, 14, QStringLiteral("VALOR A DESONERAR:"), f8(true));
-    rotuloV.cor = Qt::red;
-    res.controles << rotuloV;
-    Controle *v = fig(608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), MASCARA_VALOR);
-    v->cor = Qt::red;
-    const Decimal valor = figuras.v;
-    v->calculo = [valor](const Valores &) { return Valor::deNumero(valor); };
-    assinatura(res, 124, perito);
-
+// How the base and the value follow from the printed figures, and what the month needs said.
+QStringList notasDoMes(const Figuras &figuras, const QString &anomes)
+{
+    const basePedido::Base &b = figuras.base;
     QStringList n;
     n << (b.temExtrato ? QStringLiteral("BASE = FATURAMENTO PRODUTOS MONOFÁSICOS - DEVOLUÇÕES ANTERIORES - JÁ SEGREGADA, no "
                                         "máximo RECEITA DECLARADA - JÁ SEGREGADA e nunca abaixo de zero.")
@@ -124,8 +94,59 @@ Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, con
         n << QStringLiteral("Devoluções acima das vendas do mês (%1): receita zero, o excesso de %2 vai aos meses "
                             "seguintes (Resolução CGSN 140/2018, art. 17).")
                  .arg(formatos::formata(MASCARA_VALOR, b.doMes), formatos::formata(MASCARA_VALOR, b.excedente));
-    res.altura = notas(res, 196, n) + 6;
+    return n;
+}
 
+// The summary: N, the month, F, the rates, the steps of the base, V, the signature and the notes.
+void resumo(Banda &res, const relatorio::TextosPerito &perito, const Figuras &figuras, const QString &anomes)
+{
+    res.controles << rotulo(7, 10, 145, 14, QStringLiteral("TOTAL PRODUTOS:"), f8(true));
+    figura(res, 156, 9, 120, QStringLiteral("CODPROD"), Info::Contagem, QStringLiteral("N"), {}, Alinha::Esquerda);
+    res.controles << rotulo(7, 30, 145, 14, QStringLiteral("MES/ANO"), f8(true));
+    figura(res, 156, 29, 120, QStringLiteral("ANOMES"), Info::Simples, QStringLiteral("ANOMES"), {}, Alinha::Esquerda);
+    res.controles << rotulo(312, 10, 276, 14, QStringLiteral("FATURAMENTO PRODUTOS MONOFÁSICOS:"), f8(true));
+    figura(res, 590, 9, 108, QStringLiteral("VALOR"), Info::Soma, QStringLiteral("F"), MASCARA_VALOR);
+    res.controles << rotulo(512, 30, 90, 14, QStringLiteral("COFINS%:"), f8(true));
+    figura(res, 554, 29, 144, QStringLiteral("COFINS"), Info::Simples, QStringLiteral("c"), MASCARA_TAXA);
+    res.controles << rotulo(536, 48, 70, 14, QStringLiteral("PIS%:"), f8(true));
+    figura(res, 581, 47, 117, QStringLiteral("PIS"), Info::Simples, QStringLiteral("p"), MASCARA_TAXA);
+    res.controles << rotulo(512, 66, 90, 14, QStringLiteral("TOTAL %:"), f8(true));
+    Controle *t = figura(res, 608, 65, 90, QStringLiteral("TOTAL"), Info::Simples, QStringLiteral("T"), MASCARA_TAXA);
+    t->cor = Qt::red;
+    t->calculo = [](const Valores &v) { return Valor::deNumero(v.value(QStringLiteral("c")).d + v.value(QStringLiteral("p")).d); };
+
+    passos(res, figuras.base);
+    res.controles << linha(428, 86, 268);
+    Controle rotuloV = rotulo(432, 92, 170, 14, QStringLiteral("VALOR A DESONERAR:"), f8(true));
+    rotuloV.cor = Qt::red;
+    res.controles << rotuloV;
+    Controle *v = figura(res, 608, 91, 90, QStringLiteral("VALOR"), Info::Simples, QStringLiteral("V"), MASCARA_VALOR);
+    v->cor = Qt::red;
+    const Decimal valor = figuras.v;
+    v->calculo = [valor](const Valores &) { return Valor::deNumero(valor); };
+    assinatura(res, 124, perito);
+    // the notes under the signature
+    res.altura = notas(res, 196, notasDoMes(figuras, anomes)) + 6;
+}
+
+Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, const QString &anomes)
+{
+    Layout l;
+    l.titulo = QStringLiteral("RELATÓRIO ANEXO - ANÁLISE DA DESONERAÇÃO PIS/COFINS");
+
+    Banda &cab = l.cabecalhoPagina;
+    cab.altura = 69;
+    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
+    numeroDaPagina(cab, 1);
+    cab.controles << rotulo(7, 18, 711, 16, l.titulo, f10());
+    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());
+    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
+    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    cab.controles << linha(7, 64, 699);
+
+    itens(l);
+    resumo(l.resumo, perito, figuras, anomes);
     rodape(l.rodapePagina);
     return l;
 }
