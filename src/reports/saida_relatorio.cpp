@@ -5,6 +5,7 @@
 #include "reports/relatorio.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QLocale>
 #include <QPageSize>
@@ -199,11 +200,21 @@ private:
     lxw_row_t m_linha = 0;
 };
 
-void escreveBanda(Planilha &p, const Documento &doc, const Documento::Colocacao &c, const Banda &b)
+// `sobColunas`: the sheet column of each detail field's left edge. A row of
+// the band made only of figures that sit under detail fields (a totals line)
+// is written under those columns; any other row from the first column on.
+void escreveBanda(Planilha &p, const Documento &doc, const Documento::Colocacao &c, const Banda &b,
+                  const QHash<double, int> &sobColunas = {})
 {
     for (const QList<int> &l : linhasDaBanda(b)) {
+        const bool alinhada = !sobColunas.isEmpty() && std::all_of(l.begin(), l.end(), [&](int k) {
+            return b.controles[k].tipo == Tipo::Agregado && sobColunas.contains(b.controles[k].caixa.left());
+        });
         int col = 0;
-        for (int k : l) p.valor(col++, doc.valor(c, k, 0), b.controles[k]);
+        for (int k : l) {
+            if (alinhada) col = sobColunas.value(b.controles[k].caixa.left());
+            p.valor(col++, doc.valor(c, k, 0), b.controles[k]);
+        }
         p.proxima();
     }
 }
@@ -236,8 +247,10 @@ void salvaExcel(const Documento &doc, const QString &caminho)
         std::stable_sort(colunas.begin(), colunas.end(), [&](int a, int b) {
             return lay.detalhe.controles[a].caixa.left() < lay.detalhe.controles[b].caixa.left();
         });
+        QHash<double, int> sobColunas;
         for (int i = 0; i < colunas.size(); ++i) {
             const Controle &c = lay.detalhe.controles[colunas[i]];
+            sobColunas.insert(c.caixa.left(), i);
             p.texto(i, c.tituloPlanilha.isEmpty() ? c.texto : c.tituloPlanilha, true);
             p.largura(i, std::max(10.0, c.caixa.width() / 6.5));
         }
@@ -253,7 +266,7 @@ void salvaExcel(const Documento &doc, const QString &caminho)
         // the summary band as paginated, with its aggregates
         const int paginas = doc.paginas();
         for (const auto &c : doc.colocacoes(paginas - 1))
-            if (c.faixa == Documento::Faixa::Resumo) escreveBanda(p, doc, c, lay.resumo);
+            if (c.faixa == Documento::Faixa::Resumo) escreveBanda(p, doc, c, lay.resumo, sobColunas);
         p.fecha();
     }
     entrega(temporario, caminho);

@@ -111,11 +111,14 @@ private Q_SLOTS:
         QCOMPARE(cs.value(QStringLiteral("G") + fev.mid(1)).valor, QStringLiteral("SEM ALÍQUOTA"));
         const QString total = apoio::onde(cs, QStringLiteral("TOTAL GERAL"));
         QVERIFY(!total.isEmpty());
-        // the totals on the row under their caption, under their columns
-        const QString abaixo = QStringLiteral("A%1").arg(total.mid(1).toInt() + 1);
-        QCOMPARE(cs.value(abaixo).valor, QStringLiteral("3"));
-        QCOMPARE(cs.value(apoio::aDireita(abaixo)).valor, QStringLiteral("1150"));
-        QCOMPARE(cs.value(apoio::aDireita(apoio::aDireita(abaixo))).valor, QStringLiteral("41.4"));
+        // the totals on the row under their caption, each under its column
+        const QString linhaTotais = QString::number(total.mid(1).toInt() + 1);
+        QCOMPARE(cs.value(QStringLiteral("A") + linhaTotais).valor, QString());
+        QCOMPARE(cs.value(QStringLiteral("B") + linhaTotais).valor, QStringLiteral("3"));
+        QCOMPARE(cs.value(QStringLiteral("C") + linhaTotais).valor, QStringLiteral("1150"));
+        QCOMPARE(cs.value(QStringLiteral("G") + linhaTotais).valor, QStringLiteral("41.4"));
+        QCOMPARE(cs.value(QStringLiteral("G") + QString::number(dez.mid(1).toInt() - 1)).valor,
+                 QStringLiteral("VALOR A DESONERAR"));
     }
 
     void periodoInvalido_data()
