@@ -18,6 +18,15 @@ std::string textoObrigatorio(pugi::xml_node no, const char *nome, const QString 
     return s;
 }
 
+std::optional<Decimal> quantia(pugi::xml_node no)
+{
+    if (!no) return std::nullopt;
+    std::string t = xml::texto(no);
+    for (char &c : t)
+        if (c == ',') c = '.';
+    return Decimal::le(std::string_view(t), '.');
+}
+
 Decimal leValor(pugi::xml_node pai, const char *nome, bool obrigatorio, const QString &caminho)
 {
     const pugi::xml_node no = xml::filho(pai, nome);
@@ -25,10 +34,7 @@ Decimal leValor(pugi::xml_node pai, const char *nome, bool obrigatorio, const QS
         if (obrigatorio) faltaElemento(nome, caminho);
         return {};
     }
-    std::string t = xml::texto(no);
-    for (char &c : t)
-        if (c == ',') c = '.';
-    const std::optional<Decimal> v = Decimal::le(std::string_view(t), '.');
+    const std::optional<Decimal> v = quantia(no);
     if (!v) {
         throw ErroConversao(QStringLiteral("\"%1\" não é um número válido (%2) no arquivo %3")
                                 .arg(QString::fromUtf8(xml::texto(no)), QString::fromLatin1(nome), caminho));

@@ -1,6 +1,7 @@
 #include "import/cupom_sat.h"
 
 #include "base/decimal.h"
+#include "import/campos_xml.h"
 #include "import/leitor_nfe.h"
 #include "import/leitura_documento.h"
 
@@ -9,20 +10,6 @@
 
 namespace cupomSat {
 
-namespace {
-
-std::optional<Decimal> quantia(pugi::xml_node pai, const char *nome)
-{
-    const pugi::xml_node no = xml::filho(pai, nome);
-    if (!no) return std::nullopt;
-    std::string t = xml::texto(no);
-    for (char &c : t)
-        if (c == ',') c = '.';
-    return Decimal::le(std::string_view(t), '.');
-}
-
-}
-
 Conferencia confere(const pugi::xml_document &doc, const std::vector<pugi::xml_node> &prods)
 {
     Conferencia c;
@@ -30,12 +17,12 @@ Conferencia confere(const pugi::xml_document &doc, const std::vector<pugi::xml_n
     bool legivel = true;
     for (pugi::xml_node prod : prods) {
         if (itemSemNcm(prod)) ++c.itensSemNcm;
-        const std::optional<Decimal> v = legivel ? quantia(prod, "vItem") : std::nullopt;
+        const std::optional<Decimal> v = legivel ? camposXml::quantia(xml::filho(prod, "vItem")) : std::nullopt;
         if (!v) legivel = false;
         else soma += *v;
     }
     const pugi::xml_node total = xml::filho(xml::filho(doc.document_element(), "infCFe"), "total");
-    const std::optional<Decimal> vCFe = quantia(total, "vCFe");
+    const std::optional<Decimal> vCFe = camposXml::quantia(xml::filho(total, "vCFe"));
     c.somaDiferente = legivel && vCFe && *vCFe != soma;
     return c;
 }
