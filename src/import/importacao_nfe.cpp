@@ -291,7 +291,7 @@ ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
     ItensArquivo r;
     // Rows read before a failure are kept: they were already in the list when
     // the failing line was reached.
-    try {
+    const std::optional<QString> falha = falhaDe([&] {
         plataforma::Assinatura agora;
         if (lido && lido->lido && leitor.assinatura(arquivo, agora) && agora == lido->assinatura) {
             emite(*lido, *codigos, cfops, tipo, regra.cupom, arquivo, r);
@@ -300,12 +300,10 @@ ItensArquivo importaArquivo(LeitorPasta &leitor, const QString &arquivo, const R
         } else {
             extraiItens(leitor, arquivo, regra, modelo, cfops, tipo, r);
         }
-    } catch (const Erro &e) {
+    });
+    if (falha) {
         r.estado = ItensArquivo::Falha;
-        r.erro = e.texto();
-    } catch (const std::exception &e) {
-        r.estado = ItensArquivo::Falha;
-        r.erro = QString::fromUtf8(e.what());
+        r.erro = *falha;
     }
     return r;
 }
@@ -371,6 +369,71 @@ QString marcaTipos(std::vector<ArquivoAceito> &aceitos)
     return mensagemTipos(c);
 }
 
+// What the load gathers of the files in name order, beside the accepted rows:
+// the statuses and sums to decide once every file was seen, and the records
+// the import takes.
+struct RecolhaCarga {
+    std::vector<SituacaoDocumento> documentos;          // of each accepted file
+    std::vector<cupomSat::Conferencia> conferencias;    // of each accepted file
+    std::unordered_set<std::string> canceladas;
+    std::unordered_set<std::string> raizesEmitentes;
+    std::shared_ptr<LidosDaCarga> lidos = std::make_shared<LidosDaCarga>();
+    std::unordered_map<std::string, int> numeroDoCfop;
+    std::vector<int> numeros;
+
+    RecolhaCarga(const RegraModelo &regra, qsizetype arquivos)
+    {
+        lidos->modelo = regra.modelo;
+        lidos->somaAcrescimos = regra.somaAcrescimos;
+        lidos->cupom = regra.cupom;
+        lidos->arquivos.reserve(size_t(arquivos));
+        documentos.reserve(size_t(arquivos));
+    }
+
+    // An examined file that did not fail; the accepted ones become rows of `pendentes`.
+    void recebe(const QString &arquivo, ExameArquivo &r, std::vector<ArquivoAceito> &pendentes)
+    {
+        for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
+        if (r.estado != ExameArquivo::Aceito) return;
+        pendentes.push_back({arquivo, textoSituacao(Situacao::Ok), std::move(r.competencia),
+                             QString::fromStdString(r.situacao.chave), r.tipo});
+        if (!r.raizEmitente.empty()) raizesEmitentes.insert(std::move(r.raizEmitente));
+        documentos.push_back(std::move(r.situacao));
+        conferencias.push_back(r.conferencia);
+        guarda(r.leitura);
+    }
+
+    // The file's own numbering of its CFOP codes into the load's.
+    void guarda(LeituraArquivo &l)
+    {
+        numeros.clear();
+        for (std::string &c : l.codigos) {
+            const auto [it, novo] = numeroDoCfop.try_emplace(c, int(lidos->cfops.size()));
+            if (novo) lidos->cfops.push_back(std::move(c));
+            numeros.push_back(it->second);
+        }
+        for (LidosDaCarga::Produto &p : l.arquivo.produtos)
+            if (p.cfop >= 0) p.cfop = numeros[size_t(p.cfop)];
+        lidos->arquivos.push_back(std::move(l.arquivo));
+    }
+};
+
+// Cancellations and copies may come later in name order than the invoice: the
+// status, the kind (with the company's root) and a coupon's sums are marked
+// once every file was seen. The load's line on them; empty for none.
+QString marcaCarga(ModeloArquivos &aceitos, const RecolhaCarga &recolha, const RegraModelo &regra,
+                   const std::string &raiz)
+{
+    std::vector<ArquivoAceito> marcados = aceitos.linhas();
+    QString contagem = marcaSituacoes(marcados, recolha.documentos, recolha.canceladas);
+    const QString tipos = raiz.empty() ? QString() : marcaTipos(marcados);
+    const QString conferencia = regra.cupom ? confereCupons(marcados, recolha.conferencias) : QString();
+    if (!contagem.isEmpty() || !tipos.isEmpty() || !conferencia.isEmpty()) aceitos.substitui(marcados);
+    for (const QString &m : {tipos, conferencia})
+        if (!m.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + m;
+    return contagem;
+}
+
 }
 
 void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos &aceitos,
@@ -390,7 +453,6 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
 
     const std::string modelo = regra.modelo.toStdString();
     std::vector<ArquivoAceito> pendentes;
-    const QString ok = QStringLiteral("ok");
     auto entrega = [&] {
         aceitos.acrescenta(pendentes);
         if (ex.progresso) ex.progresso(posicao, maximo);
@@ -400,30 +462,7 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
         if (ex.pulso) ex.pulso();
     };
 
-    std::vector<SituacaoDocumento> documentos;
-    std::vector<cupomSat::Conferencia> conferencias;
-    std::unordered_set<std::string> canceladas;
-    std::unordered_set<std::string> raizesEmitentes;
-    auto lidos = std::make_shared<LidosDaCarga>();
-    lidos->modelo = regra.modelo;
-    lidos->somaAcrescimos = regra.somaAcrescimos;
-    lidos->cupom = regra.cupom;
-    lidos->arquivos.reserve(size_t(arquivos.size()));
-    documentos.reserve(size_t(arquivos.size()));
-    std::unordered_map<std::string, int> numeroDoCfop;
-    std::vector<int> numeros;
-    // The file's own numbering of its CFOP codes into the load's.
-    auto guarda = [&](LeituraArquivo &l) {
-        numeros.clear();
-        for (std::string &c : l.codigos) {
-            const auto [it, novo] = numeroDoCfop.try_emplace(c, int(lidos->cfops.size()));
-            if (novo) lidos->cfops.push_back(std::move(c));
-            numeros.push_back(it->second);
-        }
-        for (LidosDaCarga::Produto &p : l.arquivo.produtos)
-            if (p.cfop >= 0) p.cfop = numeros[size_t(p.cfop)];
-        lidos->arquivos.push_back(std::move(l.arquivo));
-    };
+    RecolhaCarga recolha(regra, arquivos.size());
     LeitorPasta leitor(pasta);
     QString falha;
     processaEmOrdem<ExameArquivo>(
@@ -435,34 +474,18 @@ void carregaPasta(const QString &pasta, const RegraModelo &regra, ModeloArquivos
                 falha = !r.erroZip.isEmpty() ? r.erroZip : textosImportacao::ERRO_ARQUIVO + leitor.caminho(arquivos[i]);
                 return false;
             }
-            for (std::string &c : r.situacao.cancela) canceladas.insert(std::move(c));
-            if (r.estado == ExameArquivo::Aceito) {
-                pendentes.push_back({arquivos[i], ok, std::move(r.competencia), QString::fromStdString(r.situacao.chave),
-                                     r.tipo});
-                if (!r.raizEmitente.empty()) raizesEmitentes.insert(std::move(r.raizEmitente));
-                documentos.push_back(std::move(r.situacao));
-                conferencias.push_back(r.conferencia);
-                guarda(r.leitura);
-            }
+            recolha.recebe(arquivos[i], r, pendentes);
             return true;
         },
         opcoesDe(ex, pulso));
     entrega();
-    aceitos.guardaLidos(std::move(lidos));
-
-    // Cancellations and copies may come later in name order than the invoice:
-    // the status is decided once every file was seen.
-    std::vector<ArquivoAceito> marcados = aceitos.linhas();
-    QString contagem = marcaSituacoes(marcados, documentos, canceladas);
-    const QString tipos = raiz.empty() ? QString() : marcaTipos(marcados);
-    const QString conferencia = regra.cupom ? confereCupons(marcados, conferencias) : QString();
-    if (!contagem.isEmpty() || !tipos.isEmpty() || !conferencia.isEmpty()) aceitos.substitui(marcados);
-    for (const QString &m : {tipos, conferencia})
-        if (!m.isEmpty()) contagem += (contagem.isEmpty() ? QString() : QStringLiteral(" ")) + m;
+    aceitos.guardaLidos(std::move(recolha.lidos));
+    const QString contagem = marcaCarga(aceitos, recolha, regra, raiz);
 
     if (!falha.isEmpty()) mensagemSimples(falha);
     // Documents without any issuer identification leave nothing to check.
-    if (raiz.empty() && !raizesEmitentes.empty()) mensagemSimples(mensagemSemCnpj(int(raizesEmitentes.size())));
+    if (raiz.empty() && !recolha.raizesEmitentes.empty())
+        mensagemSimples(mensagemSemCnpj(int(recolha.raizesEmitentes.size())));
     if (!contagem.isEmpty()) mensagemSimples(contagem);
     if (aceitos.quantidade() == 0) mensagemSimples(regra.semArquivos);
 }
@@ -481,42 +504,68 @@ ConjuntoCfop leCfopsVenda()
     return conjunto;
 }
 
+namespace {
+
+bool nadaParaAnalisar()
+{
+    caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION, Estilo::Informacao);
+    return false;
+}
+
+// The files a load accepted that the import takes, with what the load read of
+// each while the rule is the same (else none: the import reads them itself).
+// Cancelled, denied, test and duplicate documents are no sales, nor are
+// purchases and other companies' documents.
+struct Selecao {
+    std::vector<ArquivoAceito> validos;          // when some are left out
+    std::vector<LidosDaCarga::Arquivo *> registros;   // of each file imported
+    LidosDaCarga *lidos = nullptr;
+    bool excluiAlgum = false;
+
+    Selecao(const CargaPasta &carga, const RegraModelo &regra)
+    {
+        const std::vector<ArquivoAceito> &listados = carga.aceitos;
+        lidos = carga.lidos.get();
+        if (lidos && (lidos->arquivos.size() != listados.size() || lidos->modelo != regra.modelo
+                      || lidos->somaAcrescimos != regra.somaAcrescimos || lidos->cupom != regra.cupom))
+            lidos = nullptr;
+        auto excluido = [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao) || !tipoImportado(a.tipo); };
+        excluiAlgum = std::any_of(listados.begin(), listados.end(), excluido);
+        for (size_t i = 0; i < listados.size(); ++i) {
+            if (excluiAlgum && excluido(listados[i])) continue;
+            if (excluiAlgum) validos.push_back(listados[i]);
+            if (lidos) registros.push_back(&lidos->arquivos[i]);
+        }
+    }
+    const std::vector<ArquivoAceito> &aceitos(const CargaPasta &carga) const
+    {
+        return excluiAlgum ? validos : carga.aceitos;
+    }
+    // Every file's rows taken: the records go too (a later import reads the files).
+    void liberaLidos()
+    {
+        if (!lidos || std::any_of(registros.begin(), registros.end(), [](const LidosDaCarga::Arquivo *a) { return a->lido; }))
+            return;
+        std::vector<LidosDaCarga::Arquivo>().swap(lidos->arquivos);
+        std::vector<std::string>().swap(lidos->cfops);
+    }
+};
+
+}
+
 bool importaItens(const CargaPasta &carga, const RegraModelo &regra, ModeloItens &itens, const Execucao &ex)
 {
-    if (carga.aceitos.empty()) {
-        caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
-                      Estilo::Informacao);
-        return false;
-    }
+    if (carga.aceitos.empty()) return nadaParaAnalisar();
     return importaItens(carga, regra, leCfopsVenda(), itens, ex);
 }
 
 bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const ConjuntoCfop &cfops,
                   ModeloItens &itens, const Execucao &ex)
 {
-    const std::vector<ArquivoAceito> &listados = carga.aceitos;
-    // What the load read serves while the rule is the same.
-    LidosDaCarga *lidos = carga.lidos.get();
-    if (lidos && (lidos->arquivos.size() != listados.size() || lidos->modelo != regra.modelo
-                  || lidos->somaAcrescimos != regra.somaAcrescimos || lidos->cupom != regra.cupom))
-        lidos = nullptr;
-    // Cancelled, denied, test and duplicate documents are no sales, nor are
-    // purchases and other companies' documents.
-    auto excluido = [](const ArquivoAceito &a) { return situacaoExcluida(a.situacao) || !tipoImportado(a.tipo); };
-    std::vector<ArquivoAceito> validos;
-    std::vector<LidosDaCarga::Arquivo *> registros;   // of each file imported
-    const bool excluiAlgum = std::any_of(listados.begin(), listados.end(), excluido);
-    for (size_t i = 0; i < listados.size(); ++i) {
-        if (excluiAlgum && excluido(listados[i])) continue;
-        if (excluiAlgum) validos.push_back(listados[i]);
-        if (lidos) registros.push_back(&lidos->arquivos[i]);
-    }
-    const std::vector<ArquivoAceito> &aceitos = excluiAlgum ? validos : listados;
-    if (aceitos.empty()) {
-        caixaMensagem(textosImportacao::SEM_ARQUIVOS_ANALISAR, textosImportacao::CAPTION,
-                      Estilo::Informacao);
-        return false;
-    }
+    Selecao selecao(carga, regra);
+    const std::vector<ArquivoAceito> &aceitos = selecao.aceitos(carga);
+    if (aceitos.empty()) return nadaParaAnalisar();
+    LidosDaCarga *lidos = selecao.lidos;
     const std::string modelo = regra.modelo.toStdString();
     std::vector<LinhaItem> pendentes;
     int importados = 0;
@@ -545,7 +594,7 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
         [&](int i) {
             const ArquivoAceito &a = aceitos[size_t(i)];
             return importaArquivo(leitor, a.arquivo, regra, modelo, cfops, a.tipo,
-                                  lidos ? registros[size_t(i)] : nullptr, lidos ? &lidos->cfops : nullptr);
+                                  lidos ? selecao.registros[size_t(i)] : nullptr, lidos ? &lidos->cfops : nullptr);
         },
         [&](int, ItensArquivo &r) {
             somaCfops(fora, r.fora);
@@ -558,11 +607,7 @@ bool importaItens(const CargaPasta &carga, const RegraModelo &regra, const Conju
         },
         opcoesDe(ex, pulso));
     entrega();
-    // Every file's rows taken: the records go too (a later import reads the files).
-    if (lidos && std::none_of(registros.begin(), registros.end(), [](const LidosDaCarga::Arquivo *a) { return a->lido; })) {
-        std::vector<LidosDaCarga::Arquivo>().swap(lidos->arquivos);
-        std::vector<std::string>().swap(lidos->cfops);
-    }
+    selecao.liberaLidos();
 
     // A sales CFOP missing from the table would lose its revenue without a word.
     const QString semCfop = mensagemCfopsFora(fora);
