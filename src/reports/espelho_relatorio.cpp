@@ -299,14 +299,16 @@ void telas(Montagem &m, const Periodo &p)
                                           : QStringLiteral("ESTABELECIMENTO %1 - CNPJ %2").arg(n).arg(cnpj::formata(e.cnpj)), f10());
         c.cor = AZUL;
         cab.controles << c;
-        m.unica(cab, false, 3);
+        // the header stays with the first screen, a screen's rows stay together
+        auto linhasDaTela = [](const espelho::Tela &t) { return 3 + int(t.parcelas.size()); };
+        m.unica(cab, false, e.telas.isEmpty() ? 1 : linhasDaTela(e.telas.first()));
         if (e.telas.isEmpty()) {
             m.unica(texto(QStringLiteral("Sem receita a informar neste período."), f8(), Qt::black, 24));
             continue;
         }
         for (const espelho::Tela &tl : e.telas) {
             if (tl.mantida) {
-                m.unica(texto(QStringLiteral("ATIVIDADE: ") + tl.atividade, f8(true), Qt::black, 24, 77), false, 1);
+                m.unica(texto(QStringLiteral("ATIVIDADE: ") + tl.atividade, f8(true), Qt::black, 24, 77), false, 2);
                 Banda b;
                 b.altura = 20;
                 b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
@@ -319,7 +321,7 @@ void telas(Montagem &m, const Periodo &p)
                 continue;
             }
             const QString atividade = tl.comSubstituicao ? espelho::ATIVIDADE_COM : espelho::ATIVIDADE_SEM;
-            m.unica(texto(QStringLiteral("ATIVIDADE: ") + atividade, f8(true), Qt::black, 24, 77), false, 1);
+            m.unica(texto(QStringLiteral("ATIVIDADE: ") + atividade, f8(true), Qt::black, 24, 77), false, linhasDaTela(tl) - 1);
             if (!tl.comSubstituicao) {
                 QString origem;
                 const Decimal a = e.notasDe(Grupo::A);
