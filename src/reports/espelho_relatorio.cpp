@@ -5,6 +5,7 @@
 #include "base/dialogos.h"
 #include "base/erro.h"
 #include "base/formatos.h"
+#include "reports/base_pedido.h"
 #include "reports/espelho.h"
 #include "reports/espelho_colunas.h"
 #include "reports/espelho_grafico.h"
@@ -132,7 +133,7 @@ private:
 // A section title on a grey strip across the page.
 // A period's sections name it at the right, so that a page it runs onto says
 // whose figures they are.
-Banda tituloSecao(const QString &texto, const QString &pa = {}, double altura = 22)
+Banda tituloSecao(const QString &texto, const QString &pa = {}, double altura = 21)
 {
     Banda b;
     b.altura = altura;
@@ -248,15 +249,13 @@ void estabelecimentos(Montagem &m, const Periodo &p)
     for (const espelho::Estabelecimento &e : p.estabelecimentos) {
         const QString est = e.cnpj.isEmpty() ? espelho::SEM_ESTABELECIMENTO : cnpj::formata(e.cnpj);
         if (e.faltamNotas())
-            m.unica(texto(QStringLiteral("► %1 %2: as notas somam %3 e o extrato declara %4. Faltam %5 em notas: "
-                                         "importe os XML que faltam; no espelho a diferença é digitada como revenda "
-                                         "sem ST/monofásica (A), para a retificação manter a receita declarada.")
+            m.unica(texto(QStringLiteral("► %1 %2: notas %3 < extrato %4: %5 digitados em A")
                               .arg(espelho::FALTAM_XML, est, valor(e.receitaNotas()), valor(e.receitaDeclarada),
                                    valor(e.lacuna)),
                           f8(true), VERMELHO, 9, 14));
         else if (e.notasAcima())
-            m.unica(texto(QStringLiteral("► %1 %2: as notas somam %3 e o extrato declara %4: %5 de receita não "
-                                         "declarada. O espelho calcula sobre as notas: a retificação aumenta o devido.")
+            m.unica(texto(QStringLiteral("► %1 %2: notas %3 > extrato %4 (%5 não declarados): calculado sobre as notas, "
+                                         "a retificação aumenta o devido")
                               .arg(espelho::NOTAS_ACIMA, est, valor(e.receitaNotas()), valor(e.receitaDeclarada),
                                    valor(-e.lacuna)),
                           f8(true), VERMELHO, 9, 14));
@@ -286,8 +285,8 @@ QString tributosDaTela(const espelho::Tributos &t)
 void telas(Montagem &m, const Periodo &p)
 {
     m.unica(tituloSecao(QStringLiteral("2. O QUE DIGITAR NA RETIFICAÇÃO DO PGDAS-D, TELA POR TELA"), p.mesAno()), false, 3);
-    m.unica(texto(QStringLiteral("Em cada estabelecimento, a atividade e a receita a informar; em \"Com substituição "
-                                 "tributária\", cada parcela com o seu valor e as qualificações: [X] marcar, [ ] deixar em branco."),
+    m.unica(texto(QStringLiteral("Por estabelecimento, a atividade e a receita a informar; nas parcelas, [X] marcar e [ ] "
+                                 "deixar em branco."),
                   f9(), Qt::black));
     int n = 0;
     for (const espelho::Estabelecimento &e : p.estabelecimentos) {
@@ -310,11 +309,11 @@ void telas(Montagem &m, const Periodo &p)
             if (tl.mantida) {
                 m.unica(texto(QStringLiteral("ATIVIDADE: ") + tl.atividade, f8(true), Qt::black, 24, 77), false, 2);
                 Banda b;
-                b.altura = 20;
-                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
-                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                b.altura = 18;
+                b.controles << rotulo(40, 1, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 1, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
                 v.cor = AZUL;
-                b.controles << v << rotulo(372, 4, 339, 14, QStringLiteral("como declarada no extrato (não é revenda no país)"), f8());
+                b.controles << v << rotulo(372, 3, 339, 14, QStringLiteral("como declarada no extrato (não é revenda no país)"), f8());
                 m.unica(b);
                 m.unica(texto(QStringLiteral("O PGDAS-D deve calcular: ") + tributosDaTela(tl.recalculado), f9(),
                               QColor(0x4a, 0x55, 0x68), 40, 0));
@@ -328,20 +327,20 @@ void telas(Montagem &m, const Periodo &p)
                 if (e.faltamNotas())
                     origem = QStringLiteral("(notas A %1 + falta de notas %2)").arg(valor(a), valor(e.lacuna));
                 Banda b;
-                b.altura = 20;
-                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
-                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                b.altura = 18;
+                b.controles << rotulo(40, 1, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 1, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
                 v.cor = AZUL;
-                b.controles << v << rotulo(372, 4, 339, 14, origem, f8(false));
+                b.controles << v << rotulo(372, 3, 339, 14, origem, f8(false));
                 m.unica(b);
             } else {
                 Banda b;
-                b.altura = 20;
-                b.controles << rotulo(40, 2, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
-                Controle v = rotulo(230, 2, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
+                b.altura = 18;
+                b.controles << rotulo(40, 1, 190, 16, QStringLiteral("RECEITA A INFORMAR:"), f10());
+                Controle v = rotulo(230, 1, 130, 16, valor(tl.receita), f10(), Alinha::Direita);
                 v.cor = AZUL;
                 b.controles << v
-                            << rotulo(372, 4, 339, 14,
+                            << rotulo(372, 3, 339, 14,
                                       tl.parcelas.size() == 1 ? QStringLiteral("em 1 parcela:")
                                                               : QStringLiteral("em %1 parcelas:").arg(tl.parcelas.size()),
                                       f8());
@@ -349,7 +348,7 @@ void telas(Montagem &m, const Periodo &p)
                 int k = 0;
                 for (const espelho::Parcela &pc : tl.parcelas) {
                     Banda l;
-                    l.altura = 17;
+                    l.altura = 15;
                     l.controles << rotulo(40, 1, 88, 14, QStringLiteral("PARCELA %1 (%2)").arg(++k).arg(espelho::letra(pc.grupo)), f8(true));
                     Controle pv = rotulo(128, 1, 92, 14, valor(pc.valor), f8(true), Alinha::Direita);
                     pv.cor = AZUL;
@@ -388,7 +387,7 @@ void credito(Montagem &m, const Periodo &p, const espelho::Espelho &e)
         Controle c = rotulo(569, y, 140, 16, v, forte ? f10() : f8(true), Alinha::Direita);
         c.cor = cor;
         b.controles << c;
-        y += 18;
+        y += 17;
     };
     linhaValor(QStringLiteral("CRÉDITO FEDERAL (COFINS + PIS), do pedido de restituição:"), valor(p.creditoFederal),
                p.creditoFederal < Decimal() ? VERMELHO : AZUL, true);
@@ -413,6 +412,20 @@ void credito(Montagem &m, const Periodo &p, const espelho::Espelho &e)
                                      "declarado): não há restituição a pedir.")
                           .arg(valor(-p.creditoFederal)),
                       f8(true), VERMELHO));
+    if (p.basePedido) {
+        // the claim base the monthly result and the consolidated claim take, step by step, to compare
+        const basePedido::Base &bp = *p.basePedido;
+        QString t = QStringLiteral("Base do resultado/consolidado: monofásicas %1").arg(valor(bp.notas));
+        if (!bp.compensado.ehZero())
+            t += QStringLiteral(" (%1 do mês - %2 de devoluções anteriores)").arg(valor(bp.doMes), valor(bp.compensado));
+        if (bp.temExtrato)
+            t += QStringLiteral(" - segregada %1 (limite RPA - segregada %2) = %3").arg(valor(bp.segregada), valor(bp.limite), valor(bp.base));
+        else
+            t += QStringLiteral(" = %1").arg(valor(bp.base));
+        m.unica(texto(t, f9(), QColor(0x4a, 0x55, 0x68)));
+        const QString acima = basePedido::avisoNotasAcima(p.anomes, bp);
+        if (!acima.isEmpty()) m.unica(texto(acima, f9(true), VERMELHO));
+    }
     if (p.itensSemFatos > 0)
         m.unica(texto(QStringLiteral("%1 itens do mês foram salvos antes de se guardar o estabelecimento e o ICMS-ST: "
                                      "importe de novo os XML do mês.")

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(t.contains(QStringLiteral("PAGAMENTO: 20/04/2021")));
         // the second establishment: notes 13.688,50, declared 16.188,50
         QVERIFY2(t.contains(QStringLiteral("11.222.333/0002-62 8.000,00 500,50 4.200,00 988,00 13.688,50 16.188,50 2.500,00")), qPrintable(t));
-        QVERIFY(t.contains(QStringLiteral("FALTAM ARQUIVOS XML 11.222.333/0002-62: as notas somam 13.688,50 e o extrato declara 16.188,50.")));
+        QVERIFY(t.contains(QStringLiteral("FALTAM ARQUIVOS XML 11.222.333/0002-62: notas 13.688,50 < extrato 16.188,50: 2.500,00 digitados em A")));
         QVERIFY(t.contains(QStringLiteral("TOTAL 28.300,00 1.626,50 34.200,00 12.988,00 77.114,50 79.614,50 2.500,00")));
         // what to key: "Sem" with the gap added to A, "Com" in three parcels
         QVERIFY(t.contains(QStringLiteral("ESTABELECIMENTO 2 - CNPJ 11.222.333/0002-62")));
@@ -134,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(agosto > 0);
         QVERIFY(apoio::simples(pgs[agosto]).contains(QStringLiteral("37 itens do mês sem o estabelecimento e o ICMS-ST.")));
         const int outubro = pagina(pgs, QStringLiteral("PERÍODO DE APURAÇÃO (PA) 10/2021"));
-        QVERIFY(apoio::simples(pgs[outubro]).contains(QStringLiteral("NOTAS ACIMA DO DECLARADO 11.222.333/0001-81")));
+        QVERIFY(apoio::simples(pgs[outubro]).contains(QStringLiteral("NOTAS ACIMA DO DECLARADO 11.222.333/0001-81: notas 64.126,00 > extrato 62.326,00 (1.800,00 não "
+                                                                                "declarados): calculado sobre as notas, a retificação aumenta o devido")));
         const int janeiro = pagina(pgs, QStringLiteral("PERÍODO DE APURAÇÃO (PA) 01/2021"));
         QVERIFY(apoio::simples(pgs[janeiro]).contains(QStringLiteral("SELIC ATÉ 03/2026: pago em 02/2021, mais de 60 meses antes: PRESCRITO")));
 

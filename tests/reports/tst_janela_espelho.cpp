@@ -233,11 +233,14 @@ private Q_SLOTS:
         QVERIFY(resumo.contains(QStringLiteral("R$ ") + formatos::formata(relatorio::MASCARA_VALOR, e.creditoFederal)));
         QVERIFY(resumo.contains(QStringLiteral("R$ ") + formatos::formata(relatorio::MASCARA_VALOR, e.creditoIcms)));
         const QString tudo = apoio::simples(pgs.join(u' '));
-        QVERIFY(tudo.contains(QStringLiteral("FALTAM ARQUIVOS XML 11.222.333/0002-62: as notas somam 10.000,00 e o extrato "
-                                             "declara 12.000,00.")));
+        QVERIFY(tudo.contains(QStringLiteral("FALTAM ARQUIVOS XML 11.222.333/0002-62: notas 10.000,00 < extrato 12.000,00: "
+                                             "2.000,00 digitados em A")));
         QVERIFY(tudo.contains(QStringLiteral("RECEITA A INFORMAR: 8.000,00 (notas A 6.000,00 + falta de notas 2.000,00)")));
         QVERIFY(tudo.contains(QStringLiteral("PERÍODO DE APURAÇÃO (PA) 03/2021 SEM EXTRATO")));
         QVERIFY(tudo.contains(QStringLiteral("03/2021 SEM EXTRATO")));
+        // the claim base of the other reports beside the mirror's credit
+        QVERIFY(tudo.contains(QStringLiteral("Base do resultado/consolidado: monofásicas 34.000,00 - segregada 0,00 (limite "
+                                             "RPA - segregada 60.000,00) = 34.000,00")));
     }
 
     // The main window opens it from the menu Relatórios and the tree, beside
