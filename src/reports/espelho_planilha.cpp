@@ -278,12 +278,15 @@ void telas(Folha &f, const espelho::Espelho &e)
     for (const Periodo &p : e.periodos) {
         if (!p.apurado()) continue;
         for (const espelho::Estabelecimento &s : p.estabelecimentos) {
+            const QString quem = s.cnpj.isEmpty() ? espelho::SEM_ESTABELECIMENTO : cnpj::formata(s.cnpj);
             for (const espelho::Tela &tl : s.telas) {
                 auto tributos = [&] {
                     for (anexoI::Tributo t : anexoI::TRIBUTOS) f.v(tl.recalculado.de(t));
                 };
                 if (!tl.comSubstituicao) {
-                    f.t(p.mesAno()).t(cnpj::formata(s.cnpj)).t(espelho::ATIVIDADE_SEM).vazio().t(QStringLiteral("A")).v(tl.receita);
+                    // an activity kept as declared has no bucket
+                    f.t(p.mesAno()).t(quem).t(tl.mantida ? tl.atividade : espelho::ATIVIDADE_SEM).vazio();
+                    f.t(tl.mantida ? QString() : QStringLiteral("A")).v(tl.receita);
                     f.t(simNao(false)).t(simNao(false));
                     tributos();
                     f.proxima();
@@ -291,7 +294,7 @@ void telas(Folha &f, const espelho::Espelho &e)
                 }
                 int k = 0;
                 for (const espelho::Parcela &pc : tl.parcelas) {
-                    f.t(p.mesAno()).t(cnpj::formata(s.cnpj)).t(espelho::ATIVIDADE_COM).inteiro(++k).t(espelho::letra(pc.grupo));
+                    f.t(p.mesAno()).t(quem).t(espelho::ATIVIDADE_COM).inteiro(++k).t(espelho::letra(pc.grupo));
                     f.v(pc.valor).t(simNao(pc.stIcms)).t(simNao(pc.monofasica));
                     // the activity's taxes once, on its first parcel
                     if (k == 1) tributos();

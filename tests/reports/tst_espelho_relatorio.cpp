@@ -273,6 +273,45 @@ private Q_SLOTS:
                  e.creditoFederal.paraDouble());
     }
 
+    // Items whose document names no establishment are listed as such; an
+    // activity of the extract that is not resale is keyed again as declared,
+    // with no bucket and no qualifiers, on the page and in the sheet.
+    void atividadeMantidaESemEstabelecimento()
+    {
+        espelho::Espelho e = exemplo::ano2021(false);
+        espelho::Periodo &abril = e.periodos[3];
+        abril.itensSemEstabelecimento = 4;
+        abril.estabelecimentos[1].cnpj.clear();
+        espelho::Tela servico;
+        servico.mantida = true;
+        servico.atividade = QStringLiteral("Prestação de serviços não relacionados nos §§ 5º-B a 5º-E do art. 18");
+        servico.receita = exemplo::dec("1500");
+        abril.estabelecimentos[0].telas << servico;
+        abril.estabelecimentos[0].receitaOutras = servico.receita;
+        const QStringList pgs = pdf(e, "abril.pdf");
+        const int i = pagina(pgs, QStringLiteral("PERÍODO DE APURAÇÃO (PA) 04/2021"));
+        const QString t = apoio::simples(pgs.mid(i, 2).join(u' '));
+        QVERIFY(t.contains(QStringLiteral("ESTABELECIMENTO 2 - NÃO IDENTIFICADO")));
+        QVERIFY(t.contains(QStringLiteral("NÃO IDENTIFICADO 8.000,00 500,50")));
+        QVERIFY(t.contains(QStringLiteral("4 itens de documentos que não indicam o estabelecimento da empresa")));
+        QVERIFY(t.contains(QStringLiteral("ATIVIDADE: Prestação de serviços não relacionados")));
+        QVERIFY(t.contains(QStringLiteral("RECEITA A INFORMAR: 1.500,00 como declarada no extrato (não é revenda no país)")));
+        QVERIFY(t.contains(QStringLiteral("11.222.333/0001-81: 1.500,00 de outras atividades do extrato")));
+
+        const QString arq = dir.filePath(QStringLiteral("abril.xlsx"));
+        espelhoRelatorio::gravaXlsx(e, proj, arq);
+        const auto telas = apoio::celulas(arq, 4);
+        const QString ref = apoio::onde(telas, servico.atividade);
+        QVERIFY(!ref.isEmpty());
+        const QString linha = ref.mid(1);
+        QCOMPARE(telas.value(QStringLiteral("A") + linha).valor, QStringLiteral("04/2021"));
+        QCOMPARE(telas.value(QStringLiteral("B") + linha).valor, QStringLiteral("11.222.333/0001-81"));
+        QVERIFY(!telas.contains(QStringLiteral("E") + linha));
+        QCOMPARE(telas.value(QStringLiteral("F") + linha).valor.toDouble(), 1500.0);
+        QVERIFY(!apoio::onde(telas, QStringLiteral("NÃO IDENTIFICADO")).isEmpty());
+        QVERIFY(!apoio::onde(apoio::celulas(arq, 3), QStringLiteral("NÃO IDENTIFICADO")).isEmpty());
+    }
+
     // The chart's marks from the periods.
     void marcasDoGrafico_data()
     {
