@@ -241,6 +241,17 @@ private Q_SLOTS:
         // the claim base of the other reports beside the mirror's credit
         QVERIFY(tudo.contains(QStringLiteral("Base do resultado/consolidado: monofásicas 34.000,00 - segregada 0,00 (limite "
                                              "RPA - segregada 60.000,00) = 34.000,00")));
+
+        // a claim month the SELIC table does not reach stops it with what to do, nothing half-built
+        banco->executa(QStringLiteral("delete from SELIC where ANOMES >= '202506'"));
+        const int previasAntes = previas.size();
+        campos(w, QStringLiteral("01"), QStringLiteral("2021"), QStringLiteral("03"), QStringLiteral("2021"), QStringLiteral("03"),
+               QStringLiteral("2026"));
+        filho<QPushButton>(&w, "SpeedButton1")->click();
+        QCOMPARE(banco->gravador.registros.size(), 1);
+        QVERIFY(banco->gravador.registros[0].texto.contains(QStringLiteral("para atualizar o espelho até 03/2026")));
+        QCOMPARE(banco->gravador.registros[0].estilo, Estilo::Erro);
+        QCOMPARE(previas.size(), previasAntes);
     }
 
     // The main window opens it from the menu Relatórios and the tree, beside
