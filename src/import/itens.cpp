@@ -136,6 +136,12 @@ QVariant ModeloItens::headerData(int secao, Qt::Orientation o, int papel) const
 {
     if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_titulos.size())
         return m_titulos[secao];
+    if (o == Qt::Horizontal && papel == Qt::ToolTipRole && secao == ESTABELECIMENTO)
+        return QStringLiteral("CNPJ do estabelecimento da empresa no documento (na devolução emitida pelo cliente, o "
+                              "destinatário); vazio nos itens salvos antes de o programa guardá-lo");
+    if (o == Qt::Horizontal && papel == Qt::ToolTipRole && secao == ICMSST)
+        return QStringLiteral("S: ICMS já cobrado por substituição tributária (CSOSN 500 ou CST 60); N: não; vazio: "
+                              "item salvo antes de o programa guardá-lo, importe de novo o mês");
     return QAbstractTableModel::headerData(secao, o, papel);
 }
 

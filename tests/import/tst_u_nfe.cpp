@@ -114,6 +114,7 @@ private Q_SLOTS:
         for (int c = 0; c < 10; ++c) QCOMPARE(lista->isColumnHidden(c), c >= 4 && c < 8);
         QCOMPARE(lista->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("ESTABELECIMENTO"));
         QCOMPARE(lista->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("ICMS-ST"));
+        QVERIFY(lista->model()->headerData(9, Qt::Horizontal, Qt::ToolTipRole).toString().contains("CSOSN 500 ou CST 60"));
         QCOMPARE(lista->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(lista->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(lista->font().bold());
