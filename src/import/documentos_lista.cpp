@@ -72,10 +72,9 @@ FatosCompletados completaFatos(std::vector<LinhaItem> &linhas, size_t inicio)
 {
     FatosCompletados r;
     if (inicio >= linhas.size()) return r;
-    // The old rows without the facts, by the document they belong to: its key,
-    // or its file when it was saved without one.
-    // A document read with its key is known by it, or by its file among the
-    // rows saved without one; read without a key, by its file (as documentosNovos).
+    // The old rows without the facts by their document, as documentosNovos knows
+    // it: one read with its key by that key, or by its file among the rows saved
+    // without one; one read without a key by its file.
     QHash<QString, std::vector<size_t>> porChave, porArquivoSemChave, porArquivo;
     for (size_t i = 0; i < inicio; ++i) {
         const LinhaItem &l = linhas[i];
