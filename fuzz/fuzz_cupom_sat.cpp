@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     try {
         carregaPasta(pasta, regra, aceitos, ex);
         importaItens(aceitos.carga(), regra, cfops, itens, ex);
-        // Every row as the list and the command line show it.
-        for (const LinhaItem &l : itens.linhas()) l.textos();
+        // Every row as the list and the command line show it, the establishment and ICMS-ST too.
+        for (const LinhaItem &l : itens.linhas())
+            for (int c = 0; c < N_COLUNAS_LISTA; ++c) l.texto(c);
     } catch (const Erro &) {
     }
     return 0;
