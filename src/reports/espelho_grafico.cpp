@@ -23,7 +23,7 @@ QList<Barra> barras(const espelho::Espelho &e)
         Barra b;
         b.mes = p.mesAno();
         if (!p.apurado()) {
-            b.marca = Marca::SemExtrato;
+            b.marca = Marca::NaoApurado;
         } else {
             b.valor = selic && p.atualizado ? p.creditoFederalAtualizado : p.creditoFederal;
             if (selic && p.prescrito) b.marca = Marca::Prescrito;
@@ -49,7 +49,7 @@ QColor cor(Marca m)
     case Marca::FaltamNotas: return QColor(0xdd, 0x6b, 0x20);
     case Marca::APagar: return QColor(0xc5, 0x30, 0x30);
     case Marca::Prescrito: return QColor(0xa0, 0xae, 0xc0);
-    case Marca::SemExtrato: break;
+    case Marca::NaoApurado: break;
     }
     return QColor(0x4a, 0x55, 0x68);
 }
@@ -61,9 +61,9 @@ QString legenda(Marca m)
     case Marca::FaltamNotas: return QStringLiteral("notas abaixo do declarado (faltam XML)");
     case Marca::APagar: return QStringLiteral("a pagar: retificação aumenta o devido");
     case Marca::Prescrito: return QStringLiteral("PRESCRITO (fora dos totais)");
-    case Marca::SemExtrato: break;
+    case Marca::NaoApurado: break;
     }
-    return QStringLiteral("sem extrato: período não apurado");
+    return QStringLiteral("não apurado: sem extrato ou a importar de novo");
 }
 
 namespace {
@@ -85,7 +85,7 @@ void preenche(QPainter &p, const QRectF &r, Marca m)
 // The month without an extract: a cross standing on the axis.
 void cruz(QPainter &p, QPointF c, double t)
 {
-    p.setPen(QPen(cor(Marca::SemExtrato), 1.6));
+    p.setPen(QPen(cor(Marca::NaoApurado), 1.6));
     p.drawLine(c + QPointF(-t, -t), c + QPointF(t, t));
     p.drawLine(c + QPointF(-t, t), c + QPointF(t, -t));
 }
@@ -112,7 +112,7 @@ void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
     p.setRenderHint(QPainter::Antialiasing, true);
     // the legend: the marks the chart shows, in rows
     QList<Marca> marcas{Marca::Credito};
-    for (Marca m : {Marca::FaltamNotas, Marca::APagar, Marca::Prescrito, Marca::SemExtrato})
+    for (Marca m : {Marca::FaltamNotas, Marca::APagar, Marca::Prescrito, Marca::NaoApurado})
         if (std::any_of(barras.begin(), barras.end(), [m](const Barra &b) { return b.marca == m; })) marcas << m;
     const QFont fLegenda = fonte(10);
     const QFontMetricsF fmL(fLegenda);
@@ -134,7 +134,7 @@ void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
         double x = area.left() + 4;
         for (Marca m : l) {
             const QRectF amostra(x, yl + 2, 12, 10);
-            if (m == Marca::SemExtrato) cruz(p, amostra.center(), 4);
+            if (m == Marca::NaoApurado) cruz(p, amostra.center(), 4);
             else preenche(p, amostra, m);
             p.setPen(Qt::black);
             const QString t = legenda(m);
@@ -184,7 +184,7 @@ void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
     for (int i = 0; i < n; ++i) {
         const Barra &b = barras[i];
         const double cx = grafico.left() + faixa * (i + 0.5);
-        if (b.marca == Marca::SemExtrato) {
+        if (b.marca == Marca::NaoApurado) {
             cruz(p, QPointF(cx, zero - 6), std::min(5.0, largBarra / 2));
         } else if (!b.valor.ehZero()) {
             const double yy = y(b.valor.paraDouble());

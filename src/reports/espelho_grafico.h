@@ -23,7 +23,7 @@ enum class Marca {
     FaltamNotas,    // computed, but some establishment's notes fall short of its declaration
     APagar,         // computed with a credit below zero: the retification raises what is due
     Prescrito,      // paid more than 60 months before the claim month: out of the totals
-    SemExtrato,     // not computed (no extract, or one to import again)
+    NaoApurado,     // not computed (no extract, or one to import again)
 };
 
 struct Barra {

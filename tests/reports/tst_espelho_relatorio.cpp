@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(p1.contains(QStringLiteral("Períodos: 12 no intervalo, 10 apurados, 2 sem extrato ou não apurados, 1 com "
                                            "notas abaixo do declarado, 1 PRESCRITO.")));
         for (const char *legenda : {"crédito federal", "notas abaixo do declarado (faltam XML)", "PRESCRITO (fora dos totais)",
-                                    "sem extrato: período não apurado"})
+                                    "não apurado: sem extrato ou a importar de novo"})
             QVERIFY2(p1.contains(QString::fromUtf8(legenda)), legenda);
         QVERIFY(p1.contains(QStringLiteral("atualizado pela SELIC até 03/2026")));
         // every period starts after the summary
@@ -320,8 +320,8 @@ private Q_SLOTS:
         QTest::addColumn<espelhoGrafico::Marca>("marca");
         QTest::newRow("apurado") << 2 << false << espelhoGrafico::Marca::Credito;
         QTest::newRow("notas faltando") << 3 << false << espelhoGrafico::Marca::FaltamNotas;
-        QTest::newRow("sem extrato") << 5 << false << espelhoGrafico::Marca::SemExtrato;
-        QTest::newRow("a reimportar") << 8 << true << espelhoGrafico::Marca::SemExtrato;
+        QTest::newRow("sem extrato") << 5 << false << espelhoGrafico::Marca::NaoApurado;
+        QTest::newRow("a reimportar") << 8 << true << espelhoGrafico::Marca::NaoApurado;
         QTest::newRow("prescrito com SELIC") << 1 << true << espelhoGrafico::Marca::Prescrito;
         QTest::newRow("sem SELIC não há prazo") << 1 << false << espelhoGrafico::Marca::Credito;
     }
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QPainter pt(&img);
         espelhoGrafico::pinta(pt, QRectF(0, 0, 800, 500), bs);
         pt.end();
-        if (marca == espelhoGrafico::Marca::SemExtrato) return;
+        if (marca == espelhoGrafico::Marca::NaoApurado) return;
         const double faixa = (800 - 82) / 12.0;
         const int x = int(74 + faixa * (mes - 0.5));
         bool achou = false;
