@@ -121,10 +121,11 @@ struct Soma {
     qint64 itens = 0;
     Decimal valor;
 };
+using SomasPorGrupo = std::array<Soma, QUANTOS_GRUPOS>;
 struct ItensDoMes {
     qint64 ilegiveis = 0;   // ICMSST neither S nor N: unknown as well
     // by establishment (as saved: maybe empty) and bucket
-    QMap<QString, std::array<Soma, QUANTOS_GRUPOS>> porEstabelecimento;
+    QMap<QString, SomasPorGrupo> porEstabelecimento;
 };
 
 // Every month of the project up to `ate` (the returns of earlier months carry
@@ -211,6 +212,259 @@ void fechaEstabelecimento(Estabelecimento &e, const anexoI::Enquadramento &enq)
 
 Decimal positivo(Decimal v) { return v > Decimal() ? v : Decimal(); }
 
+QHash<QString, basePedido::Base> basesPorMes(int projeto, const QString &de, const QString &ate)
+{
+    QHash<QString, basePedido::Base> r;
+    for (const basePedido::Mes &m : basePedido::doProjeto(projeto, de, ate).meses) r.insert(m.anomes, m.base);
+    return r;
+}
+
+QHash<QString, qint64> semFatosPorMes(int projeto, Competencia de, Competencia ate)
+{
+    QHash<QString, qint64> r;
+    for (const MesSemFatos &m : itensSemFatos(projeto, de, ate)) r.insert(m.anoMes, m.itens);
+    return r;
+}
+
+using NotasDoMes = QMap<QString, SomasPorGrupo>;   // by establishment
+
+// The notes per month, establishment and bucket, net of returns.
+struct NotasLiquidas {
+    QMap<QString, NotasDoMes> porMes;
+    QHash<QString, qint64> semEstabelecimento;   // per month: items of no establishment
+};
+
+// A document that names no establishment is the company's only one when the
+// extract lists just one; empty otherwise.
+QString estabelecimentoUnico(const QMap<QString, pgdas::Registro> &extratos, const QString &anomes)
+{
+    const auto reg = extratos.constFind(anomes);
+    if (reg != extratos.cend() && reg->ehExtrato() && reg->estabelecimentos.size() == 1)
+        return reg->estabelecimentos.first().cnpj;
+    return {};
+}
+
+// The month's sums into its establishments, those of no establishment into the only one when there is one.
+void juntaDoMes(const ItensDoMes &m, const QString &unico, NotasDoMes &doMes, qint64 &semEstabelecimento)
+{
+    for (auto est = m.porEstabelecimento.cbegin(); est != m.porEstabelecimento.cend(); ++est) {
+        QString cnpj = est.key();
+        if (cnpj.isEmpty() && !unico.isEmpty()) cnpj = unico;
+        SomasPorGrupo &alvo = doMes[cnpj];
+        for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
+            alvo[g].itens += (*est)[g].itens;
+            alvo[g].valor += (*est)[g].valor;
+            if (cnpj.isEmpty()) semEstabelecimento += (*est)[g].itens;
+        }
+    }
+}
+
+// Returns beyond a bucket's sales leave it at zero and are deducted from the
+// same bucket of the establishment's next months: `excedente` carries them.
+using ChaveExcedente = QPair<QString, int>;   // establishment, bucket
+void descontaDevolucoes(NotasDoMes &doMes, QHash<ChaveExcedente, Decimal> &excedente)
+{
+    for (auto est = doMes.begin(); est != doMes.end(); ++est) {
+        for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
+            Decimal &carregado = excedente[ChaveExcedente(est.key(), g)];
+            const Decimal liquido = (*est)[g].valor - carregado;
+            carregado = positivo(-liquido);
+            (*est)[g].valor = positivo(liquido);
+        }
+    }
+}
+
+// From the first month saved, so that earlier months' returns carry on.
+NotasLiquidas notasLiquidas(const QMap<QString, ItensDoMes> &itens, const QMap<QString, pgdas::Registro> &extratos)
+{
+    NotasLiquidas r;
+    QHash<ChaveExcedente, Decimal> excedente;
+    for (auto m = itens.cbegin(); m != itens.cend(); ++m) {
+        const QString unico = estabelecimentoUnico(extratos, m.key());
+        NotasDoMes &doMes = r.porMes[m.key()];
+        juntaDoMes(*m, unico, doMes, r.semEstabelecimento[m.key()]);
+        descontaDevolucoes(doMes, excedente);
+    }
+    return r;
+}
+
+// The extract's figures of the period, and whether it can be computed.
+void figurasDoExtrato(Periodo &p, const pgdas::Registro &reg, Competencia c)
+{
+    p.temExtrato = true;
+    p.rbt12 = reg.rbt12;
+    p.rpa = reg.rpa;
+    p.declaracao = reg.declaracao;
+    p.das = reg.das;
+    p.vencimento = reg.vencimento;
+    p.pago = reg.pago;
+    p.dataPagamento = reg.dataPagamento;
+    p.enquadramento = anexoI::enquadra(c, p.rbt12);
+    // a month of no revenue declares no activity; one with revenue and none was read before they were kept
+    if (reg.estabelecimentos.isEmpty() && reg.rpa > Decimal()) p.situacao = Situacao::ExtratoSemAtividades;
+    else if (p.itensSemFatos > 0) p.situacao = Situacao::Reimportar;
+    else if (!p.enquadramento) p.situacao = Situacao::ForaDasFaixas;
+    else p.situacao = Situacao::Apurado;
+}
+
+void somaNotas(Estabelecimento &est, const NotasDoMes &notas)
+{
+    const auto n = notas.constFind(est.cnpj);
+    if (n == notas.cend()) return;
+    for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
+        est.notas[g] = (*n)[g].valor;
+        est.itens += (*n)[g].itens;
+    }
+}
+
+// An establishment as the extract declares it: its resale revenue, what the
+// notes stand against; its other activities kept as declared.
+Estabelecimento estabelecimentoDeclarado(const extratoPgdas::Estabelecimento &x)
+{
+    Estabelecimento est;
+    est.cnpj = x.cnpj;
+    est.noExtrato = true;
+    for (const extratoPgdas::Atividade &a : x.atividades) {
+        const Tributos t = declaradoDe(a);
+        est.declarado += t;
+        if (ehRevenda(a.descricao)) {
+            est.receitaDeclarada += a.receita;
+            continue;
+        }
+        Tela mantida;
+        mantida.mantida = true;
+        mantida.atividade = a.descricao;
+        mantida.receita = a.receita;
+        mantida.recalculado = t;
+        est.receitaOutras += a.receita;
+        est.telas << mantida;
+    }
+    return est;
+}
+
+// The extract's establishments in its order, then those only in the notes.
+QList<Estabelecimento> estabelecimentosDoPeriodo(const pgdas::Registro &reg, const NotasDoMes &notas)
+{
+    QList<Estabelecimento> r;
+    QSet<QString> vistos;
+    for (const extratoPgdas::Estabelecimento &x : reg.estabelecimentos) {
+        Estabelecimento est = estabelecimentoDeclarado(x);
+        vistos.insert(x.cnpj);
+        somaNotas(est, notas);
+        r << est;
+    }
+    for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
+        if (vistos.contains(n.key())) continue;
+        Estabelecimento est;
+        est.cnpj = n.key();
+        somaNotas(est, notas);
+        // returns carried over with nothing else that month leave nothing to key
+        if (est.receitaNotas().ehZero() && est.itens == 0) continue;
+        r << est;
+    }
+    return r;
+}
+
+// The screens and taxes of a computed period, summed over its establishments.
+void apuraPeriodo(Periodo &p, const pgdas::Registro &reg, const NotasDoMes &notas)
+{
+    p.estabelecimentos = estabelecimentosDoPeriodo(reg, notas);
+    for (Estabelecimento &est : p.estabelecimentos) {
+        fechaEstabelecimento(est, *p.enquadramento);
+        p.declarado += est.declarado;
+        p.recalculado += est.recalculado;
+        p.faltamNotas = p.faltamNotas || est.faltamNotas();
+        p.notasAcima = p.notasAcima || est.notasAcima();
+    }
+    const Tributos d = p.diferenca();
+    p.creditoFederal = d.de(anexoI::Tributo::Pis) + d.de(anexoI::Tributo::Cofins);
+    p.creditoIcms = d.de(anexoI::Tributo::Icms);
+}
+
+// What the mirror reads of the project once, for every period.
+struct Dados {
+    QMap<QString, pgdas::Registro> extratos;
+    QMap<QString, ItensDoMes> itens;
+    QHash<QString, basePedido::Base> bases;
+    QHash<QString, qint64> semFatos;
+    NotasLiquidas notas;
+};
+
+Dados dadosDoProjeto(int projeto, Competencia de, Competencia ate)
+{
+    Dados d;
+    d.extratos = pgdas::doProjeto(projeto);
+    d.itens = itensPorMes(projeto, ate.anoMes());
+    d.bases = basesPorMes(projeto, de.anoMes(), ate.anoMes());
+    d.semFatos = semFatosPorMes(projeto, de, ate);
+    d.notas = notasLiquidas(d.itens, d.extratos);
+    return d;
+}
+
+Periodo periodo(const Dados &d, Competencia c)
+{
+    Periodo p;
+    p.anomes = c.anoMes();
+    p.itensSemFatos = d.semFatos.value(p.anomes) + d.itens.value(p.anomes).ilegiveis;
+    p.itensSemEstabelecimento = d.notas.semEstabelecimento.value(p.anomes);
+    const auto reg = d.extratos.constFind(p.anomes);
+    if (reg == d.extratos.cend() || !reg->ehExtrato()) {
+        p.situacao = Situacao::SemExtrato;
+        return p;
+    }
+    figurasDoExtrato(p, *reg, c);
+    if (!p.apurado()) return p;
+    apuraPeriodo(p, *reg, d.notas.porMes.value(p.anomes));
+    if (const auto b = d.bases.constFind(p.anomes); b != d.bases.cend()) p.basePedido = *b;
+    return p;
+}
+
+// The federal credit of the computed periods updated as the consolidated claim
+// does it; the consolidated claim's message, naming this report, when it cannot be.
+void atualizaPelaSelic(Espelho &e)
+{
+    consolidado::Apuracao a;
+    a.de = e.de;
+    a.ate = e.ate;
+    for (const Periodo &p : std::as_const(e.periodos)) {
+        if (!p.apurado()) continue;
+        consolidado::Mes m;
+        m.anomes = p.anomes;
+        m.temAliquota = true;
+        m.valor = positivo(p.creditoFederal);
+        a.meses << m;
+    }
+    QString mensagem;
+    if (!consolidado::atualizaPelaSelic(a, e.selicAte, selic::taxas(), consolidado::mesesPagamento(e.projeto, a.meses),
+                                        mensagem)) {
+        e.erroSelic = mensagem.replace(QStringLiteral("atualizar o consolidado"), QStringLiteral("atualizar o espelho"));
+        return;
+    }
+    QHash<QString, const consolidado::Mes *> porMes;
+    for (const consolidado::Mes &m : std::as_const(a.meses)) porMes.insert(m.anomes, &m);
+    for (Periodo &p : e.periodos) {
+        const consolidado::Mes *m = porMes.value(p.anomes);
+        if (!m) continue;
+        p.pagamento = m->pagamento;
+        p.prescrito = m->prescrito;
+        p.atualizado = m->atualizado;
+        p.selic = m->selic;
+        p.creditoFederalAtualizado = m->valorAtualizado;
+    }
+    e.temPrescrito = a.temPrescrito;
+}
+
+void somaRestituicao(Espelho &e)
+{
+    const bool comSelic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
+    for (const Periodo &p : std::as_const(e.periodos)) {
+        if (!p.apurado() || (comSelic && p.prescrito)) continue;
+        e.creditoFederal += positivo(p.creditoFederal);
+        e.creditoIcms += positivo(p.creditoIcms);
+        e.creditoFederalAtualizado += p.creditoFederalAtualizado;
+    }
+}
+
 }
 
 Espelho apura(int projeto, Competencia de, Competencia ate, std::optional<Competencia> selicAte)
@@ -221,174 +475,10 @@ Espelho apura(int projeto, Competencia de, Competencia ate, std::optional<Compet
     e.ate = ate.anoMes();
     if (selicAte) e.selicAte = selicAte->anoMes();
     if (ate < de) return e;
-
-    const QMap<QString, pgdas::Registro> extratos = pgdas::doProjeto(projeto);
-    const QMap<QString, ItensDoMes> itens = itensPorMes(projeto, e.ate);
-    QHash<QString, basePedido::Base> bases;
-    for (const basePedido::Mes &m : basePedido::doProjeto(projeto, e.de, e.ate).meses) bases.insert(m.anomes, m.base);
-    QHash<QString, qint64> semFatos;
-    for (const MesSemFatos &m : itensSemFatos(projeto, de, ate)) semFatos.insert(m.anoMes, m.itens);
-
-    // The notes per month, establishment and bucket, net of returns: returns
-    // beyond a bucket's sales leave it at zero and are deducted from the same
-    // bucket of the establishment's next months (from the first month saved).
-    using Chave = QPair<QString, int>;
-    QHash<Chave, Decimal> excedente;
-    QMap<QString, QMap<QString, std::array<Soma, QUANTOS_GRUPOS>>> liquidos;   // month -> establishment
-    QHash<QString, qint64> semEstabelecimento;
-    for (auto m = itens.cbegin(); m != itens.cend(); ++m) {
-        const auto reg = extratos.constFind(m.key());
-        // a document that names no establishment is the company's only one when the extract lists just one
-        QString unico;
-        if (reg != extratos.cend() && reg->ehExtrato() && reg->estabelecimentos.size() == 1)
-            unico = reg->estabelecimentos.first().cnpj;
-        auto &doMes = liquidos[m.key()];
-        for (auto est = m->porEstabelecimento.cbegin(); est != m->porEstabelecimento.cend(); ++est) {
-            QString cnpj = est.key();
-            if (cnpj.isEmpty() && !unico.isEmpty()) cnpj = unico;
-            auto &alvo = doMes[cnpj];
-            for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
-                alvo[g].itens += (*est)[g].itens;
-                alvo[g].valor += (*est)[g].valor;
-                if (cnpj.isEmpty()) semEstabelecimento[m.key()] += (*est)[g].itens;
-            }
-        }
-        for (auto est = doMes.begin(); est != doMes.end(); ++est) {
-            for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
-                Decimal &carregado = excedente[Chave(est.key(), g)];
-                const Decimal liquido = (*est)[g].valor - carregado;
-                carregado = positivo(-liquido);
-                (*est)[g].valor = positivo(liquido);
-            }
-        }
-    }
-
-    for (Competencia c = de; c <= ate; c = c.seguinte()) {
-        Periodo p;
-        p.anomes = c.anoMes();
-        const ItensDoMes doMes = itens.value(p.anomes);
-        p.itensSemFatos = semFatos.value(p.anomes) + doMes.ilegiveis;
-        p.itensSemEstabelecimento = semEstabelecimento.value(p.anomes);
-        const auto reg = extratos.constFind(p.anomes);
-        if (reg == extratos.cend() || !reg->ehExtrato()) {
-            p.situacao = Situacao::SemExtrato;
-            e.periodos << p;
-            continue;
-        }
-        p.temExtrato = true;
-        p.rbt12 = reg->rbt12;
-        p.rpa = reg->rpa;
-        p.declaracao = reg->declaracao;
-        p.das = reg->das;
-        p.vencimento = reg->vencimento;
-        p.pago = reg->pago;
-        p.dataPagamento = reg->dataPagamento;
-        p.enquadramento = anexoI::enquadra(c, p.rbt12);
-        // a month of no revenue declares no activity; one with revenue and none was read before they were kept
-        if (reg->estabelecimentos.isEmpty() && reg->rpa > Decimal()) p.situacao = Situacao::ExtratoSemAtividades;
-        else if (p.itensSemFatos > 0) p.situacao = Situacao::Reimportar;
-        else if (!p.enquadramento) p.situacao = Situacao::ForaDasFaixas;
-        else p.situacao = Situacao::Apurado;
-        if (!p.apurado()) {
-            e.periodos << p;
-            continue;
-        }
-
-        const auto notas = liquidos.value(p.anomes);
-        QSet<QString> vistos;
-        auto comNotas = [&](Estabelecimento &est) {
-            const auto n = notas.constFind(est.cnpj);
-            if (n == notas.cend()) return;
-            for (int g = 0; g < QUANTOS_GRUPOS; ++g) {
-                est.notas[g] = (*n)[g].valor;
-                est.itens += (*n)[g].itens;
-            }
-        };
-        for (const extratoPgdas::Estabelecimento &x : reg->estabelecimentos) {
-            Estabelecimento est;
-            est.cnpj = x.cnpj;
-            est.noExtrato = true;
-            vistos.insert(x.cnpj);
-            for (const extratoPgdas::Atividade &a : x.atividades) {
-                const Tributos t = declaradoDe(a);
-                est.declarado += t;
-                if (ehRevenda(a.descricao)) {
-                    est.receitaDeclarada += a.receita;
-                    continue;
-                }
-                Tela mantida;
-                mantida.mantida = true;
-                mantida.atividade = a.descricao;
-                mantida.receita = a.receita;
-                mantida.recalculado = t;
-                est.receitaOutras += a.receita;
-                est.telas << mantida;
-            }
-            comNotas(est);
-            p.estabelecimentos << est;
-        }
-        for (auto n = notas.cbegin(); n != notas.cend(); ++n) {
-            if (vistos.contains(n.key())) continue;
-            Estabelecimento est;
-            est.cnpj = n.key();
-            comNotas(est);
-            // returns carried over with nothing else that month leave nothing to key
-            if (est.receitaNotas().ehZero() && est.itens == 0) continue;
-            p.estabelecimentos << est;
-        }
-        for (Estabelecimento &est : p.estabelecimentos) {
-            fechaEstabelecimento(est, *p.enquadramento);
-            p.declarado += est.declarado;
-            p.recalculado += est.recalculado;
-            p.faltamNotas = p.faltamNotas || est.faltamNotas();
-            p.notasAcima = p.notasAcima || est.notasAcima();
-        }
-        if (const auto b = bases.constFind(p.anomes); b != bases.cend()) p.basePedido = *b;
-        const Tributos d = p.diferenca();
-        p.creditoFederal = d.de(anexoI::Tributo::Pis) + d.de(anexoI::Tributo::Cofins);
-        p.creditoIcms = d.de(anexoI::Tributo::Icms);
-        e.periodos << p;
-    }
-
-    if (!e.selicAte.isEmpty()) {
-        consolidado::Apuracao a;
-        a.de = e.de;
-        a.ate = e.ate;
-        for (const Periodo &p : std::as_const(e.periodos)) {
-            if (!p.apurado()) continue;
-            consolidado::Mes m;
-            m.anomes = p.anomes;
-            m.temAliquota = true;
-            m.valor = positivo(p.creditoFederal);
-            a.meses << m;
-        }
-        QString mensagem;
-        if (!consolidado::atualizaPelaSelic(a, e.selicAte, selic::taxas(), consolidado::mesesPagamento(projeto, a.meses),
-                                            mensagem)) {
-            // the consolidated claim's message, naming this report
-            e.erroSelic = mensagem.replace(QStringLiteral("atualizar o consolidado"), QStringLiteral("atualizar o espelho"));
-        } else {
-            QHash<QString, const consolidado::Mes *> porMes;
-            for (const consolidado::Mes &m : std::as_const(a.meses)) porMes.insert(m.anomes, &m);
-            for (Periodo &p : e.periodos) {
-                const consolidado::Mes *m = porMes.value(p.anomes);
-                if (!m) continue;
-                p.pagamento = m->pagamento;
-                p.prescrito = m->prescrito;
-                p.atualizado = m->atualizado;
-                p.selic = m->selic;
-                p.creditoFederalAtualizado = m->valorAtualizado;
-            }
-            e.temPrescrito = a.temPrescrito;
-        }
-    }
-    const bool comSelic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
-    for (const Periodo &p : std::as_const(e.periodos)) {
-        if (!p.apurado() || (comSelic && p.prescrito)) continue;
-        e.creditoFederal += positivo(p.creditoFederal);
-        e.creditoIcms += positivo(p.creditoIcms);
-        e.creditoFederalAtualizado += p.creditoFederalAtualizado;
-    }
+    const Dados d = dadosDoProjeto(projeto, de, ate);
+    for (Competencia c = de; c <= ate; c = c.seguinte()) e.periodos << periodo(d, c);
+    if (!e.selicAte.isEmpty()) atualizaPelaSelic(e);
+    somaRestituicao(e);
     return e;
 }
 

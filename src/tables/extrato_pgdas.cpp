@@ -64,6 +64,9 @@ QString texto(const Decimal &d) { return formatos::formata(QStringLiteral("#,##0
 
 QDate data(const QString &t) { return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")); }
 
+// Where a line stands, for a message.
+QString naLinha(const QString &original) { return QStringLiteral(" (em \"%1\")").arg(original.left(60)); }
+
 struct Texto {
     QStringList linhas;   // normalised, blanks collapsed, empty lines dropped
     QStringList originais;   // the same lines with their accents, for messages
@@ -140,7 +143,7 @@ bool tabelasConferem(const Texto &t, QString &erro)
         if (!reCabecalhoTributos().match(t.linhas[i]).hasMatch()) continue;
         const QList<Decimal> v = linhaDeTributos(t, i);
         if (v.isEmpty()) continue;   // a heading without a row of ours
-        const QString local = onde.isEmpty() ? QString() : QStringLiteral(" (em \"%1\")").arg(onde.left(60));
+        const QString local = onde.isEmpty() ? QString() : naLinha(onde);
         if (v.size() < 9) {
             erro = QStringLiteral("tabela de tributos incompleta%1: %2 valores em vez de 9").arg(local).arg(v.size());
             return false;
@@ -270,6 +273,127 @@ Decimal receitaMonofasica(const Texto &t)
     return soma;
 }
 
+// A line that opens something else than the name of an activity or its qualifiers.
+const RE &reQuebraAtividade()
+{
+    static const RE r(QStringLiteral("^(Parcela \\d+:|Valor do Debito|Totais do Estabelecimento|CNPJ Estabelecimento|"
+                                     "IRPJ CSLL|\\d+(\\.\\d+)*\\))"),
+                      CI);
+    return r;
+}
+
+// The establishment's CNPJ of the line at i, mask dropped; the check digits are
+// the Federal Revenue's, not checked again.
+std::optional<QString> cnpjDoEstabelecimento(const Texto &t, int i, const QRegularExpressionMatch &m,
+                                             const QString &raiz, QString &erro)
+{
+    QString c = m.captured(1).toUpper();
+    for (const QChar mascara : {u'.', u'/', u'-'}) c.remove(mascara);
+    static const RE quatorze(QStringLiteral("^[0-9A-Z]{12}\\d{2}$"));
+    if (!quatorze.match(c).hasMatch()) {
+        erro = QStringLiteral("CNPJ do estabelecimento ilegível%1").arg(naLinha(t.originais[i]));
+        return std::nullopt;
+    }
+    if (cnpj::raiz(c) != raiz) {
+        erro = QStringLiteral("o estabelecimento %1 não é da empresa da declaração").arg(cnpj::formata(c));
+        return std::nullopt;
+    }
+    return c;
+}
+
+// The parcel at line i with its qualifiers; `fim` the first line after it.
+std::optional<Parcela> parcelaDaAtividade(const Texto &t, int i, int ate, int &fim, QString &erro)
+{
+    const LinhasParcela p = leParcela(t, i, ate);
+    if (!p.valor) {
+        erro = QStringLiteral("parcela sem valor%1").arg(naLinha(t.originais[i]));
+        return std::nullopt;
+    }
+    Parcela x;
+    x.numero = p.numero;
+    x.valor = *p.valor;
+    x.stIcms = substituicaoIcms(p.qualificacao);
+    x.monofasica = monofasica(p.qualificacao);
+    x.qualificacao = p.original;
+    fim = p.fim;
+    return x;
+}
+
+const RE &reReceitaAtividade()
+{
+    static const RE r(QStringLiteral("^Receita Bruta Informada:?\\s*(?:R\\$)?"), CI);
+    return r;
+}
+
+// The activity's name from its heading at line i, wrapped over the lines up to
+// its revenue; j is left at the first line after the name.
+QString nomeDaAtividade(const Texto &t, int i, int ate, int &j)
+{
+    // the heading on the line with its accents, to keep what follows it
+    static const RE reAtividadeOriginal(QStringLiteral("^Valor do D\\S*bito por Tributo para a Atividade(?:\\s*\\(R\\$\\))?:?\\s*"), CI);
+    QStringList nome{t.originais[i]};
+    nome[0].remove(reAtividadeOriginal);
+    j = i + 1;
+    for (; j < ate && !reReceitaAtividade().match(t.linhas[j]).hasMatch()
+           && !reQuebraAtividade().match(t.linhas[j]).hasMatch();
+         ++j)
+        nome << t.originais[j];
+    return nome.join(u' ').simplified();
+}
+
+// "Receita Bruta Informada" at line j, its value there or on the next line
+// (j is then left on it); nothing when it is not there.
+std::optional<Decimal> receitaDaAtividade(const Texto &t, int ate, int &j)
+{
+    const auto m = j < ate ? reReceitaAtividade().match(t.linhas[j]) : QRegularExpressionMatch();
+    QList<Decimal> v;
+    if (m.hasMatch()) {
+        v = valores(QStringView(t.linhas[j]).mid(m.capturedEnd()));
+        if (v.isEmpty() && j + 1 < ate && soValores(t.linhas[j + 1])) v = valores(t.linhas[++j]);
+    }
+    if (v.isEmpty()) return std::nullopt;
+    return v.first();
+}
+
+// The activity's tax table, the first heading from line j on before anything
+// else opens; j is left on the heading.
+std::optional<QList<Decimal>> tributosDaAtividade(const Texto &t, int ate, int &j)
+{
+    while (j < ate && !reCabecalhoTributos().match(t.linhas[j]).hasMatch()
+           && !reQuebraAtividade().match(t.linhas[j]).hasMatch())
+        ++j;
+    if (j >= ate || !reCabecalhoTributos().match(t.linhas[j]).hasMatch()) return std::nullopt;
+    return linhaDeTributos(t, j);
+}
+
+// The activity whose heading is at line i: its name, revenue and tax table;
+// `fim` the line of its table's heading.
+std::optional<Atividade> leAtividade(const Texto &t, int i, int ate, int &fim, QString &erro)
+{
+    Atividade a;
+    int j = 0;
+    a.descricao = nomeDaAtividade(t, i, ate, j);
+    const auto receita = receitaDaAtividade(t, ate, j);
+    if (!receita) {
+        erro = QStringLiteral("atividade sem a Receita Bruta Informada%1").arg(naLinha(t.originais[i]));
+        return std::nullopt;
+    }
+    a.receita = *receita;
+    ++j;
+    const auto tributos = tributosDaAtividade(t, ate, j);
+    if (!tributos) {
+        erro = QStringLiteral("atividade sem a tabela de tributos%1").arg(naLinha(t.originais[i]));
+        return std::nullopt;
+    }
+    if (tributos->size() != 9) {
+        erro = QStringLiteral("tabela de tributos incompleta%1").arg(naLinha(t.originais[i]));
+        return std::nullopt;
+    }
+    std::copy(tributos->begin(), tributos->end(), a.tributos.begin());
+    fim = j;
+    return a;
+}
+
 // "3) Informações dos Estabelecimentos": per establishment its activities,
 // each with its revenue, its tax table and its parcels. The establishment's
 // and the company's totals look like activities' tables and are passed over.
@@ -277,100 +401,42 @@ std::optional<QList<Estabelecimento>> estabelecimentos(const Texto &t, const QSt
 {
     static const RE reCnpj(QStringLiteral("^CNPJ Estabelecimento:?\\s*([0-9A-Z./-]+)"), CI);
     static const RE reAtividade(QStringLiteral("^Valor do Debito por Tributo para a Atividade"), CI);
-    // the same heading on the line with its accents, to keep what follows it
-    static const RE reAtividadeOriginal(QStringLiteral("^Valor do D\\S*bito por Tributo para a Atividade(?:\\s*\\(R\\$\\))?:?\\s*"), CI);
     static const RE reTotais(QStringLiteral("^Totais do Estabelecimento"), CI);
-    static const RE reReceita(QStringLiteral("^Receita Bruta Informada:?\\s*(?:R\\$)?"), CI);
-    static const RE reQuebra(QStringLiteral("^(Parcela \\d+:|Valor do Debito|Totais do Estabelecimento|CNPJ Estabelecimento|"
-                                            "IRPJ CSLL|\\d+(\\.\\d+)*\\))"),
-                             CI);
-    // the lines receitaMonofasica() reads, so that every parcel it counts is an activity's
     QList<Estabelecimento> r;
+    // the lines receitaMonofasica() reads, so that every parcel it counts is an activity's
     const auto [de, ate] = secaoEstabelecimentos(t);
     Atividade *atual = nullptr;   // the activity whose parcels may follow
-    auto local = [&](int i) { return QStringLiteral(" (em \"%1\")").arg(t.originais[i].left(60)); };
     for (int i = de; i < ate; ++i) {
         const QString &l = t.linhas[i];
         if (const auto m = reCnpj.match(l); m.hasMatch()) {
-            // the mask dropped; the check digits are the Federal Revenue's, not checked again
-            QString c = m.captured(1).toUpper();
-            for (const QChar mascara : {u'.', u'/', u'-'}) c.remove(mascara);
-            static const RE quatorze(QStringLiteral("^[0-9A-Z]{12}\\d{2}$"));
-            if (!quatorze.match(c).hasMatch()) {
-                erro = QStringLiteral("CNPJ do estabelecimento ilegível%1").arg(local(i));
-                return std::nullopt;
-            }
-            if (cnpj::raiz(c) != raiz) {
-                erro = QStringLiteral("o estabelecimento %1 não é da empresa da declaração").arg(cnpj::formata(c));
-                return std::nullopt;
-            }
-            r << Estabelecimento{c, {}};
+            const auto c = cnpjDoEstabelecimento(t, i, m, raiz, erro);
+            if (!c) return std::nullopt;
+            r << Estabelecimento{*c, {}};
             atual = nullptr;
-            continue;
-        }
-        if (reTotais.match(l).hasMatch()) {
+        } else if (reTotais.match(l).hasMatch()) {
             atual = nullptr;
-            continue;
-        }
-        if (reParcela().match(l).hasMatch()) {
+        } else if (reParcela().match(l).hasMatch()) {
             if (!atual) {
-                erro = QStringLiteral("parcela fora de uma atividade%1").arg(local(i));
+                erro = QStringLiteral("parcela fora de uma atividade%1").arg(naLinha(t.originais[i]));
                 return std::nullopt;
             }
-            const LinhasParcela p = leParcela(t, i, ate);
-            if (!p.valor) {
-                erro = QStringLiteral("parcela sem valor%1").arg(local(i));
+            int fim = 0;
+            const auto p = parcelaDaAtividade(t, i, ate, fim, erro);
+            if (!p) return std::nullopt;
+            atual->parcelas << *p;
+            i = fim - 1;
+        } else if (reAtividade.match(l).hasMatch()) {
+            if (r.isEmpty()) {
+                erro = QStringLiteral("atividade antes do CNPJ do estabelecimento%1").arg(naLinha(t.originais[i]));
                 return std::nullopt;
             }
-            Parcela x;
-            x.numero = p.numero;
-            x.valor = *p.valor;
-            x.stIcms = substituicaoIcms(p.qualificacao);
-            x.monofasica = monofasica(p.qualificacao);
-            x.qualificacao = p.original;
-            atual->parcelas << x;
-            i = p.fim - 1;
-            continue;
+            int fim = 0;
+            const auto a = leAtividade(t, i, ate, fim, erro);
+            if (!a) return std::nullopt;
+            r.last().atividades << *a;
+            atual = &r.last().atividades.last();
+            i = fim;
         }
-        if (!reAtividade.match(l).hasMatch()) continue;
-        if (r.isEmpty()) {
-            erro = QStringLiteral("atividade antes do CNPJ do estabelecimento%1").arg(local(i));
-            return std::nullopt;
-        }
-        // the name, wrapped over the lines up to its revenue
-        QStringList nome{t.originais[i]};
-        nome[0].remove(reAtividadeOriginal);
-        int j = i + 1;
-        for (; j < ate && !reReceita.match(t.linhas[j]).hasMatch() && !reQuebra.match(t.linhas[j]).hasMatch(); ++j)
-            nome << t.originais[j];
-        Atividade a;
-        a.descricao = nome.join(u' ').simplified();
-        const auto m = j < ate ? reReceita.match(t.linhas[j]) : QRegularExpressionMatch();
-        QList<Decimal> v;
-        if (m.hasMatch()) {
-            v = valores(QStringView(t.linhas[j]).mid(m.capturedEnd()));
-            if (v.isEmpty() && j + 1 < ate && soValores(t.linhas[j + 1])) v = valores(t.linhas[++j]);
-        }
-        if (v.isEmpty()) {
-            erro = QStringLiteral("atividade sem a Receita Bruta Informada%1").arg(local(i));
-            return std::nullopt;
-        }
-        a.receita = v.first();
-        ++j;
-        while (j < ate && !reCabecalhoTributos().match(t.linhas[j]).hasMatch() && !reQuebra.match(t.linhas[j]).hasMatch()) ++j;
-        if (j >= ate || !reCabecalhoTributos().match(t.linhas[j]).hasMatch()) {
-            erro = QStringLiteral("atividade sem a tabela de tributos%1").arg(local(i));
-            return std::nullopt;
-        }
-        const QList<Decimal> tributos = linhaDeTributos(t, j);
-        if (tributos.size() != 9) {
-            erro = QStringLiteral("tabela de tributos incompleta%1").arg(local(i));
-            return std::nullopt;
-        }
-        std::copy(tributos.begin(), tributos.end(), a.tributos.begin());
-        r.last().atividades << a;
-        atual = &r.last().atividades.last();
-        i = j;
     }
     return r;
 }
@@ -389,9 +455,9 @@ std::optional<Decimal> leValor(QStringView t)
 
 namespace {
 
-Leitura leExtrato(const QString &bruto)
+// The lines of the text: blanks collapsed, empty ones dropped.
+Texto textoDe(const QString &bruto)
 {
-    Leitura r;
     Texto t;
     for (const QString &l : bruto.split(RE(QStringLiteral("[\\r\\n\\f\\v]+")), Qt::SkipEmptyParts)) {
         const QString s = l.simplified();
@@ -400,13 +466,11 @@ Leitura leExtrato(const QString &bruto)
         t.linhas << normaliza(s);
     }
     t.corrido = t.linhas.join(u' ');
-    const QString &c = t.corrido;
+    return t;
+}
 
-    if (!c.contains(QLatin1String("Extrato do Simples Nacional"), Qt::CaseInsensitive)) {
-        r.erro = QStringLiteral("não é um extrato do PGDAS-D (falta o título \"Extrato do Simples Nacional\")");
-        return r;
-    }
-    Extrato e;
+bool lePeriodo(const QString &c, Extrato &e, QString &erro)
+{
     static const RE rePa(QStringLiteral("Periodo de Apuracao \\(PA\\):?\\s*(\\d{2})/(\\d{4})"), CI);
     const auto pa = rePa.match(c);
     if (pa.hasMatch()) {
@@ -414,11 +478,16 @@ Leitura leExtrato(const QString &bruto)
         e.ano = pa.captured(2).toInt();
     }
     if (!pa.hasMatch() || e.mes < 1 || e.mes > 12) {
-        r.erro = QStringLiteral("período de apuração (PA) não encontrado");
-        return r;
+        erro = QStringLiteral("período de apuração (PA) não encontrado");
+        return false;
     }
-    const QString anoMes = e.anomes();
+    return true;
+}
 
+// The declaration number: after its label, else the first 17 digits of the period.
+bool leDeclaracao(const QString &c, Extrato &e, QString &erro)
+{
+    const QString anoMes = e.anomes();
     static const RE reDecl(QStringLiteral("Informacoes da Apuracao:?\\s*(?:N[o.\\x{BA}\\x{B0}]*\\s*)?(\\d{17})\\b"), CI);
     static const RE re17(QStringLiteral("\\b\\d{17}\\b"));
     if (const auto m = reDecl.match(c); m.hasMatch()) {
@@ -431,29 +500,38 @@ Leitura leExtrato(const QString &bruto)
         }
     }
     if (e.declaracao.isEmpty()) {
-        r.erro = QStringLiteral("número da declaração não encontrado");
-        return r;
+        erro = QStringLiteral("número da declaração não encontrado");
+        return false;
     }
     if (e.declaracao.mid(8, 6) != anoMes) {
-        r.erro = QStringLiteral("o número da declaração %1 não é do período %2/%3")
-                     .arg(e.declaracao)
-                     .arg(e.mes, 2, 10, QLatin1Char('0'))
-                     .arg(e.ano);
-        return r;
+        erro = QStringLiteral("o número da declaração %1 não é do período %2/%3")
+                   .arg(e.declaracao)
+                   .arg(e.mes, 2, 10, QLatin1Char('0'))
+                   .arg(e.ano);
+        return false;
     }
     e.sequencia = e.declaracao.right(3).toInt();
+    return true;
+}
 
+bool leCnpjBasico(const QString &c, Extrato &e, QString &erro)
+{
     static const RE reCnpj(QStringLiteral("CNPJ Basico:?\\s*(\\d{2}\\.?\\d{3}\\.?\\d{3})"), CI);
-    if (const auto m = reCnpj.match(c); m.hasMatch()) {
-        e.cnpjBasico = m.captured(1);
-        QString raiz = e.cnpjBasico;
-        raiz.remove(u'.');
-        if (raiz != e.declaracao.left(8)) {
-            r.erro = QStringLiteral("o número da declaração %1 não é do CNPJ básico %2").arg(e.declaracao, e.cnpjBasico);
-            return r;
-        }
+    const auto m = reCnpj.match(c);
+    if (!m.hasMatch()) return true;
+    e.cnpjBasico = m.captured(1);
+    QString raiz = e.cnpjBasico;
+    raiz.remove(u'.');
+    if (raiz != e.declaracao.left(8)) {
+        erro = QStringLiteral("o número da declaração %1 não é do CNPJ básico %2").arg(e.declaracao, e.cnpjBasico);
+        return false;
     }
+    return true;
+}
 
+// Original or retification, and when it was computed.
+void leCabecalho(const QString &c, Extrato &e)
+{
     // the header, before the taxpayer's block, says original or retification
     const int corpo = c.indexOf(QLatin1String("1) Informacoes do Contribuinte"), 0, Qt::CaseInsensitive);
     const QString cabecalho = corpo < 0 ? c : c.left(corpo);
@@ -464,27 +542,39 @@ Leitura leExtrato(const QString &bruto)
         const QTime h = m.captured(2).isEmpty() ? QTime(0, 0) : QTime::fromString(m.captured(2), QStringLiteral("HH:mm:ss"));
         e.apuradoEm = QDateTime(data(m.captured(1)), h);
     }
+}
 
+// RPA and RBT12 from the revenue table.
+bool leReceitas(const Texto &t, Extrato &e, QString &erro)
+{
     static const RE reDiscr(QStringLiteral("Discriminativo de Receitas"), CI);
     const int discr = qMax(0, t.linhaCom(reDiscr));
     static const RE reRpa(QStringLiteral("\\(RPA\\)(?:\\s*-\\s*(?:Competencia|Caixa))?"), CI);
     static const RE reRbt12(QStringLiteral("\\(RBT12\\)"));
-    const auto rpa = linhaDeValores(t, reRpa, discr, r.erro, QStringLiteral("Receita Bruta do PA (RPA)"));
-    if (!rpa) return r;
-    const auto rbt12 = linhaDeValores(t, reRbt12, discr, r.erro, QStringLiteral("Receita bruta dos doze meses (RBT12)"));
-    if (!rbt12) return r;
+    const auto rpa = linhaDeValores(t, reRpa, discr, erro, QStringLiteral("Receita Bruta do PA (RPA)"));
+    if (!rpa) return false;
+    const auto rbt12 = linhaDeValores(t, reRbt12, discr, erro, QStringLiteral("Receita bruta dos doze meses (RBT12)"));
+    if (!rbt12) return false;
     e.rpa = (*rpa)[2];
     e.rbt12 = (*rbt12)[2];
+    return true;
+}
 
-    if (!tabelasConferem(t, r.erro)) return r;
+bool leMonofasica(const Texto &t, Extrato &e, QString &erro)
+{
     e.monofasica = receitaMonofasica(t);
     if (e.monofasica > e.rpa) {
-        r.erro = QStringLiteral("receita monofásica das parcelas (%1) maior que a receita bruta do PA (%2)")
-                     .arg(texto(e.monofasica), texto(e.rpa));
-        return r;
+        erro = QStringLiteral("receita monofásica das parcelas (%1) maior que a receita bruta do PA (%2)")
+                   .arg(texto(e.monofasica), texto(e.rpa));
+        return false;
     }
-    const auto est = estabelecimentos(t, e.declaracao.left(8), r.erro);
-    if (!est) return r;
+    return true;
+}
+
+bool leEstabelecimentos(const Texto &t, Extrato &e, QString &erro)
+{
+    const auto est = estabelecimentos(t, e.declaracao.left(8), erro);
+    if (!est) return false;
     e.estabelecimentos = *est;
     // the activities make up the period's revenue: one missed shows in the sum
     Decimal receitaAtividades;
@@ -494,31 +584,56 @@ Leitura leExtrato(const QString &bruto)
         algumaAtividade = algumaAtividade || !x.atividades.isEmpty();
     }
     if (algumaAtividade && receitaAtividades != e.rpa) {
-        r.erro = QStringLiteral("as atividades dos estabelecimentos somam %1 e a receita bruta do PA (RPA) é %2")
-                     .arg(texto(receitaAtividades), texto(e.rpa));
+        erro = QStringLiteral("as atividades dos estabelecimentos somam %1 e a receita bruta do PA (RPA) é %2")
+                   .arg(texto(receitaAtividades), texto(e.rpa));
+        return false;
+    }
+    return true;
+}
+
+// "Informações da Arrecadação do DAS": whether the payment was recognised, and when.
+void lePagamento(const QString &arrecadacao, Extrato &e)
+{
+    e.pagamentoReconhecido = !arrecadacao.contains(QLatin1String("Nao foi reconhecido pagamento"), Qt::CaseInsensitive);
+    if (!e.pagamentoReconhecido) return;
+    static const RE reData(QStringLiteral("Data d[aeo] (?:Arrecadacao|Pagamento):?\\s*(\\d{2}/\\d{2}/\\d{4})"), CI);
+    static const RE reQualquer(QStringLiteral("\\b(\\d{2}/\\d{2}/\\d{4})\\b"));
+    auto m = reData.match(arrecadacao);
+    if (!m.hasMatch()) m = reQualquer.match(arrecadacao);
+    if (m.hasMatch()) e.dataPagamento = data(m.captured(1));
+}
+
+// "Informações sobre DAS Gerado": its number, due date and payment.
+void leDas(const QString &c, Extrato &e)
+{
+    const int das = c.indexOf(QLatin1String("Informacoes sobre DAS Gerado"), 0, Qt::CaseInsensitive);
+    if (das < 0) return;
+    const QString resto = c.mid(das);
+    static const RE reNumero(QStringLiteral("Numero:?\\s*(\\d{17})\\b"), CI);
+    static const RE reVenc(QStringLiteral("Data de Vencimento:?\\s*(\\d{2}/\\d{2}/\\d{4})"), CI);
+    if (const auto m = reNumero.match(resto); m.hasMatch()) e.das = m.captured(1);
+    if (const auto m = reVenc.match(resto); m.hasMatch()) e.vencimento = data(m.captured(1));
+    const int arrec = resto.indexOf(QLatin1String("Informacoes da Arrecadacao do DAS"), 0, Qt::CaseInsensitive);
+    if (arrec >= 0) lePagamento(resto.mid(arrec), e);
+}
+
+Leitura leExtrato(const QString &bruto)
+{
+    Leitura r;
+    const Texto t = textoDe(bruto);
+    const QString &c = t.corrido;
+    if (!c.contains(QLatin1String("Extrato do Simples Nacional"), Qt::CaseInsensitive)) {
+        r.erro = QStringLiteral("não é um extrato do PGDAS-D (falta o título \"Extrato do Simples Nacional\")");
         return r;
     }
-
-    const int das = c.indexOf(QLatin1String("Informacoes sobre DAS Gerado"), 0, Qt::CaseInsensitive);
-    if (das >= 0) {
-        const QString resto = c.mid(das);
-        static const RE reNumero(QStringLiteral("Numero:?\\s*(\\d{17})\\b"), CI);
-        static const RE reVenc(QStringLiteral("Data de Vencimento:?\\s*(\\d{2}/\\d{2}/\\d{4})"), CI);
-        if (const auto m = reNumero.match(resto); m.hasMatch()) e.das = m.captured(1);
-        if (const auto m = reVenc.match(resto); m.hasMatch()) e.vencimento = data(m.captured(1));
-        const int arrec = resto.indexOf(QLatin1String("Informacoes da Arrecadacao do DAS"), 0, Qt::CaseInsensitive);
-        if (arrec >= 0) {
-            const QString a = resto.mid(arrec);
-            e.pagamentoReconhecido = !a.contains(QLatin1String("Nao foi reconhecido pagamento"), Qt::CaseInsensitive);
-            if (e.pagamentoReconhecido) {
-                static const RE reData(QStringLiteral("Data d[aeo] (?:Arrecadacao|Pagamento):?\\s*(\\d{2}/\\d{2}/\\d{4})"), CI);
-                static const RE reQualquer(QStringLiteral("\\b(\\d{2}/\\d{2}/\\d{4})\\b"));
-                auto m = reData.match(a);
-                if (!m.hasMatch()) m = reQualquer.match(a);
-                if (m.hasMatch()) e.dataPagamento = data(m.captured(1));
-            }
-        }
-    }
+    Extrato e;
+    // in the extract's order: each check names the first thing that is wrong
+    if (!lePeriodo(c, e, r.erro) || !leDeclaracao(c, e, r.erro) || !leCnpjBasico(c, e, r.erro)) return r;
+    leCabecalho(c, e);
+    if (!leReceitas(t, e, r.erro) || !tabelasConferem(t, r.erro) || !leMonofasica(t, e, r.erro)
+        || !leEstabelecimentos(t, e, r.erro))
+        return r;
+    leDas(c, e);
     r.extrato = e;
     return r;
 }

@@ -23,6 +23,15 @@ QString numero(Decimal d) { return formatos::formata(QStringLiteral("#,##0.00"),
 
 QVariant dataBanco(const QDate &d) { return d.isValid() ? QVariant(d.toString(ISO)) : QVariant(QString()); }
 
+// The columns of PGDAS_ATIVIDADE in the order of an activity's taxes.
+const std::array<QString, 9> &colunasTributos()
+{
+    static const std::array<QString, 9> r = {
+        QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("CPP"),
+        QStringLiteral("ICMS"), QStringLiteral("IPI"),  QStringLiteral("ISS"),    QStringLiteral("TOTAL")};
+    return r;
+}
+
 // The stored rows of one period of FATURAMENTO: none, or the rates the reports
 // read (the row saved last).
 struct AliquotaGravada {
@@ -80,9 +89,6 @@ void carregaAtividades(int projeto, QMap<QString, Registro> &registros)
         x.qualificacao = p.texto(QStringLiteral("QUALIFICACAO"));
         parcelas[p.valor(QStringLiteral("ATIVIDADE")).toLongLong()] << x;
     }
-    static const std::array<QString, 9> colunas = {
-        QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("CPP"),
-        QStringLiteral("ICMS"), QStringLiteral("IPI"),  QStringLiteral("ISS"),    QStringLiteral("TOTAL")};
     Consulta a(QStringLiteral("select * from PGDAS_ATIVIDADE where PROJETO = :PROJETO order by ANO, MES, ORDEM, ID"));
     a.bind(QStringLiteral("PROJETO"), projeto).executa();
     while (a.proximo()) {
@@ -91,7 +97,7 @@ void carregaAtividades(int projeto, QMap<QString, Registro> &registros)
         extratoPgdas::Atividade x;
         x.descricao = a.texto(QStringLiteral("ATIVIDADE"));
         x.receita = a.decimal(QStringLiteral("RECEITA"));
-        for (int i = 0; i < int(colunas.size()); ++i) x.tributos[i] = a.decimal(colunas[i]);
+        for (int i = 0; i < int(colunasTributos().size()); ++i) x.tributos[i] = a.decimal(colunasTributos()[i]);
         x.parcelas = parcelas.value(a.valor(QStringLiteral("ID")).toLongLong());
         // establishments in the order their first activity came in the extract
         const QString cnpj = a.texto(QStringLiteral("ESTABELECIMENTO"));
@@ -278,6 +284,132 @@ QStringList Plano::divergencias() const
     return r;
 }
 
+namespace {
+
+QString sn(bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); }
+
+void contaAcao(Resumo &s, Acao::Tipo tipo)
+{
+    switch (tipo) {
+    case Acao::Novo: ++s.novos; break;
+    case Acao::Substitui: ++s.substituidos; break;
+    case Acao::Repete: ++s.repetidos; break;
+    case Acao::MantemMaisRecente: ++s.mantidos; break;
+    case Acao::MantemExtrato: ++s.comExtrato; break;
+    }
+}
+
+// The statements a plan runs, prepared once for all its periods.
+struct Gravacao {
+    int projeto = 0;
+    Consulta apaga{QStringLiteral("delete from PGDAS where PROJETO = :PROJETO and ANO = :ANO and MES = :MES")};
+    Consulta insere{QStringLiteral(
+        "insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
+        "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO) values (:PROJETO, :ANO, :MES, :ORIGEM, :RBT12, :RPA, "
+        ":MONOFASICA, :DECLARACAO, :SEQUENCIA, :RETIFICADORA, :DAS, :VENCIMENTO, :PAGO, :DATA_PAGAMENTO, :ARQUIVO)")};
+    // the period's activities go with its row: replaced by a later extract, removed by a list
+    Consulta apagaParcelas{QStringLiteral("delete from PGDAS_PARCELA where ATIVIDADE in (select ID from PGDAS_ATIVIDADE "
+                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES)")};
+    Consulta apagaAtividades{
+        QStringLiteral("delete from PGDAS_ATIVIDADE where PROJETO = :PROJETO and ANO = :ANO and MES = :MES")};
+    Consulta insereAtividade{QStringLiteral(
+        "insert into PGDAS_ATIVIDADE (PROJETO, ANO, MES, ESTABELECIMENTO, ORDEM, ATIVIDADE, RECEITA, IRPJ, CSLL, COFINS, "
+        "PIS, CPP, ICMS, IPI, ISS, TOTAL) values (:PROJETO, :ANO, :MES, :ESTABELECIMENTO, :ORDEM, :ATIVIDADE, :RECEITA, "
+        ":IRPJ, :CSLL, :COFINS, :PIS, :CPP, :ICMS, :IPI, :ISS, :TOTAL)")};
+    Consulta insereParcela{QStringLiteral("insert into PGDAS_PARCELA (ATIVIDADE, NUMERO, VALOR, ST_ICMS, MONO, QUALIFICACAO) "
+                                          "values (:ATIVIDADE, :NUMERO, :VALOR, :ST_ICMS, :MONO, :QUALIFICACAO)")};
+    Consulta ultimo;   // apart, so the prepared insert is kept for the next activity
+    Consulta novaAliquota{QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS) "
+                                         "values (:ANO, :MES, :PROJETO, :PIS, :COFINS)")};
+    Consulta trocaAliquota{QStringLiteral("update FATURAMENTO set PIS = :PIS, COFINS = :COFINS "
+                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES")};
+
+    explicit Gravacao(int p) : projeto(p) {}
+
+    Consulta &doPeriodo(Consulta &q, const Registro &r)
+    {
+        return q.bind(QStringLiteral("PROJETO"), projeto).bind(QStringLiteral("ANO"), r.ano).bind(QStringLiteral("MES"), r.mes);
+    }
+
+    // The period's row in place of the one stored; a list's has no extract's figures.
+    void gravaRegistro(const Registro &r)
+    {
+        doPeriodo(apaga, r).executa();
+        const bool e = r.ehExtrato();
+        auto valor = [&](Decimal d) { return e ? QVariant(d.textoPonto(2)) : QVariant(); };
+        auto textoOuNulo = [&](const QString &t) { return e ? QVariant(t) : QVariant(); };
+        doPeriodo(insere, r)
+            .bind(QStringLiteral("ORIGEM"), r.origem)
+            .bind(QStringLiteral("RBT12"), r.rbt12.textoPonto(2))
+            .bind(QStringLiteral("RPA"), valor(r.rpa))
+            .bind(QStringLiteral("MONOFASICA"), valor(r.monofasica))
+            .bind(QStringLiteral("DECLARACAO"), textoOuNulo(r.declaracao))
+            .bind(QStringLiteral("SEQUENCIA"), e ? QVariant(r.sequencia) : QVariant())
+            .bind(QStringLiteral("RETIFICADORA"), textoOuNulo(sn(r.retificadora)))
+            .bind(QStringLiteral("DAS"), textoOuNulo(r.das))
+            .bind(QStringLiteral("VENCIMENTO"), e ? dataBanco(r.vencimento) : QVariant())
+            .bind(QStringLiteral("PAGO"), textoOuNulo(sn(r.pago)))
+            .bind(QStringLiteral("DATA_PAGAMENTO"), e ? dataBanco(r.dataPagamento) : QVariant())
+            .bind(QStringLiteral("ARQUIVO"), textoOuNulo(r.arquivo))
+            .executa();
+    }
+
+    void gravaAtividade(const Registro &r, const QString &cnpj, int ordem, const extratoPgdas::Atividade &at)
+    {
+        doPeriodo(insereAtividade, r)
+            .bind(QStringLiteral("ESTABELECIMENTO"), cnpj)
+            .bind(QStringLiteral("ORDEM"), ordem)
+            .bind(QStringLiteral("ATIVIDADE"), at.descricao)
+            .bind(QStringLiteral("RECEITA"), at.receita.textoPonto(2));
+        for (int i = 0; i < int(colunasTributos().size()); ++i)
+            insereAtividade.bind(colunasTributos()[i], at.tributos[i].textoPonto(2));
+        insereAtividade.executa();
+        const qint64 id = ultimo.ultimoId();
+        for (const extratoPgdas::Parcela &p : at.parcelas)
+            insereParcela.bind(QStringLiteral("ATIVIDADE"), id)
+                .bind(QStringLiteral("NUMERO"), p.numero)
+                .bind(QStringLiteral("VALOR"), p.valor.textoPonto(2))
+                .bind(QStringLiteral("ST_ICMS"), sn(p.stIcms))
+                .bind(QStringLiteral("MONO"), sn(p.monofasica))
+                .bind(QStringLiteral("QUALIFICACAO"), p.qualificacao)
+                .executa();
+    }
+
+    // The period's activities in place of those stored: an extract's, none for a list.
+    void gravaAtividades(const Registro &r)
+    {
+        doPeriodo(apagaParcelas, r).executa();
+        doPeriodo(apagaAtividades, r).executa();
+        if (!r.ehExtrato()) return;
+        int ordem = 0;
+        for (const extratoPgdas::Estabelecimento &x : r.estabelecimentos)
+            for (const extratoPgdas::Atividade &at : x.atividades) gravaAtividade(r, x.cnpj, ++ordem, at);
+    }
+
+    // The RBT12's rates into FATURAMENTO: new ones written, those that differ
+    // from the stored ones only with `substituir`.
+    void gravaAliquota(const Acao &a, bool substituir, Resumo &s)
+    {
+        const Registro &r = a.registro;
+        if (!a.partilha) {
+            s.foraDasFaixas << Competencia::mesAnoDe(r.anomes());
+            return;
+        }
+        if (a.temAliquota && !a.aliquotaDifere) return;
+        if (a.aliquotaDifere && !substituir) {
+            ++s.aliquotasMantidas;
+            return;
+        }
+        doPeriodo(a.temAliquota ? trocaAliquota : novaAliquota, r)
+            .bind(QStringLiteral("PIS"), a.partilha->pis().textoPonto(2))
+            .bind(QStringLiteral("COFINS"), a.partilha->cofins().textoPonto(2))
+            .executa();
+        ++(a.temAliquota ? s.aliquotasSubstituidas : s.aliquotasNovas);
+    }
+};
+
+}
+
 Resumo executa(const Plano &plano, bool substituir)
 {
     Resumo s;
@@ -285,109 +417,13 @@ Resumo executa(const Plano &plano, bool substituir)
     s.lidos = plano.lidos;
     s.superados = plano.superados;
     Transacao t;
-    Consulta apaga(QStringLiteral("delete from PGDAS where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
-    Consulta insere(QStringLiteral(
-        "insert into PGDAS (PROJETO, ANO, MES, ORIGEM, RBT12, RPA, MONOFASICA, DECLARACAO, SEQUENCIA, RETIFICADORA, "
-        "DAS, VENCIMENTO, PAGO, DATA_PAGAMENTO, ARQUIVO) values (:PROJETO, :ANO, :MES, :ORIGEM, :RBT12, :RPA, "
-        ":MONOFASICA, :DECLARACAO, :SEQUENCIA, :RETIFICADORA, :DAS, :VENCIMENTO, :PAGO, :DATA_PAGAMENTO, :ARQUIVO)"));
-    // the period's activities go with its row: replaced by a later extract, removed by a list
-    Consulta apagaParcelas(QStringLiteral("delete from PGDAS_PARCELA where ATIVIDADE in (select ID from PGDAS_ATIVIDADE "
-                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES)"));
-    Consulta apagaAtividades(QStringLiteral("delete from PGDAS_ATIVIDADE where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
-    Consulta insereAtividade(QStringLiteral(
-        "insert into PGDAS_ATIVIDADE (PROJETO, ANO, MES, ESTABELECIMENTO, ORDEM, ATIVIDADE, RECEITA, IRPJ, CSLL, COFINS, "
-        "PIS, CPP, ICMS, IPI, ISS, TOTAL) values (:PROJETO, :ANO, :MES, :ESTABELECIMENTO, :ORDEM, :ATIVIDADE, :RECEITA, "
-        ":IRPJ, :CSLL, :COFINS, :PIS, :CPP, :ICMS, :IPI, :ISS, :TOTAL)"));
-    Consulta insereParcela(QStringLiteral("insert into PGDAS_PARCELA (ATIVIDADE, NUMERO, VALOR, ST_ICMS, MONO, QUALIFICACAO) "
-                                          "values (:ATIVIDADE, :NUMERO, :VALOR, :ST_ICMS, :MONO, :QUALIFICACAO)"));
-    static const std::array<QString, 9> colunas = {
-        QStringLiteral("IRPJ"), QStringLiteral("CSLL"), QStringLiteral("COFINS"), QStringLiteral("PIS"), QStringLiteral("CPP"),
-        QStringLiteral("ICMS"), QStringLiteral("IPI"),  QStringLiteral("ISS"),    QStringLiteral("TOTAL")};
-    Consulta ultimo;   // apart, so the prepared insert is kept for the next activity
-    auto sn = [](bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); };
-    Consulta novaAliquota(QStringLiteral("insert into FATURAMENTO (ANO, MES, PROJETO, PIS, COFINS) "
-                                         "values (:ANO, :MES, :PROJETO, :PIS, :COFINS)"));
-    Consulta trocaAliquota(QStringLiteral("update FATURAMENTO set PIS = :PIS, COFINS = :COFINS "
-                                          "where PROJETO = :PROJETO and ANO = :ANO and MES = :MES"));
+    Gravacao g(plano.projeto);
     for (const Acao &a : plano.acoes) {
-        const Registro &r = a.registro;
-        switch (a.tipo) {
-        case Acao::Novo: ++s.novos; break;
-        case Acao::Substitui: ++s.substituidos; break;
-        case Acao::Repete: ++s.repetidos; break;
-        case Acao::MantemMaisRecente: ++s.mantidos; break;
-        case Acao::MantemExtrato: ++s.comExtrato; break;
-        }
+        contaAcao(s, a.tipo);
         if (!a.grava()) continue;
-        apaga.bind(QStringLiteral("PROJETO"), plano.projeto)
-            .bind(QStringLiteral("ANO"), r.ano)
-            .bind(QStringLiteral("MES"), r.mes)
-            .executa();
-        const bool e = r.ehExtrato();
-        auto valor = [&](Decimal d) { return e ? QVariant(d.textoPonto(2)) : QVariant(); };
-        auto textoOuNulo = [&](const QString &t) { return e ? QVariant(t) : QVariant(); };
-        insere.bind(QStringLiteral("PROJETO"), plano.projeto)
-            .bind(QStringLiteral("ANO"), r.ano)
-            .bind(QStringLiteral("MES"), r.mes)
-            .bind(QStringLiteral("ORIGEM"), r.origem)
-            .bind(QStringLiteral("RBT12"), r.rbt12.textoPonto(2))
-            .bind(QStringLiteral("RPA"), valor(r.rpa))
-            .bind(QStringLiteral("MONOFASICA"), valor(r.monofasica))
-            .bind(QStringLiteral("DECLARACAO"), textoOuNulo(r.declaracao))
-            .bind(QStringLiteral("SEQUENCIA"), e ? QVariant(r.sequencia) : QVariant())
-            .bind(QStringLiteral("RETIFICADORA"), textoOuNulo(r.retificadora ? QStringLiteral("S") : QStringLiteral("N")))
-            .bind(QStringLiteral("DAS"), textoOuNulo(r.das))
-            .bind(QStringLiteral("VENCIMENTO"), e ? dataBanco(r.vencimento) : QVariant())
-            .bind(QStringLiteral("PAGO"), textoOuNulo(r.pago ? QStringLiteral("S") : QStringLiteral("N")))
-            .bind(QStringLiteral("DATA_PAGAMENTO"), e ? dataBanco(r.dataPagamento) : QVariant())
-            .bind(QStringLiteral("ARQUIVO"), textoOuNulo(r.arquivo))
-            .executa();
-        for (Consulta *q : {&apagaParcelas, &apagaAtividades})
-            q->bind(QStringLiteral("PROJETO"), plano.projeto)
-                .bind(QStringLiteral("ANO"), r.ano)
-                .bind(QStringLiteral("MES"), r.mes)
-                .executa();
-        int ordem = 0;
-        for (const extratoPgdas::Estabelecimento &x : e ? r.estabelecimentos : QList<extratoPgdas::Estabelecimento>()) {
-            for (const extratoPgdas::Atividade &at : x.atividades) {
-                insereAtividade.bind(QStringLiteral("PROJETO"), plano.projeto)
-                    .bind(QStringLiteral("ANO"), r.ano)
-                    .bind(QStringLiteral("MES"), r.mes)
-                    .bind(QStringLiteral("ESTABELECIMENTO"), x.cnpj)
-                    .bind(QStringLiteral("ORDEM"), ++ordem)
-                    .bind(QStringLiteral("ATIVIDADE"), at.descricao)
-                    .bind(QStringLiteral("RECEITA"), at.receita.textoPonto(2));
-                for (int i = 0; i < int(colunas.size()); ++i) insereAtividade.bind(colunas[i], at.tributos[i].textoPonto(2));
-                insereAtividade.executa();
-                const qint64 id = ultimo.ultimoId();
-                for (const extratoPgdas::Parcela &p : at.parcelas)
-                    insereParcela.bind(QStringLiteral("ATIVIDADE"), id)
-                        .bind(QStringLiteral("NUMERO"), p.numero)
-                        .bind(QStringLiteral("VALOR"), p.valor.textoPonto(2))
-                        .bind(QStringLiteral("ST_ICMS"), sn(p.stIcms))
-                        .bind(QStringLiteral("MONO"), sn(p.monofasica))
-                        .bind(QStringLiteral("QUALIFICACAO"), p.qualificacao)
-                        .executa();
-            }
-        }
-
-        if (!a.partilha) {
-            s.foraDasFaixas << Competencia::mesAnoDe(r.anomes());
-            continue;
-        }
-        Consulta &q = !a.temAliquota ? novaAliquota : trocaAliquota;
-        if (a.temAliquota && !a.aliquotaDifere) continue;
-        if (a.aliquotaDifere && !substituir) {
-            ++s.aliquotasMantidas;
-            continue;
-        }
-        q.bind(QStringLiteral("ANO"), r.ano)
-            .bind(QStringLiteral("MES"), r.mes)
-            .bind(QStringLiteral("PROJETO"), plano.projeto)
-            .bind(QStringLiteral("PIS"), a.partilha->pis().textoPonto(2))
-            .bind(QStringLiteral("COFINS"), a.partilha->cofins().textoPonto(2))
-            .executa();
-        ++(a.temAliquota ? s.aliquotasSubstituidas : s.aliquotasNovas);
+        g.gravaRegistro(a.registro);
+        g.gravaAtividades(a.registro);
+        g.gravaAliquota(a, substituir, s);
     }
     t.confirma();
     return s;
