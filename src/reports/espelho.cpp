@@ -288,6 +288,15 @@ NotasLiquidas notasLiquidas(const QMap<QString, ItensDoMes> &itens, const QMap<Q
     return r;
 }
 
+// The DAS of the period: its number, due date and payment.
+void dasDoExtrato(Periodo &p, const pgdas::Registro &reg)
+{
+    p.das = reg.das;
+    p.vencimento = reg.vencimento;
+    p.pago = reg.pago;
+    p.dataPagamento = reg.dataPagamento;
+}
+
 // The extract's figures of the period, and whether it can be computed.
 void figurasDoExtrato(Periodo &p, const pgdas::Registro &reg, Competencia c)
 {
@@ -295,10 +304,7 @@ void figurasDoExtrato(Periodo &p, const pgdas::Registro &reg, Competencia c)
     p.rbt12 = reg.rbt12;
     p.rpa = reg.rpa;
     p.declaracao = reg.declaracao;
-    p.das = reg.das;
-    p.vencimento = reg.vencimento;
-    p.pago = reg.pago;
-    p.dataPagamento = reg.dataPagamento;
+    dasDoExtrato(p, reg);
     p.enquadramento = anexoI::enquadra(c, p.rbt12);
     // a month of no revenue declares no activity; one with revenue and none was read before they were kept
     if (reg.estabelecimentos.isEmpty() && reg.rpa > Decimal()) p.situacao = Situacao::ExtratoSemAtividades;
