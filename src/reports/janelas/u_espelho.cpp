@@ -2,6 +2,7 @@
 
 #include "base/dialogos.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/ordem_tab_ui.h"
 #include "reports/espelho_relatorio.h"
 #include "reports/janelas/campos_relatorio_ui.h"
 
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using camposRelatorio::combo;
-using camposRelatorio::rotulo;
 
 TFrmEspelho::TFrmEspelho(const ProjetoAtual &projeto, QWidget *parent) : JanelaFilha(parent), m_projeto(projeto)
 {
@@ -28,37 +27,20 @@ TFrmEspelho::TFrmEspelho(const ProjetoAtual &projeto, QWidget *parent) : JanelaF
 
     auto *grupo = new QGroupBox(QStringLiteral("Períodos a retificar"), this);
     auto *g = new QGridLayout(grupo);
-    m_mesDe = combo("cmbMesDe", 1, 12, 2, grupo);
-    m_anoDe = combo("cmbAnoDe", 2015, 2035, 4, grupo);
-    m_mesAte = combo("cmbMesAte", 1, 12, 2, grupo);
-    m_anoAte = combo("cmbAnoAte", 2015, 2035, 4, grupo);
-    m_mesSelic = combo("cmbMesSelic", 1, 12, 2, grupo);
-    m_anoSelic = combo("cmbAnoSelic", 2015, 2035, 4, grupo);
-    // the labels name the month boxes; each box says which month and year it is
-    m_mesDe->setAccessibleName(QStringLiteral("Mês inicial"));
-    m_anoDe->setAccessibleName(QStringLiteral("Ano inicial"));
-    m_mesAte->setAccessibleName(QStringLiteral("Mês final"));
-    m_anoAte->setAccessibleName(QStringLiteral("Ano final"));
-    m_mesSelic->setAccessibleName(QStringLiteral("Mês da atualização pela SELIC"));
-    m_anoSelic->setAccessibleName(QStringLiteral("Ano da atualização pela SELIC"));
+    const camposRelatorio::Intervalo intervalo = camposRelatorio::intervalo(g, grupo);
+    m_mesDe = intervalo.mesDe;
+    m_anoDe = intervalo.anoDe;
+    m_mesAte = intervalo.mesAte;
+    m_anoAte = intervalo.anoAte;
+    const camposRelatorio::MesSelic selic = camposRelatorio::mesSelic(grupo);
+    m_mesSelic = selic.mes;
+    m_anoSelic = selic.ano;
     auto *imprimir = criaBotao(grupo, QStringLiteral("SpeedButton1"), QStringLiteral("IMPRIMIR"));
     imprimir->setAccessibleDescription(QStringLiteral("Monta o espelho e abre a visualização, de onde se imprime ou "
                                                       "se salva em PDF ou Excel"));
 
-    g->addWidget(rotulo(QStringLiteral("&DE"), m_mesDe, grupo), 0, 0);
-    g->addWidget(m_mesDe, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("/"), grupo), 0, 2);
-    g->addWidget(m_anoDe, 0, 3);
-    g->addWidget(rotulo(QStringLiteral("A&TÉ"), m_mesAte, grupo), 0, 4);
-    g->addWidget(m_mesAte, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("/"), grupo), 0, 6);
-    g->addWidget(m_anoAte, 0, 7);
     g->setColumnStretch(8, 1);
-    auto *linhaSelic = new QHBoxLayout;
-    linhaSelic->addWidget(rotulo(QStringLiteral("ATUALIZAR PELA &SELIC ATÉ"), m_mesSelic, grupo));
-    linhaSelic->addWidget(m_mesSelic);
-    linhaSelic->addWidget(new QLabel(QStringLiteral("/"), grupo));
-    linhaSelic->addWidget(m_anoSelic);
+    auto *linhaSelic = selic.linha;
     linhaSelic->addSpacing(24);
     linhaSelic->addWidget(imprimir);
     linhaSelic->addStretch(1);
@@ -79,12 +61,7 @@ TFrmEspelho::TFrmEspelho(const ProjetoAtual &projeto, QWidget *parent) : JanelaF
     corpo->addStretch(1);
 
     connect(imprimir, &QPushButton::clicked, this, [this] { executaAcao([this] { SpeedButton1Click(); }); });
-    setTabOrder(m_mesDe, m_anoDe);
-    setTabOrder(m_anoDe, m_mesAte);
-    setTabOrder(m_mesAte, m_anoAte);
-    setTabOrder(m_anoAte, m_mesSelic);
-    setTabOrder(m_mesSelic, m_anoSelic);
-    setTabOrder(m_anoSelic, imprimir);
+    defineOrdemTab({m_mesDe, m_anoDe, m_mesAte, m_anoAte, m_mesSelic, m_anoSelic, imprimir});
 }
 
 void TFrmEspelho::SpeedButton1Click()

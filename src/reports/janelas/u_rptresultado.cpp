@@ -4,6 +4,7 @@
 #include "reports/janelas/campos_relatorio_ui.h"
 #include "base/dialogos.h"
 #include "janelas/botoes_ui.h"
+#include "janelas/ordem_tab_ui.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,32 +47,19 @@ TFrmResultado::TFrmResultado(const ProjetoAtual &projeto, QWidget *parent) : Jan
 
     auto *cons = new QGroupBox(QStringLiteral("Consolidado de vários meses"), this);
     auto *gc = new QGridLayout(cons);
-    m_mesDe = combo("cmbMesDe", 1, 12, 2, cons);
-    m_anoDe = combo("cmbAnoDe", 2015, 2035, 4, cons);
-    m_mesAte = combo("cmbMesAte", 1, 12, 2, cons);
-    m_anoAte = combo("cmbAnoAte", 2015, 2035, 4, cons);
+    const camposRelatorio::Intervalo intervalo = camposRelatorio::intervalo(gc, cons);
+    m_mesDe = intervalo.mesDe;
+    m_anoDe = intervalo.anoDe;
+    m_mesAte = intervalo.mesAte;
+    m_anoAte = intervalo.anoAte;
     auto *consolidado = criaBotao(cons, QStringLiteral("btnConsolidado"), QStringLiteral("CONSOLIDADO"));
-    gc->addWidget(rotulo(QStringLiteral("&DE"), m_mesDe, cons), 0, 0);
-    gc->addWidget(m_mesDe, 0, 1);
-    gc->addWidget(new QLabel(QStringLiteral("/"), cons), 0, 2);
-    gc->addWidget(m_anoDe, 0, 3);
-    gc->addWidget(rotulo(QStringLiteral("A&TÉ"), m_mesAte, cons), 0, 4);
-    gc->addWidget(m_mesAte, 0, 5);
-    gc->addWidget(new QLabel(QStringLiteral("/"), cons), 0, 6);
-    gc->addWidget(m_anoAte, 0, 7);
     gc->addWidget(consolidado, 0, 8);
     gc->setColumnStretch(9, 1);
-    m_anoDe->setAccessibleName(QStringLiteral("Ano inicial"));
-    m_anoAte->setAccessibleName(QStringLiteral("Ano final"));
     // the claim month: empty leaves the report as it always was
-    m_mesSelic = combo("cmbMesSelic", 1, 12, 2, cons);
-    m_anoSelic = combo("cmbAnoSelic", 2015, 2035, 4, cons);
-    m_anoSelic->setAccessibleName(QStringLiteral("Ano da atualização pela SELIC"));
-    auto *linhaSelic = new QHBoxLayout;
-    linhaSelic->addWidget(rotulo(QStringLiteral("ATUALIZAR PELA &SELIC ATÉ"), m_mesSelic, cons));
-    linhaSelic->addWidget(m_mesSelic);
-    linhaSelic->addWidget(new QLabel(QStringLiteral("/"), cons));
-    linhaSelic->addWidget(m_anoSelic);
+    const camposRelatorio::MesSelic selic = camposRelatorio::mesSelic(cons);
+    m_mesSelic = selic.mes;
+    m_anoSelic = selic.ano;
+    auto *linhaSelic = selic.linha;
     linhaSelic->addStretch(1);
     gc->addLayout(linhaSelic, 1, 0, 1, 10);
     auto *nota = new QLabel(QStringLiteral("Um relatório com todos os meses do período que têm itens monofásicos salvos. "
@@ -86,15 +74,7 @@ TFrmResultado::TFrmResultado(const ProjetoAtual &projeto, QWidget *parent) : Jan
 
     connect(imprimir, &QPushButton::clicked, this, [this] { executaAcao([this] { SpeedButton1Click(); }); });
     connect(consolidado, &QPushButton::clicked, this, [this] { executaAcao([this] { btnConsolidadoClick(); }); });
-    setTabOrder(m_mes, m_ano);
-    setTabOrder(m_ano, imprimir);
-    setTabOrder(imprimir, m_mesDe);
-    setTabOrder(m_mesDe, m_anoDe);
-    setTabOrder(m_anoDe, m_mesAte);
-    setTabOrder(m_mesAte, m_anoAte);
-    setTabOrder(m_anoAte, m_mesSelic);
-    setTabOrder(m_mesSelic, m_anoSelic);
-    setTabOrder(m_anoSelic, consolidado);
+    defineOrdemTab({m_mes, m_ano, imprimir, m_mesDe, m_anoDe, m_mesAte, m_anoAte, m_mesSelic, m_anoSelic, consolidado});
 }
 
 void TFrmResultado::SpeedButton1Click()
