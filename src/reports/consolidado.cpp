@@ -188,13 +188,7 @@ void cabecalho(Banda &cab, const Apuracao &a, int projeto, const TextosPerito &p
 {
     const Arranjo arranjo = arranjoDe(a);
     const bool selic = arranjo == ComSelic || arranjo == SelicComExtrato;
-    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    numeroDaPagina(cab, 1);
-    cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
-    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
-    cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());
-    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
-    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    topoDaPagina(cab, TITULO, numeroDoProjeto(projeto), perito);
     cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
     cab.controles << rotulo(121, 60, selic ? 200 : 300, 14,
                             Competencia::mesAnoDe(a.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(a.ate), f8());

@@ -562,13 +562,7 @@ Layout cabecalho(const espelho::Espelho &e, int projeto, const TextosPerito &per
     Layout l;
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 82;
-    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    numeroDaPagina(cab, 1);
-    cab.controles << rotulo(7, 18, 711, 16, TITULO, f10());
-    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
-    cab.controles << rotulo(121, 42, 200, 14, QString::number(projeto), f8());
-    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
-    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    topoDaPagina(cab, TITULO, numeroDoProjeto(projeto), perito);
     cab.controles << rotulo(7, 58, 114, 16, QStringLiteral("PERÍODO:"), f10());
     cab.controles << rotulo(121, 60, 222, 14, Competencia::mesAnoDe(e.de) + QStringLiteral(" A ") + Competencia::mesAnoDe(e.ate), f8());
     cab.controles << rotulo(344, 58, 152, 16, QStringLiteral("SELIC ATÉ:"), f10());

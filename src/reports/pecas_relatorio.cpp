@@ -17,6 +17,21 @@ void numeroDaPagina(Banda &cabecalho, double y)
     cabecalho.controles << pg << numeroPagina(622, y, 90, 16, Fonte{false, 13, false, false});
 }
 
+void topoDaPagina(Banda &cabecalho, const QString &titulo, const Controle &projeto, const TextosPerito &perito)
+{
+    cabecalho.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
+    numeroDaPagina(cabecalho, 1);
+    cabecalho.controles << rotulo(7, 18, 711, 16, titulo, f10());
+    cabecalho.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
+    cabecalho.controles << projeto;
+    cabecalho.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
+    cabecalho.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+}
+
+Controle numeroDoProjeto(int projeto) { return rotulo(121, 42, 200, 14, QString::number(projeto), f8()); }
+
+Controle numeroDoProjetoNaColuna(const QString &coluna) { return campo(121, 42, 200, 14, coluna, f8()); }
+
 void setaPerito(TextosPerito &t)
 {
     Consulta q(QStringLiteral("select ID, NOME, CONSELHO, UF, REGISTRO, CATEGORIA from PERITO"));

@@ -27,6 +27,13 @@ void setaPerito(TextosPerito &t);
 
 // "PÁGINA Nº:" and the page number at the right of a page header, at height y.
 void numeroDaPagina(Banda &cabecalho, double y);
+// The top of every report's page header: the program's version, the page
+// number, the title, "PROJETO Nº:" with `projeto` and "PROFISSIONAL:" with
+// the professional's name.
+void topoDaPagina(Banda &cabecalho, const QString &titulo, const Controle &projeto, const TextosPerito &perito);
+// The project's number beside "PROJETO Nº:": as known, or from the data's column.
+Controle numeroDoProjeto(int projeto);
+Controle numeroDoProjetoNaColuna(const QString &coluna);
 // The signature block under a line at height y: name, category and registration.
 void assinatura(Banda &b, double y, const TextosPerito &perito);
 void rodape(Banda &b);

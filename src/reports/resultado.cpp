@@ -136,13 +136,7 @@ Layout layout(const relatorio::TextosPerito &perito, const Figuras &figuras, con
 
     Banda &cab = l.cabecalhoPagina;
     cab.altura = 69;
-    cab.controles << rotulo(7, 2, 300, 14, QStringLiteral("QUIRANTO VERSÃO 0.1"), f8(true));
-    numeroDaPagina(cab, 1);
-    cab.controles << rotulo(7, 18, 711, 16, l.titulo, f10());
-    cab.controles << rotulo(7, 40, 114, 16, QStringLiteral("PROJETO Nº:"), f10());
-    cab.controles << campo(121, 42, 200, 14, QStringLiteral("PERICIA"), f8());
-    cab.controles << rotulo(344, 40, 152, 16, QStringLiteral("PROFISSIONAL:"), f10());
-    cab.controles << rotulo(496, 42, 222, 14, perito.nome, f8(true));
+    topoDaPagina(cab, l.titulo, numeroDoProjetoNaColuna(QStringLiteral("PERICIA")), perito);
     cab.controles << linha(7, 64, 699);
 
     itens(l);
