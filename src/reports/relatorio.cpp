@@ -85,15 +85,6 @@ Controle linha(double x, double y, double w)
     return c;
 }
 
-namespace {
-
-struct Acumulador {
-    Decimal soma;
-    qint64 contagem = 0;
-    int ultima = -1;
-};
-
-}
 
 Documento::Documento(Layout layout, TabelaRelatorio dados) : m_layout(std::move(layout)), m_dados(std::move(dados))
 {
@@ -136,58 +127,51 @@ const Banda &Documento::banda(Faixa f, int linha) const
 // the next page when it, its group's header (at a group's start) and its group's
 // summary (at a group's end) do not fit, so a summary never stands apart from
 // its last line. A group going on over a page break repeats its header.
-void Documento::pagina()
-{
-    const Banda &cab = m_layout.cabecalhoPagina;
-    const Banda &rod = m_layout.rodapePagina;
-    const Banda &cg = m_layout.cabecalhoGrupo;
-    const Banda &rg = m_layout.resumoGrupo;
-    const Banda &res = m_layout.resumo;
-    const double topo = MARGEM;
-    const double fundo = ALTURA_PAGINA - MARGEM - rod.altura;
-    const double inicioCorpo = topo + cab.altura;
-    const int n = m_dados.linhas();
-    const bool temGrupo = !m_chave.empty();
+namespace {
 
-    auto colunasDe = [this](const Banda &b) {
-        std::vector<int> cols;
-        for (const Controle &c : b.controles)
-            cols.push_back(c.tipo == Tipo::Agregado ? m_dados.coluna(c.texto) : -1);
-        return cols;
-    };
-    const std::vector<int> colsRg = colunasDe(rg);
-    const std::vector<int> colsRes = colunasDe(res);
-    std::vector<Acumulador> accRg(colsRg.size()), accRes(colsRes.size());
+struct Acumulador {
+    Decimal soma;
+    qint64 contagem = 0;
+    int ultima = -1;
+};
 
-    auto acumula = [this](std::vector<Acumulador> &acc, const std::vector<int> &cols, int i) {
-        for (size_t k = 0; k < acc.size(); ++k) {
-            if (cols[k] < 0) continue;
-            Acumulador &a = acc[k];
-            if (!m_dados.nulo(i, cols[k])) {
+// The aggregates of a summary band as the rows go by: per control, the column
+// it reads (-1 when it is no aggregate) and what has been gathered of it.
+class Totais {
+public:
+    Totais(const TabelaRelatorio &dados, const Banda &banda) : m_dados(dados), m_banda(banda)
+    {
+        for (const Controle &c : banda.controles)
+            m_colunas.push_back(c.tipo == Tipo::Agregado ? dados.coluna(c.texto) : -1);
+        m_acc.resize(m_colunas.size());
+    }
+
+    void zera() { std::fill(m_acc.begin(), m_acc.end(), Acumulador{}); }
+
+    void soma(int linha)
+    {
+        for (size_t k = 0; k < m_acc.size(); ++k) {
+            const int col = m_colunas[k];
+            if (col < 0) continue;
+            Acumulador &a = m_acc[k];
+            if (!m_dados.nulo(linha, col)) {
                 ++a.contagem;
-                if (m_dados.numerica(cols[k])) a.soma += m_dados.numero(i, cols[k]);
+                if (m_dados.numerica(col)) a.soma += m_dados.numero(linha, col);
             }
-            a.ultima = i;
+            a.ultima = linha;
         }
-    };
-    auto fecha = [this](const Banda &b, const std::vector<Acumulador> &acc, const std::vector<int> &cols) {
-        std::vector<Valor> vals(acc.size());
+    }
+
+    // The band's values, by control; a calculated control sees the values
+    // of the controls before it by name.
+    std::vector<Valor> valores() const
+    {
+        std::vector<Valor> vals(m_acc.size());
         Valores porNome;
-        for (size_t k = 0; k < acc.size(); ++k) {
-            const Controle &c = b.controles[int(k)];
+        for (size_t k = 0; k < m_acc.size(); ++k) {
+            const Controle &c = m_banda.controles[int(k)];
             if (c.tipo != Tipo::Agregado) continue;
-            Valor v;
-            if (c.info == Info::Soma) v = Valor::deNumero(acc[k].soma);
-            else if (c.info == Info::Contagem) v = Valor::deNumero(Decimal::deInteiro(acc[k].contagem));
-            else if (cols[k] >= 0 && acc[k].ultima >= 0) {
-                const int col = cols[k], l = acc[k].ultima;
-                if (m_dados.numerica(col)) {
-                    v = Valor::deNumero(m_dados.numero(l, col));
-                    v.nulo = m_dados.nulo(l, col);
-                } else {
-                    v = Valor::deTexto(m_dados.texto(l, col));
-                }
-            }
+            Valor v = tomado(c, k);
             porNome.insert(c.nome, v);
             if (c.calculo) {
                 v = c.calculo(porNome);
@@ -195,63 +179,139 @@ void Documento::pagina()
             }
             vals[k] = v;
         }
-        m_agregados.push_back(std::move(vals));
-        return qint32(m_agregados.size() - 1);
-    };
+        return vals;
+    }
 
+private:
+    const TabelaRelatorio &m_dados;
+    const Banda &m_banda;
+    std::vector<int> m_colunas;
+    std::vector<Acumulador> m_acc;
+
+    // sum, count, or the last row's value
+    Valor tomado(const Controle &c, size_t k) const
+    {
+        const Acumulador &a = m_acc[k];
+        if (c.info == Info::Soma) return Valor::deNumero(a.soma);
+        if (c.info == Info::Contagem) return Valor::deNumero(Decimal::deInteiro(a.contagem));
+        Valor v;
+        const int col = m_colunas[k], l = a.ultima;
+        if (col < 0 || l < 0) return v;
+        if (m_dados.numerica(col)) {
+            v = Valor::deNumero(m_dados.numero(l, col));
+            v.nulo = m_dados.nulo(l, col);
+        } else {
+            v = Valor::deTexto(m_dados.texto(l, col));
+        }
+        return v;
+    }
+};
+
+}
+
+// The pages being laid out: where the next band goes, and the totals of the
+// group and of the report so far.
+struct Documento::Paginacao {
+    Documento &doc;
+    const Banda &cab, &rod, &cg, &rg, &res;
+    const double topo = MARGEM;
+    const double fundo, inicioCorpo;
+    const int colNovaPagina, colJunto;
+    const bool temGrupo;
+    Totais grupo, geral;
     double y = 0;
-    auto coloca = [&](Faixa f, int linha, qint32 valores = -1) {
-        m_colocacoes.push_back({f, linha, float(y), valores});
-        y += banda(f, linha).altura;
-    };
-    const int colNovaPagina = m_layout.colunaNovaPagina.isEmpty() ? -1 : m_dados.coluna(m_layout.colunaNovaPagina);
-    const int colJunto = m_layout.colunaJunto.isEmpty() ? -1 : m_dados.coluna(m_layout.colunaJunto);
-    auto abrePagina = [&](int linha) {
-        m_inicioPagina.push_back(qint32(m_colocacoes.size()));
+
+    explicit Paginacao(Documento &d)
+        : doc(d), cab(d.m_layout.cabecalhoPagina), rod(d.m_layout.rodapePagina), cg(d.m_layout.cabecalhoGrupo),
+          rg(d.m_layout.resumoGrupo), res(d.m_layout.resumo), fundo(ALTURA_PAGINA - MARGEM - rod.altura),
+          inicioCorpo(topo + cab.altura), colNovaPagina(colunaOpcional(d.m_layout.colunaNovaPagina)),
+          colJunto(colunaOpcional(d.m_layout.colunaJunto)), temGrupo(!d.m_chave.empty()), grupo(d.m_dados, rg),
+          geral(d.m_dados, res)
+    {
+    }
+
+    int colunaOpcional(const QString &nome) const { return nome.isEmpty() ? -1 : doc.m_dados.coluna(nome); }
+
+    void coloca(Faixa f, int linha, qint32 valores = -1)
+    {
+        doc.m_colocacoes.push_back({f, linha, float(y), valores});
+        y += doc.banda(f, linha).altura;
+    }
+    void abrePagina(int linha)
+    {
+        doc.m_inicioPagina.push_back(qint32(doc.m_colocacoes.size()));
         y = topo;
         if (cab.existe()) coloca(Faixa::CabecalhoPagina, linha);
-    };
-    auto fechaPagina = [&](int linha) {
+    }
+    void fechaPagina(int linha)
+    {
         y = fundo;
         if (rod.existe()) coloca(Faixa::RodapePagina, linha);
-    };
+    }
+    qint32 guarda(const Totais &t)
+    {
+        doc.m_agregados.push_back(t.valores());
+        return qint32(doc.m_agregados.size() - 1);
+    }
 
-    abrePagina(n > 0 ? 0 : -1);
-    for (int i = 0; i < n; ++i) {
-        bool inicio = false, fim = false;
-        if (temGrupo) {
-            auto mudou = [this](int a, int b) {
-                for (int c : m_chave)
-                    if (!m_dados.igual(a, b, c)) return true;
-                return false;
-            };
-            inicio = i == 0 || mudou(i - 1, i);
-            fim = i == n - 1 || mudou(i, i + 1);
-            if (inicio) std::fill(accRg.begin(), accRg.end(), Acumulador{});
-        }
-        acumula(accRg, colsRg, i);
-        acumula(accRes, colsRes, i);
-        const Banda &detLinha = banda(Faixa::Detalhe, i);
-        double precisa = detLinha.altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
-        if (colJunto >= 0 && !m_dados.nulo(i, colJunto)) precisa += m_dados.numero(i, colJunto).paraDouble();
-        const bool quebra = colNovaPagina >= 0 && !m_dados.texto(i, colNovaPagina).isEmpty();
-        if ((quebra || y + precisa > fundo + 1e-6) && y > inicioCorpo + 1e-6) {
+    // a page that holds only its header takes what comes, fit or not
+    bool passaDoFundo(double altura) const { return y + altura > fundo + 1e-6; }
+    bool temCorpo() const { return y > inicioCorpo + 1e-6; }
+
+    bool mudaGrupo(int a, int b) const
+    {
+        for (int c : doc.m_chave)
+            if (!doc.m_dados.igual(a, b, c)) return true;
+        return false;
+    }
+
+    // What must fit with a row: its detail, its group's header and summary
+    // where it opens or closes one, and what the row asks to keep with it.
+    double alturaPedida(int i, bool inicio, bool fim) const
+    {
+        double precisa = doc.banda(Faixa::Detalhe, i).altura + (inicio ? cg.altura : 0) + (fim ? rg.altura : 0);
+        if (colJunto >= 0 && !doc.m_dados.nulo(i, colJunto)) precisa += doc.m_dados.numero(i, colJunto).paraDouble();
+        return precisa;
+    }
+
+    void linha(int i, int n)
+    {
+        const bool inicio = temGrupo && (i == 0 || mudaGrupo(i - 1, i));
+        const bool fim = temGrupo && (i == n - 1 || mudaGrupo(i, i + 1));
+        if (inicio) grupo.zera();
+        grupo.soma(i);
+        geral.soma(i);
+        const double precisa = alturaPedida(i, inicio, fim);
+        const bool quebra = colNovaPagina >= 0 && !doc.m_dados.texto(i, colNovaPagina).isEmpty();
+        if ((quebra || passaDoFundo(precisa)) && temCorpo()) {
             fechaPagina(i - 1);
             abrePagina(i);
             if (temGrupo && !inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
         }
         if (inicio && cg.existe()) coloca(Faixa::CabecalhoGrupo, i);
-        if (detLinha.existe()) coloca(Faixa::Detalhe, i);
-        if (fim && rg.existe()) coloca(Faixa::ResumoGrupo, i, fecha(rg, accRg, colsRg));
+        if (doc.banda(Faixa::Detalhe, i).existe()) coloca(Faixa::Detalhe, i);
+        if (fim && rg.existe()) coloca(Faixa::ResumoGrupo, i, guarda(grupo));
     }
-    if (res.existe()) {
-        if (y + res.altura > fundo + 1e-6 && y > inicioCorpo + 1e-6) {
+
+    void resumo(int n)
+    {
+        if (!res.existe()) return;
+        if (passaDoFundo(res.altura) && temCorpo()) {
             fechaPagina(n - 1);
             abrePagina(n - 1);
         }
-        coloca(Faixa::Resumo, n - 1, fecha(res, accRes, colsRes));
+        coloca(Faixa::Resumo, n - 1, guarda(geral));
     }
-    fechaPagina(n - 1);
+};
+
+void Documento::pagina()
+{
+    Paginacao p(*this);
+    const int n = m_dados.linhas();
+    p.abrePagina(n > 0 ? 0 : -1);
+    for (int i = 0; i < n; ++i) p.linha(i, n);
+    p.resumo(n);
+    p.fechaPagina(n - 1);
 }
 
 std::vector<Documento::Colocacao> Documento::colocacoes(int pagina) const

@@ -164,6 +164,7 @@ private:
     QList<Banda> m_detalhes;
     std::vector<qint32> m_detalheDaLinha;
 
+    struct Paginacao;
     void pagina();
     const Banda &banda(Faixa f, int linha = -1) const;
 };
