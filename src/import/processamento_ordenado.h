@@ -43,7 +43,7 @@ struct Dimensoes {
 
 // No more threads than batches; batches small enough that every thread gets
 // several; at least as many slots as threads, which is what lets a freed slot
-// wake its one waiting worker (see processaEmOrdem).
+// wake its one waiting worker (see Corrida).
 inline Dimensoes dimensiona(int n, int threads, int lote, int janela)
 {
     Dimensoes d;
@@ -57,19 +57,189 @@ inline Dimensoes dimensiona(int n, int threads, int lote, int janela)
     return d;
 }
 
-}
+// Padded: no two slots share a cache line, and no over-aligned allocation is asked for.
+template <class R>
+struct Vaga {
+    std::mutex m;
+    std::condition_variable livre;    // a worker waits for livreParaLote
+    std::condition_variable pronta;   // the consumer waits for cheia
+    int livreParaLote = 0;
+    bool cheia = false;
+    // Owned by the worker between livre and cheia, by the consumer after.
+    std::vector<std::optional<R>> valores;
+    std::vector<std::exception_ptr> erros;
+    char separa[64];
+};
 
-// Batch k (indices [k*lote, (k+1)*lote)) lives in slot k % vagas. Each slot has
-// its own lock and says which batch it is free for: the worker that claimed
-// batch k waits on that slot until the consumer has used up batch k - vagas, and
-// the consumer waits on the slot of the batch whose turn it is. Claiming is one
-// atomic increment; nothing else is shared between the workers.
+// The caller's pulse, at most once an interval, always on the calling thread.
+class Pulso {
+public:
+    explicit Pulso(const OpcoesOrdenado &op) : m_op(op) {}
+    bool ativo() const { return bool(m_op.pulso); }
+    std::chrono::milliseconds intervalo() const { return m_op.intervalo; }
+    void talvez()
+    {
+        if (!m_op.pulso) return;
+        const auto agora = relogio::now();
+        if (agora - m_ultimo >= m_op.intervalo) {
+            m_ultimo = agora;
+            m_op.pulso();
+        }
+    }
+
+private:
+    using relogio = std::chrono::steady_clock;
+    const OpcoesOrdenado &m_op;
+    relogio::time_point m_ultimo = relogio::now();
+};
+
+// The slots and the workers of one run. Batch k (indices [k*lote, (k+1)*lote))
+// lives in slot k % vagas. Each slot has its own lock and says which batch it is
+// free for: the worker that claimed batch k waits on that slot until the
+// consumer has used up batch k - vagas, and the consumer waits on the slot of
+// the batch whose turn it is. Claiming is one atomic increment; nothing else is
+// shared between the workers.
 //
 // One worker at most ever waits on a slot: a worker blocked on batch k has
 // k >= c + vagas (c the consumer's batch), every batch from c + vagas up to the
 // highest claimed one is held by a distinct blocked worker, and two blocked on
 // the same slot (k and k + vagas) would take more than vagas >= threads of them.
 // So a freed slot wakes exactly the one worker that can proceed.
+//
+// Whatever happens on the consumer's side, the destructor stops the workers
+// and joins them.
+template <class R>
+class Corrida {
+public:
+    Corrida(int n, const Dimensoes &d, const std::function<R(int)> &trabalho)
+        : m_n(n), m_d(d), m_trabalho(trabalho), m_vagas(size_t(d.vagas))
+    {
+        for (int s = 0; s < d.vagas; ++s) {
+            m_vagas[size_t(s)].livreParaLote = s;
+            m_vagas[size_t(s)].valores.resize(size_t(d.lote));
+            m_vagas[size_t(s)].erros.resize(size_t(d.lote));
+        }
+    }
+    Corrida(const Corrida &) = delete;
+    Corrida &operator=(const Corrida &) = delete;
+
+    // Not in the constructor: a thread that fails to start leaves the ones
+    // already started to the destructor.
+    void iniciaTrabalhadores()
+    {
+        m_threads.reserve(size_t(m_d.threads));
+        for (int t = 0; t < m_d.threads; ++t) m_threads.emplace_back([this] { trabalha(); });
+    }
+
+    ~Corrida()
+    {
+        m_parar.store(true, std::memory_order_relaxed);
+        for (Vaga<R> &v : m_vagas) {
+            { std::lock_guard g(v.m); }   // a worker between its test and its wait sees m_parar
+            v.livre.notify_all();
+        }
+        for (auto &t : m_threads) t.join();
+    }
+
+    // The consumer's side, batch by batch in order: false when consome stopped the run.
+    bool entregaLote(int k, const std::function<bool(int, R &)> &consome, Pulso &pulso)
+    {
+        Vaga<R> &v = vagaDe(k);
+        esperaCheia(v, pulso);
+        const int inicio = k * m_d.lote;
+        const int fim = std::min(m_n, inicio + m_d.lote);
+        for (int i = inicio; i < fim; ++i) {
+            std::optional<R> &valor = v.valores[size_t(i - inicio)];
+            if (std::exception_ptr erro = std::exchange(v.erros[size_t(i - inicio)], nullptr))
+                std::rethrow_exception(erro);
+            const bool segue = consome(i, *valor);
+            valor.reset();
+            if (!segue) return false;
+            pulso.talvez();
+        }
+        libera(v, k);
+        return true;
+    }
+
+private:
+    Vaga<R> &vagaDe(int k) { return m_vagas[size_t(k % m_d.vagas)]; }
+
+    void trabalha()
+    {
+        for (;;) {
+            const int k = m_proximoLote.fetch_add(1, std::memory_order_relaxed);
+            if (k >= m_d.lotes) return;
+            Vaga<R> &v = vagaDe(k);
+            if (!esperaVez(v, k) || !preenche(v, k)) return;
+            {
+                std::lock_guard g(v.m);
+                v.cheia = true;
+            }
+            v.pronta.notify_one();
+        }
+    }
+
+    // Until the slot is free for batch k; false when the run stops first.
+    bool esperaVez(Vaga<R> &v, int k)
+    {
+        std::unique_lock lk(v.m);
+        v.livre.wait(lk, [&] { return v.livreParaLote == k || m_parar.load(std::memory_order_relaxed); });
+        return v.livreParaLote == k;
+    }
+
+    // Batch k's results, or what each item threw; false when the run stops first.
+    bool preenche(Vaga<R> &v, int k)
+    {
+        const int inicio = k * m_d.lote;
+        const int fim = std::min(m_n, inicio + m_d.lote);
+        for (int i = inicio; i < fim; ++i) {
+            if (m_parar.load(std::memory_order_relaxed)) return false;
+            try {
+                v.valores[size_t(i - inicio)].emplace(m_trabalho(i));
+            } catch (...) {
+                v.erros[size_t(i - inicio)] = std::current_exception();
+            }
+        }
+        return true;
+    }
+
+    // Timed waits only when there is a pulse to give.
+    void esperaCheia(Vaga<R> &v, Pulso &pulso)
+    {
+        std::unique_lock lk(v.m);
+        while (!v.cheia) {
+            if (!pulso.ativo()) {
+                v.pronta.wait(lk);
+            } else if (v.pronta.wait_for(lk, pulso.intervalo()) == std::cv_status::timeout) {
+                lk.unlock();
+                pulso.talvez();
+                lk.lock();
+            }
+        }
+    }
+
+    // Used up: the slot now waits for batch k + vagas.
+    void libera(Vaga<R> &v, int k)
+    {
+        {
+            std::lock_guard g(v.m);
+            v.cheia = false;
+            v.livreParaLote = k + m_d.vagas;
+        }
+        v.livre.notify_one();
+    }
+
+    const int m_n;
+    const Dimensoes m_d;
+    const std::function<R(int)> &m_trabalho;
+    std::vector<Vaga<R>> m_vagas;
+    std::atomic<int> m_proximoLote{0};
+    std::atomic<bool> m_parar{false};
+    std::vector<std::thread> m_threads;
+};
+
+}
+
 template <class R>
 void processaEmOrdem(int n, const std::function<R(int)> &trabalho,
                      const std::function<bool(int, R &)> &consome, const OpcoesOrdenado &op = {})
@@ -77,118 +247,9 @@ void processaEmOrdem(int n, const std::function<R(int)> &trabalho,
     if (n <= 0) return;
     const ordenado::Dimensoes d = ordenado::dimensiona(
         n, op.threads > 0 ? op.threads : plataforma::processadoresDisponiveis(), op.lote, op.janela);
-
-    // Padded: no two slots share a cache line, and no over-aligned allocation is asked for.
-    struct Vaga {
-        std::mutex m;
-        std::condition_variable livre;    // a worker waits for livreParaLote
-        std::condition_variable pronta;   // the consumer waits for cheia
-        int livreParaLote = 0;
-        bool cheia = false;
-        // Owned by the worker between livre and cheia, by the consumer after.
-        std::vector<std::optional<R>> valores;
-        std::vector<std::exception_ptr> erros;
-        char separa[64];
-    };
-    std::vector<Vaga> vagas(size_t(d.vagas));
-    for (int s = 0; s < d.vagas; ++s) {
-        vagas[size_t(s)].livreParaLote = s;
-        vagas[size_t(s)].valores.resize(size_t(d.lote));
-        vagas[size_t(s)].erros.resize(size_t(d.lote));
-    }
-    std::atomic<int> proximoLote{0};
-    std::atomic<bool> parar{false};
-
-    auto trabalhador = [&] {
-        for (;;) {
-            const int k = proximoLote.fetch_add(1, std::memory_order_relaxed);
-            if (k >= d.lotes) return;
-            Vaga &v = vagas[size_t(k % d.vagas)];
-            {
-                std::unique_lock lk(v.m);
-                v.livre.wait(lk, [&] { return v.livreParaLote == k || parar.load(std::memory_order_relaxed); });
-                if (v.livreParaLote != k) return;
-            }
-            const int inicio = k * d.lote;
-            const int fim = std::min(n, inicio + d.lote);
-            for (int i = inicio; i < fim; ++i) {
-                if (parar.load(std::memory_order_relaxed)) return;
-                try {
-                    v.valores[size_t(i - inicio)].emplace(trabalho(i));
-                } catch (...) {
-                    v.erros[size_t(i - inicio)] = std::current_exception();
-                }
-            }
-            {
-                std::lock_guard g(v.m);
-                v.cheia = true;
-            }
-            v.pronta.notify_one();
-        }
-    };
-
-    std::vector<std::thread> threads;
-    // Whatever happens on this side, the workers are stopped and joined.
-    struct Encerra {
-        std::vector<Vaga> &vagas;
-        std::atomic<bool> &parar;
-        std::vector<std::thread> &ts;
-        ~Encerra()
-        {
-            parar.store(true, std::memory_order_relaxed);
-            for (Vaga &v : vagas) {
-                { std::lock_guard g(v.m); }   // a worker between its test and its wait sees parar
-                v.livre.notify_all();
-            }
-            for (auto &t : ts) t.join();
-        }
-    } encerra{vagas, parar, threads};
-    threads.reserve(size_t(d.threads));
-    for (int t = 0; t < d.threads; ++t) threads.emplace_back(trabalhador);
-
-    using relogio = std::chrono::steady_clock;
-    auto ultimoPulso = relogio::now();
-    auto pulsa = [&] {
-        if (!op.pulso) return;
-        const auto agora = relogio::now();
-        if (agora - ultimoPulso >= op.intervalo) {
-            ultimoPulso = agora;
-            op.pulso();
-        }
-    };
-
-    for (int k = 0; k < d.lotes; ++k) {
-        Vaga &v = vagas[size_t(k % d.vagas)];
-        {
-            std::unique_lock lk(v.m);
-            while (!v.cheia) {
-                if (op.pulso) {
-                    if (v.pronta.wait_for(lk, op.intervalo) == std::cv_status::timeout) {
-                        lk.unlock();
-                        pulsa();
-                        lk.lock();
-                    }
-                } else {
-                    v.pronta.wait(lk);
-                }
-            }
-        }
-        const int inicio = k * d.lote;
-        const int fim = std::min(n, inicio + d.lote);
-        for (int i = inicio; i < fim; ++i) {
-            std::optional<R> &valor = v.valores[size_t(i - inicio)];
-            if (std::exception_ptr erro = std::exchange(v.erros[size_t(i - inicio)], nullptr))
-                std::rethrow_exception(erro);
-            const bool segue = consome(i, *valor);
-            valor.reset();
-            if (!segue) return;
-            pulsa();
-        }
-        {
-            std::lock_guard g(v.m);
-            v.cheia = false;
-            v.livreParaLote = k + d.vagas;
-        }
-        v.livre.notify_one();
-    }
+    ordenado::Corrida<R> corrida(n, d, trabalho);
+    corrida.iniciaTrabalhadores();
+    ordenado::Pulso pulso(op);
+    for (int k = 0; k < d.lotes; ++k)
+        if (!corrida.entregaLote(k, consome, pulso)) return;
 }
