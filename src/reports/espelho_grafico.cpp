@@ -105,28 +105,41 @@ QString textoEixo(double v, double passo)
     return formatos::formata(passo < 1 ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0"), v);
 }
 
-}
-
-void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
+// The marks the legend names: the credit always, the others where a bar has them.
+QList<Marca> marcasMostradas(const QList<Barra> &barras)
 {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    // the legend: the marks the chart shows, in rows
     QList<Marca> marcas{Marca::Credito};
     for (Marca m : {Marca::FaltamNotas, Marca::APagar, Marca::Prescrito, Marca::NaoApurado})
         if (std::any_of(barras.begin(), barras.end(), [m](const Barra &b) { return b.marca == m; })) marcas << m;
-    const QFont fLegenda = fonte(10);
-    const QFontMetricsF fmL(fLegenda);
+    return marcas;
+}
+
+// A legend entry's width: its sample, its text and the gap to the next.
+double larguraItem(const QFontMetricsF &fm, Marca m) { return 18 + fm.horizontalAdvance(legenda(m)) + 18; }
+
+// The legend's marks in rows no wider than `largura` (a row holds one at least).
+QList<QList<Marca>> linhasDaLegenda(const QList<Marca> &marcas, const QFontMetricsF &fm, double largura)
+{
     QList<QList<Marca>> linhas{{}};
-    double largura = 0;
+    double usada = 0;
     for (Marca m : marcas) {
-        const double w = 18 + fmL.horizontalAdvance(legenda(m)) + 18;
-        if (largura + w > area.width() && !linhas.last().isEmpty()) {
+        const double w = larguraItem(fm, m);
+        if (usada + w > largura && !linhas.last().isEmpty()) {
             linhas.append(QList<Marca>());
-            largura = 0;
+            usada = 0;
         }
         linhas.last() << m;
-        largura += w;
+        usada += w;
     }
+    return linhas;
+}
+
+// The legend at the foot of `area`: the marks the chart shows, in rows. Gives its height.
+double pintaLegenda(QPainter &p, const QRectF &area, const QList<Barra> &barras)
+{
+    const QFont fLegenda = fonte(10);
+    const QFontMetricsF fmL(fLegenda);
+    const QList<QList<Marca>> linhas = linhasDaLegenda(marcasMostradas(barras), fmL, area.width());
     const double alturaLegenda = 16.0 * linhas.size() + 6;
     double yl = area.bottom() - alturaLegenda + 6;
     p.setFont(fLegenda);
@@ -139,14 +152,26 @@ void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
             p.setPen(Qt::black);
             const QString t = legenda(m);
             p.drawText(QRectF(x + 18, yl, fmL.horizontalAdvance(t) + 4, 14), Qt::AlignLeft | Qt::AlignVCenter, t);
-            x += 18 + fmL.horizontalAdvance(t) + 18;
+            x += larguraItem(fmL, m);
         }
         yl += 16;
     }
+    return alturaLegenda;
+}
 
-    const QFont fEixo = fonte(9);
-    const QFontMetricsF fmE(fEixo);
-    const QRectF grafico(area.left() + 74, area.top() + 16, area.width() - 82, area.height() - 16 - 30 - alturaLegenda);
+// The value axis: from `base` to `topo` in steps of `intervalo`, both
+// multiples of it, over the chart's height; zero always in it.
+struct Escala {
+    QRectF grafico;
+    double intervalo, base, topo;
+
+    double y(double v) const { return grafico.bottom() - (v - base) / (topo - base) * grafico.height(); }
+    // the line of zero, whatever rounding the steps gathered
+    bool ehZero(double v) const { return std::abs(v) < intervalo / 2; }
+};
+
+Escala escala(const QRectF &grafico, const QList<Barra> &barras)
+{
     double maximo = 0, minimo = 0;
     for (const Barra &b : barras) {
         maximo = std::max(maximo, b.valor.paraDouble());
@@ -154,57 +179,81 @@ void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
     }
     if (maximo == 0 && minimo == 0) maximo = 1;
     const double d = passo(maximo - minimo);
-    const double topo = std::ceil(maximo / d - 1e-9) * d;
-    const double base = std::floor(minimo / d + 1e-9) * d;
-    auto y = [&](double v) { return grafico.bottom() - (v - base) / (topo - base) * grafico.height(); };
+    return Escala{grafico, d, std::floor(minimo / d + 1e-9) * d, std::ceil(maximo / d - 1e-9) * d};
+}
 
-    // grid and the axis' values
+// The grid, the axis' values at its left and the vertical axis.
+void pintaGrade(QPainter &p, const QRectF &area, const Escala &e, const QFont &fEixo)
+{
+    const double d = e.intervalo;
     p.setFont(fEixo);
-    for (double v = base; v <= topo + d / 2; v += d) {
-        const double yy = y(v);
-        p.setPen(QPen(std::abs(v) < d / 2 ? Qt::black : QColor(0xd0, 0xd5, 0xdd), std::abs(v) < d / 2 ? 1.0 : 0.5));
-        p.drawLine(QPointF(grafico.left(), yy), QPointF(grafico.right(), yy));
+    for (double v = e.base; v <= e.topo + d / 2; v += d) {
+        const double yy = e.y(v);
+        p.setPen(QPen(e.ehZero(v) ? Qt::black : QColor(0xd0, 0xd5, 0xdd), e.ehZero(v) ? 1.0 : 0.5));
+        p.drawLine(QPointF(e.grafico.left(), yy), QPointF(e.grafico.right(), yy));
         p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), yy - 7, 70, 14), Qt::AlignRight | Qt::AlignVCenter, textoEixo(std::abs(v) < d / 2 ? 0 : v, d));
+        p.drawText(QRectF(area.left(), yy - 7, 70, 14), Qt::AlignRight | Qt::AlignVCenter, textoEixo(e.ehZero(v) ? 0 : v, d));
     }
     p.setPen(QPen(Qt::black, 1.0));
-    p.drawLine(grafico.topLeft(), grafico.bottomLeft());
+    p.drawLine(e.grafico.topLeft(), e.grafico.bottomLeft());
+}
 
+// One month's bar standing on zero (a cross where it was not computed), with
+// its value over or under it where the value fits the month's width.
+void pintaBarra(QPainter &p, const Escala &e, const Barra &b, double cx, double faixa, double largBarra, const QFont &fValor,
+                const QFontMetricsF &fmV)
+{
+    const double zero = e.y(0);
+    if (b.marca == Marca::NaoApurado) {
+        cruz(p, QPointF(cx, zero - 6), std::min(5.0, largBarra / 2));
+        return;
+    }
+    if (b.valor.ehZero()) return;
+    const double yy = e.y(b.valor.paraDouble());
+    preenche(p, QRectF(QPointF(cx - largBarra / 2, std::min(yy, zero)), QPointF(cx + largBarra / 2, std::max(yy, zero))), b.marca);
+    const QString t = formatos::formata(QStringLiteral("#,##0.00"), b.valor);
+    if (fmV.horizontalAdvance(t) + 2 > faixa) return;
+    p.setFont(fValor);
+    p.setPen(Qt::black);
+    const bool acima = b.valor > Decimal();
+    p.drawText(QRectF(cx - faixa / 2, acima ? yy - 13 : yy + 1, faixa, 12), Qt::AlignHCenter | Qt::AlignVCenter, t);
+}
+
+// The bars, a month's label under every k-th of them, as many as fit.
+void pintaBarras(QPainter &p, const Escala &e, const QList<Barra> &barras, const QFont &fEixo)
+{
     const int n = int(barras.size());
     if (n == 0) return;
+    const QRectF &grafico = e.grafico;
     const double faixa = grafico.width() / n;
     const double largBarra = std::min(40.0, faixa * 0.7);
-    const double zero = y(0);
-    // a month's label under every k-th bar, as many as fit
     const bool longo = faixa >= 46;
-    const double largRotulo = fmE.horizontalAdvance(longo ? QStringLiteral("00/0000") : QStringLiteral("00/00")) + 6;
+    const double largRotulo = QFontMetricsF(fEixo).horizontalAdvance(longo ? QStringLiteral("00/0000") : QStringLiteral("00/00")) + 6;
     const int k = std::max(1, int(std::ceil(largRotulo / faixa)));
     const QFont fValor = fonte(8);
     const QFontMetricsF fmV(fValor);
     for (int i = 0; i < n; ++i) {
         const Barra &b = barras[i];
         const double cx = grafico.left() + faixa * (i + 0.5);
-        if (b.marca == Marca::NaoApurado) {
-            cruz(p, QPointF(cx, zero - 6), std::min(5.0, largBarra / 2));
-        } else if (!b.valor.ehZero()) {
-            const double yy = y(b.valor.paraDouble());
-            preenche(p, QRectF(QPointF(cx - largBarra / 2, std::min(yy, zero)), QPointF(cx + largBarra / 2, std::max(yy, zero))),
-                     b.marca);
-            const QString t = formatos::formata(QStringLiteral("#,##0.00"), b.valor);
-            if (fmV.horizontalAdvance(t) + 2 <= faixa) {
-                p.setFont(fValor);
-                p.setPen(Qt::black);
-                const bool acima = b.valor > Decimal();
-                p.drawText(QRectF(cx - faixa / 2, acima ? yy - 13 : yy + 1, faixa, 12), Qt::AlignHCenter | Qt::AlignVCenter, t);
-            }
-        }
-        if (i % k == 0) {
-            p.setFont(fEixo);
-            p.setPen(Qt::black);
-            const QString m = longo ? b.mes : b.mes.left(3) + b.mes.right(2);
-            p.drawText(QRectF(cx - largRotulo / 2, grafico.bottom() + 4, largRotulo, 14), Qt::AlignHCenter | Qt::AlignTop, m);
-        }
+        pintaBarra(p, e, b, cx, faixa, largBarra, fValor, fmV);
+        if (i % k != 0) continue;
+        p.setFont(fEixo);
+        p.setPen(Qt::black);
+        const QString m = longo ? b.mes : b.mes.left(3) + b.mes.right(2);
+        p.drawText(QRectF(cx - largRotulo / 2, grafico.bottom() + 4, largRotulo, 14), Qt::AlignHCenter | Qt::AlignTop, m);
     }
+}
+
+}
+
+void pinta(QPainter &p, const QRectF &area, const QList<Barra> &barras)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double alturaLegenda = pintaLegenda(p, area, barras);
+    const QFont fEixo = fonte(9);
+    const Escala e = escala(QRectF(area.left() + 74, area.top() + 16, area.width() - 82, area.height() - 16 - 30 - alturaLegenda), barras);
+    pintaGrade(p, area, e, fEixo);
+    pintaBarras(p, e, barras, fEixo);
 }
 
 }

@@ -469,22 +469,14 @@ void pedido(Montagem &m, const espelho::Espelho &e)
     m.unica(texto(notas.join(QStringLiteral("; ")) + u'.', f9()));
 }
 
-// The summary a client reads at a glance: the credits and the chart.
-void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
+// The summary's boxes: the credits in large figures, side by side.
+struct Quadro {
+    QString titulo, titulo2, valor;
+    QColor cor;
+};
+
+QList<Quadro> quadros(const espelho::Espelho &e, bool selic)
 {
-    const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
-    Banda b;
-    b.altura = alturaCorpo;
-    b.controles << rotulo(9, 6, 700, 18, QStringLiteral("RESUMO DO ESPELHO - %1 A %2")
-                                                .arg(Competencia::mesAnoDe(e.de), Competencia::mesAnoDe(e.ate)),
-                          Fonte{true, 16, true, false});
-    double y = 34;
-    const int quadros = selic ? 3 : 2;
-    const double largura = (704 - 10.0 * (quadros - 1)) / quadros;
-    struct Quadro {
-        QString titulo, titulo2, valor;
-        QColor cor;
-    };
     QList<Quadro> qs;
     qs << Quadro{QStringLiteral("CRÉDITO FEDERAL"), QStringLiteral("(COFINS + PIS)"), valor(e.creditoFederal), AZUL};
     if (selic)
@@ -492,7 +484,14 @@ void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
                      valor(e.creditoFederalAtualizado), AZUL};
     qs << Quadro{QStringLiteral("CRÉDITO DE ICMS (À PARTE)"), QStringLiteral("pedido ao estado, não somado"), valor(e.creditoIcms),
                  QColor(0x2f, 0x85, 0x5a)};
-    for (int i = 0; i < qs.size(); ++i) {
+    return qs;
+}
+
+void colocaQuadros(Banda &b, const QList<Quadro> &qs, double y)
+{
+    const int n = int(qs.size());
+    const double largura = (704 - 10.0 * (n - 1)) / n;
+    for (int i = 0; i < n; ++i) {
         const double x = 7 + i * (largura + 10);
         const QColor cor = qs[i].cor;
         b.controles << desenho(x, y, largura, 84, [cor](QPainter &p, const QRectF &r) {
@@ -507,7 +506,11 @@ void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
         v.cor = cor;
         b.controles << v;
     }
-    y += 96;
+}
+
+// "Períodos: N no intervalo, ..." counted over the range.
+QString contagemDePeriodos(const espelho::Espelho &e, bool selic)
+{
     int apurados = 0, semExtrato = 0, faltam = 0, prescritos = 0;
     for (const Periodo &p : e.periodos) {
         if (p.apurado()) ++apurados;
@@ -520,11 +523,12 @@ void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
                            .arg(e.periodos.size()).arg(apurados).arg(semExtrato).arg(faltam);
     if (selic) contagem += QStringLiteral(", %1 PRESCRITO").arg(prescritos);
     contagem += u'.';
-    for (const QString &l : quebra(contagem, cabem(700, 11))) {
-        b.controles << rotulo(9, y, 700, 14, l, f8());
-        y += 15;
-    }
-    y += 10;
+    return contagem;
+}
+
+// The chart's title, what its bars measure and the chart; gives the y below it.
+double colocaGrafico(Banda &b, const espelho::Espelho &e, double y)
+{
     b.controles << rotulo(9, y, 700, 16, QStringLiteral("CRÉDITO FEDERAL POR MÊS"), f10());
     b.controles << rotulo(9, y + 17, 700, 14, QStringLiteral("barras: ") + espelhoGrafico::legendaValor(e), f8());
     y += 36;
@@ -532,28 +536,53 @@ void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
     const QList<espelhoGrafico::Barra> barras = espelhoGrafico::barras(e);
     b.controles << desenho(7, y, 704, alturaGrafico,
                            [barras](QPainter &p, const QRectF &r) { espelhoGrafico::pinta(p, r, barras); });
-    y += alturaGrafico + 14;
-    const QStringList avisos = espelho::avisos(e);
-    if (!avisos.isEmpty()) {
-        b.controles << rotulo(9, y, 700, 16, QStringLiteral("ATENÇÃO"), f10());
-        y += 18;
-        const int n = cabem(690, 10);
-        int mostrados = 0;
-        for (const QString &a : avisos) {
-            const QStringList ls = quebra(a, n);
-            if (y + 13 * ls.size() > alturaCorpo - 16) {
-                b.controles << rotulo(9, y, 700, 13, QStringLiteral("... e mais %1 avisos: veja cada período.").arg(avisos.size() - mostrados), f9(true));
-                break;
-            }
-            for (int i = 0; i < ls.size(); ++i) {
-                Controle c = rotulo(i == 0 ? 9 : 19, y, 690, 13, (i == 0 ? QStringLiteral("• ") : QString()) + ls[i], f9());
-                c.cor = VERMELHO;
-                b.controles << c;
-                y += 13;
-            }
-            ++mostrados;
+    return y + alturaGrafico + 14;
+}
+
+// The warnings, as many as fit: the summary is one page, and the line where
+// they are cut sends the reader to the periods.
+void colocaAvisos(Banda &b, const QStringList &avisos, double y, double alturaCorpo)
+{
+    if (avisos.isEmpty()) return;
+    b.controles << rotulo(9, y, 700, 16, QStringLiteral("ATENÇÃO"), f10());
+    y += 18;
+    const int n = cabem(690, 10);
+    int mostrados = 0;
+    for (const QString &a : avisos) {
+        const QStringList ls = quebra(a, n);
+        if (y + 13 * ls.size() > alturaCorpo - 16) {
+            b.controles << rotulo(9, y, 700, 13, QStringLiteral("... e mais %1 avisos: veja cada período.").arg(avisos.size() - mostrados), f9(true));
+            break;
         }
+        for (int i = 0; i < ls.size(); ++i) {
+            Controle c = rotulo(i == 0 ? 9 : 19, y, 690, 13, (i == 0 ? QStringLiteral("• ") : QString()) + ls[i], f9());
+            c.cor = VERMELHO;
+            b.controles << c;
+            y += 13;
+        }
+        ++mostrados;
     }
+}
+
+// The summary a client reads at a glance: the credits and the chart.
+void resumo(Montagem &m, const espelho::Espelho &e, double alturaCorpo)
+{
+    const bool selic = !e.selicAte.isEmpty() && e.erroSelic.isEmpty();
+    Banda b;
+    b.altura = alturaCorpo;
+    b.controles << rotulo(9, 6, 700, 18, QStringLiteral("RESUMO DO ESPELHO - %1 A %2")
+                                                .arg(Competencia::mesAnoDe(e.de), Competencia::mesAnoDe(e.ate)),
+                          Fonte{true, 16, true, false});
+    double y = 34;
+    colocaQuadros(b, quadros(e, selic), y);
+    y += 96;
+    for (const QString &l : quebra(contagemDePeriodos(e, selic), cabem(700, 11))) {
+        b.controles << rotulo(9, y, 700, 14, l, f8());
+        y += 15;
+    }
+    y += 10;
+    y = colocaGrafico(b, e, y);
+    colocaAvisos(b, espelho::avisos(e), y, alturaCorpo);
     m.unica(b);
 }
 
