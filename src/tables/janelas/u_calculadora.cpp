@@ -3,6 +3,7 @@
 #include "tables/rbt12.h"
 
 #include "base/dialogos.h"
+#include "janelas/botoes_ui.h"
 #include "janelas/estilo_janelas_ui.h"
 #include "janelas/janelas_ui.h"
 #include "tables/calculadora.h"
@@ -87,6 +88,43 @@ QString faixaReceita(double de, double ate)
 
 QString pct(double v) { return numero(v) + QStringLiteral("%"); }
 
+QPushButton *botaoCalcular(QWidget *pai, const char *nome)
+{
+    auto *b = new QPushButton(QStringLiteral("Calcular"), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+// Calculating on its button or on Enter in the box, pasting on its own; neither
+// button becomes the dialog's default, so Enter in the box only calculates.
+template <class Calcula, class Cola>
+void ligaBotoes(EditNumerico *rbt, QPushButton *calcular, QPushButton *colar, Calcula calcula, Cola cola)
+{
+    aoClicar(calcular, calcula);
+    QObject::connect(rbt, &QLineEdit::returnPressed, calcular, &QPushButton::click);
+    aoClicar(colar, cola);
+    calcular->setAutoDefault(false);
+    colar->setAutoDefault(false);
+}
+
+// The rows of the 2018 annex: its brackets, and the repartition of each.
+QList<QStringList> faixas2018()
+{
+    QList<QStringList> linhas;
+    for (const auto &f : calculadora::faixas2018())
+        linhas << QStringList{QStringLiteral("%1ª Faixa").arg(f.numero), faixaReceita(f.de, f.ate), pct(f.aliquota), numero(f.deducao)};
+    return linhas;
+}
+
+QList<QStringList> reparticao2018()
+{
+    QList<QStringList> linhas;
+    for (const auto &f : calculadora::faixas2018())
+        linhas << QStringList{QStringLiteral("%1ª Faixa").arg(f.numero), pct(f.irpj), pct(f.csll), pct(f.cofins), pct(f.pis),
+                              pct(f.cpp), f.icms > 0 ? pct(f.icms) : QStringLiteral("-")};
+    return linhas;
+}
+
 }
 
 TFrmCalculadora::TFrmCalculadora(QWidget *parent) : DialogoModal<ResultadoCalculadora>(parent)
@@ -102,6 +140,7 @@ TFrmCalculadora::TFrmCalculadora(QWidget *parent) : DialogoModal<ResultadoCalcul
     lay->addWidget(m_abas);
 }
 
+// Widgets are made in the order the Tab key walks them.
 QWidget *TFrmCalculadora::criaAba2018()
 {
     auto *aba = new QWidget(this);
@@ -111,22 +150,26 @@ QWidget *TFrmCalculadora::criaAba2018()
 
     m_rbt2018 = new EditNumerico(aba);
     m_rbt2018->setObjectName(QStringLiteral("edtRBT12_2018"));
-    auto *calcular = new QPushButton(QStringLiteral("Calcular"), aba);
-    calcular->setObjectName(QStringLiteral("btnCalcular2018"));
+    auto *calcular = botaoCalcular(aba, "btnCalcular2018");
     v->addLayout(linhaRbt12(QStringLiteral("RECEITA BRUTA ÚLTIMOS 12 MESES (RBT12 EXTRATO SIMPLES)"), m_rbt2018, calcular, aba));
+    v->addLayout(faixasEFormula2018(aba));
+    v->addLayout(linhaResultado2018(aba));
+    v->addLayout(reparticaoEResultados2018(aba));
 
-    // the annex's brackets and the formula beside them
-    QList<QStringList> faixas;
-    QList<QStringList> reparticao;
-    for (const auto &f : calculadora::faixas2018()) {
-        faixas << QStringList{QStringLiteral("%1ª Faixa").arg(f.numero), faixaReceita(f.de, f.ate), pct(f.aliquota), numero(f.deducao)};
-        reparticao << QStringList{QStringLiteral("%1ª Faixa").arg(f.numero), pct(f.irpj), pct(f.csll), pct(f.cofins), pct(f.pis),
-                                  pct(f.cpp), f.icms > 0 ? pct(f.icms) : QStringLiteral("-")};
-    }
+    auto *colar = botaoColar(aba, "btnColar2018");
+    v->addWidget(colar);
+    v->addStretch();
+    ligaBotoes(m_rbt2018, calcular, colar, [this] { Calculo2018(); }, [this] { colar2018(); });
+    return aba;
+}
+
+// The annex's brackets and the formula beside them.
+QHBoxLayout *TFrmCalculadora::faixasEFormula2018(QWidget *aba)
+{
     auto *meio = new QHBoxLayout;
     auto *tabela = new TabelaAnexo({QStringLiteral("Faixa"), QStringLiteral("Receita Bruta em 12 Meses (em R$)"),
                                     QStringLiteral("Alíquota"), QStringLiteral("Valor a Deduzir (em R$)")},
-                                   faixas, aba);
+                                   faixas2018(), aba);
     tabela->setObjectName(QStringLiteral("tabelaFaixas2018"));
     meio->addWidget(tabela);
     meio->addSpacing(16);
@@ -136,9 +179,12 @@ QWidget *TFrmCalculadora::criaAba2018()
     formula->addWidget(fracao(rotulo(QStringLiteral("RB12xAliq-PD"), aba), rotulo(QStringLiteral("RB12"), aba), aba));
     meio->addLayout(formula);
     meio->addStretch();
-    v->addLayout(meio);
+    return meio;
+}
 
-    // the result line: RBT12 x rate - deduction over RBT12 = effective rate
+// The result line: RBT12 x rate - deduction over RBT12 = effective rate.
+QHBoxLayout *TFrmCalculadora::linhaResultado2018(QWidget *aba)
+{
     auto *res = new QHBoxLayout;
     res->addWidget(rotulo(QStringLiteral("ALÍQUOTA EFETIVA"), aba, nullptr, true));
     auto *cima = new QWidget(aba);
@@ -159,14 +205,17 @@ QWidget *TFrmCalculadora::criaAba2018()
     m_efetiva->setStyleSheet(QStringLiteral("font-weight: bold; color: #1e5a9e; font-size: 15px;"));
     res->addWidget(m_efetiva);
     res->addStretch();
-    v->addLayout(res);
+    return res;
+}
 
-    // the repartition of the effective rate, with the marker, and the two results
+// The repartition of the effective rate, with the marker, and the two results.
+QHBoxLayout *TFrmCalculadora::reparticaoEResultados2018(QWidget *aba)
+{
     auto *baixo = new QHBoxLayout;
     m_reparticao = new TabelaAnexo({QStringLiteral("Faixa"), QStringLiteral("IRPJ"), QStringLiteral("CSLL"),
                                     QStringLiteral("Cofins"), QStringLiteral("PIS/Pasep"), QStringLiteral("CPP"),
                                     QStringLiteral("ICMS")},
-                                   reparticao, aba);
+                                   reparticao2018(), aba);
     m_reparticao->setObjectName(QStringLiteral("tabelaReparticao2018"));
     baixo->addWidget(m_reparticao);
     baixo->addSpacing(16);
@@ -180,18 +229,7 @@ QWidget *TFrmCalculadora::criaAba2018()
     resultados->setRowStretch(2, 1);
     baixo->addLayout(resultados);
     baixo->addStretch();
-    v->addLayout(baixo);
-
-    auto *colar = botaoColar(aba, "btnColar2018");
-    v->addWidget(colar);
-    v->addStretch();
-
-    connect(calcular, &QPushButton::clicked, this, [this] { executaAcao([this] { Calculo2018(); }); });
-    connect(m_rbt2018, &QLineEdit::returnPressed, calcular, &QPushButton::click);
-    connect(colar, &QPushButton::clicked, this, [this] { executaAcao([this] { colar2018(); }); });
-    calcular->setAutoDefault(false);
-    colar->setAutoDefault(false);
-    return aba;
+    return baixo;
 }
 
 QWidget *TFrmCalculadora::criaAba2012()
@@ -203,8 +241,7 @@ QWidget *TFrmCalculadora::criaAba2012()
 
     m_rbt2012 = new EditNumerico(aba);
     m_rbt2012->setObjectName(QStringLiteral("edtRBT12_2012"));
-    auto *calcular = new QPushButton(QStringLiteral("Calcular"), aba);
-    calcular->setObjectName(QStringLiteral("btnCalcular2012"));
+    auto *calcular = botaoCalcular(aba, "btnCalcular2012");
     v->addLayout(linhaRbt12(QStringLiteral("RECEITA BRUTA ÚLTIMOS 12 MESES  (RBT12)"), m_rbt2012, calcular, aba));
 
     auto *resultados = new QHBoxLayout;
@@ -234,11 +271,7 @@ QWidget *TFrmCalculadora::criaAba2012()
     v->addWidget(colar);
     v->addStretch();
 
-    connect(calcular, &QPushButton::clicked, this, [this] { executaAcao([this] { Calculo2012(); }); });
-    connect(m_rbt2012, &QLineEdit::returnPressed, calcular, &QPushButton::click);
-    connect(colar, &QPushButton::clicked, this, [this] { executaAcao([this] { colar2012(); }); });
-    calcular->setAutoDefault(false);
-    colar->setAutoDefault(false);
+    ligaBotoes(m_rbt2012, calcular, colar, [this] { Calculo2012(); }, [this] { colar2012(); });
     return aba;
 }
 

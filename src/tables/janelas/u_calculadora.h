@@ -6,6 +6,7 @@
 #include <optional>
 
 class EditNumerico;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class TabelaAnexo;
@@ -36,6 +37,9 @@ public:
 
 private:
     QWidget *criaAba2018();
+    QHBoxLayout *faixasEFormula2018(QWidget *aba);
+    QHBoxLayout *linhaResultado2018(QWidget *aba);
+    QHBoxLayout *reparticaoEResultados2018(QWidget *aba);
     QWidget *criaAba2012();
     // RBT12 of an edit; false (with the message shown) when it is 0.
     bool leRbt12(EditNumerico *edit, double &valor);
