@@ -108,7 +108,7 @@ void ligaBotoes(EditNumerico *rbt, QPushButton *calcular, QPushButton *colar, Ca
 }
 
 // The rows of the 2018 annex: its brackets, and the repartition of each.
-QList<QStringList> faixas2018()
+QList<QStringList> linhasDasFaixas2018()
 {
     QList<QStringList> linhas;
     for (const auto &f : calculadora::faixas2018())
@@ -116,7 +116,7 @@ QList<QStringList> faixas2018()
     return linhas;
 }
 
-QList<QStringList> reparticao2018()
+QList<QStringList> linhasDaReparticao2018()
 {
     QList<QStringList> linhas;
     for (const auto &f : calculadora::faixas2018())
@@ -169,7 +169,7 @@ QHBoxLayout *TFrmCalculadora::faixasEFormula2018(QWidget *aba)
     auto *meio = new QHBoxLayout;
     auto *tabela = new TabelaAnexo({QStringLiteral("Faixa"), QStringLiteral("Receita Bruta em 12 Meses (em R$)"),
                                     QStringLiteral("Alíquota"), QStringLiteral("Valor a Deduzir (em R$)")},
-                                   faixas2018(), aba);
+                                   linhasDasFaixas2018(), aba);
     tabela->setObjectName(QStringLiteral("tabelaFaixas2018"));
     meio->addWidget(tabela);
     meio->addSpacing(16);
@@ -215,7 +215,7 @@ QHBoxLayout *TFrmCalculadora::reparticaoEResultados2018(QWidget *aba)
     m_reparticao = new TabelaAnexo({QStringLiteral("Faixa"), QStringLiteral("IRPJ"), QStringLiteral("CSLL"),
                                     QStringLiteral("Cofins"), QStringLiteral("PIS/Pasep"), QStringLiteral("CPP"),
                                     QStringLiteral("ICMS")},
-                                   reparticao2018(), aba);
+                                   linhasDaReparticao2018(), aba);
     m_reparticao->setObjectName(QStringLiteral("tabelaReparticao2018"));
     baixo->addWidget(m_reparticao);
     baixo->addSpacing(16);
