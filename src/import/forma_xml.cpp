@@ -240,6 +240,33 @@ inline bool nomeavel(char c)
         || b == '-' || b == '.' || b >= 0x80;
 }
 
+// Past the plain printable ASCII and blanks from `p`, sixteen bytes at a time:
+// the usual case, and the only stretch the byte pass skips without a look.
+inline const char *pulaComuns(const char *p, [[maybe_unused]] const char *fim)
+{
+#if QUIRANTO_SSE2
+    const __m128i espaco = _mm_set1_epi8(0x20);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (fim - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Signed compare: bytes from 0x80 up count as below 0x20 too.
+        const __m128i baixo = _mm_cmplt_epi8(v, espaco);
+        const __m128i brancos = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
+                                             _mm_cmpeq_epi8(v, cr));
+        const __m128i marcas = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('?'))),
+                         _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(brancos, baixo), marcas));
+        if (m != 0) return p + std::countr_zero(unsigned(m));
+        p += 16;
+    }
+#endif
+    return p;
+}
+
 // Control characters, UTF-8, references, the attributes of tags, comments,
 // processing instructions and CDATA ends, in one pass over the bytes. `duvida`
 // is set on what only a walk of the markup can judge: a '&' that does not start
@@ -247,116 +274,140 @@ inline bool nomeavel(char c)
 // start, a "]]>" not closing a CDATA section, a malformed processing
 // instruction or a name outside ASCII are all still fine inside a CDATA section,
 // a comment or an attribute value.
-Falha verificaBytes(const char *dados, size_t n, Codificacao cod, const char *declaracao, bool &duvida)
-{
-    const char *p = dados;
-    const char *fim = dados + n;
-    auto falha = [&](const char *motivo) { return Falha{motivo, size_t(p - dados)}; };
-    const char *tagVista = dados;   // end of the last tag whose attributes were checked
-    const char *semTag = dados;     // a '=' seen outside start tags: none opens between it and p
-    const char *fimCdata = dados;   // past the last "]]>" known to close a CDATA section
-    const char *palavra = dados;    // past the last byte from 0x80 up whose word was judged
-    for (;;) {
-#if QUIRANTO_SSE2
-        // Sixteen bytes at a time past plain printable ASCII, the usual case.
-        const __m128i espaco = _mm_set1_epi8(0x20);
-        const __m128i tab = _mm_set1_epi8('\t');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        while (fim - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            // Signed compare: bytes from 0x80 up count as below 0x20 too.
-            const __m128i baixo = _mm_cmplt_epi8(v, espaco);
-            const __m128i brancos = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
-                                                 _mm_cmpeq_epi8(v, cr));
-            const __m128i marcas = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('='))),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('?'))),
-                             _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))));
-            const int m = _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(brancos, baixo), marcas));
-            if (m == 0) {
-                p += 16;
-                continue;
+class Bytes {
+public:
+    Bytes(const char *dados, size_t n, Codificacao cod, const char *declaracao)
+        : m_dados(dados), m_fim(dados + n), m_cod(cod), m_declaracao(declaracao)
+    {
+    }
+
+    Falha verifica()
+    {
+        const char *p = m_dados;
+        for (;;) {
+            p = pulaComuns(p, m_fim);
+            if (p >= m_fim) return {};
+            const Byte c = Byte(*p);
+            if (c == '&') {
+                p = referencia(p);
+            } else if (c == '=') {
+                igual(p);
+                ++p;
+            } else if (c == '-') {
+                hifen(p);
+                ++p;
+            } else if (c == '?') {
+                interrogacao(p);
+                ++p;
+            } else if (c == ']') {
+                p = colchetes(p);
+            } else if (c < 0x80) {
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return falha("caractere de controle", p);
+                ++p;
+            } else if (const Falha f = naoAscii(p); f.motivo) {
+                return f;
             }
-            p += std::countr_zero(unsigned(m));
-            break;
-        }
-#endif
-        if (p >= fim) return {};
-        const Byte c = Byte(*p);
-        if (c == '&') {
-            const char *depois = p + 1;
-            if (!referenciaValida(p, fim, depois)) duvida = true;
-            p = depois;
-        } else if (c == '=') {
-            // The first '=' of a start tag: its attributes are checked at once.
-            if (p >= tagVista) {
-                // Back to the '<' or '>' before it; a stretch already walked is not
-                // walked again (long texts with many '=').
-                const char *t = p;
-                while (t > semTag && t[-1] != '<' && t[-1] != '>') --t;
-                const bool marca = t > dados && (t > semTag || t[-1] == '<' || t[-1] == '>');
-                if (marca && t[-1] == '<' && *t != '!' && *t != '?') {
-                    bool aberto = false;
-                    tagVista = t;
-                    if (marcaDeInicio(dados, tagVista, fim, aberto).motivo) duvida = true;
-                } else {
-                    semTag = p;
-                }
-            }
-            ++p;
-        } else if (c == '-') {
-            // A comment's body ends at its first "--", which must be its "-->".
-            if (p + 1 < fim && p[1] == '-' && p - dados >= 2 && p[-1] == '!' && p[-2] == '<') {
-                const char *e = procura(p + 2, fim, "--", 2);
-                if (e && (e + 2 >= fim || e[2] != '>')) duvida = true;
-            }
-            ++p;
-        } else if (c == '?') {
-            if (p > dados && p[-1] == '<' && p - 1 != declaracao && instrucao(dados, p + 1, fim).motivo) duvida = true;
-            ++p;
-        } else if (c == ']') {
-            // Closes the first CDATA section opened since the last close, unless
-            // that opening may sit in a comment or a processing instruction.
-            if (fim - p >= 3 && p[1] == ']' && p[2] == '>') {
-                const char *abre = procura(fimCdata, p, "<![CDATA[", 9);
-                bool fecha = abre != nullptr;
-                if (fecha) {
-                    const char *c1 = ultima(fimCdata, abre, "<!--", 4);
-                    const char *c2 = ultima(fimCdata, abre, "<?", 2);
-                    fecha = (!c1 || procura(c1 + 4, abre, "-->", 3)) && (!c2 || procura(c2 + 2, abre, "?>", 2));
-                }
-                if (fecha) {
-                    fimCdata = p + 3;
-                    p += 3;
-                    continue;
-                }
-                duvida = true;
-            }
-            ++p;
-        } else if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return falha("caractere de controle");
-            ++p;
-        } else {
-            size_t k = 1;
-            if (cod == Codificacao::Ascii) return falha("caractere fora do ASCII");
-            if (cod == Codificacao::Utf8) {
-                k = sequenciaUtf8(reinterpret_cast<const Byte *>(p), reinterpret_cast<const Byte *>(fim));
-                if (k == 0) return falha("UTF-8 inválido");
-            }
-            // Part of a name of markup? The word it is in starts right after '<',
-            // "</" or "<?". A word already judged is not walked again.
-            const char *t = p;
-            while (t > palavra && nomeavel(t[-1])) --t;
-            if (t > palavra || palavra == dados) {
-                if (t > dados && (t[-1] == '<' || ((t[-1] == '/' || t[-1] == '?') && t - 1 > dados && t[-2] == '<')))
-                    duvida = true;
-            }
-            p += k;
-            palavra = p;
         }
     }
-}
+
+    bool duvida() const { return m_duvida; }
+
+private:
+    Falha falha(const char *motivo, const char *onde) const { return {motivo, size_t(onde - m_dados)}; }
+
+    const char *referencia(const char *p)
+    {
+        const char *depois = p + 1;
+        if (!referenciaValida(p, m_fim, depois)) m_duvida = true;
+        return depois;
+    }
+
+    // The first '=' of a start tag: its attributes are checked at once.
+    void igual(const char *p)
+    {
+        if (p < m_tagVista) return;
+        // Back to the '<' or '>' before it; a stretch already walked is not
+        // walked again (long texts with many '=').
+        const char *t = p;
+        while (t > m_semTag && t[-1] != '<' && t[-1] != '>') --t;
+        const bool marca = t > m_dados && (t > m_semTag || t[-1] == '<' || t[-1] == '>');
+        if (marca && t[-1] == '<' && *t != '!' && *t != '?') {
+            bool aberto = false;
+            m_tagVista = t;
+            if (marcaDeInicio(m_dados, m_tagVista, m_fim, aberto).motivo) m_duvida = true;
+        } else {
+            m_semTag = p;
+        }
+    }
+
+    // A comment's body ends at its first "--", which must be its "-->".
+    void hifen(const char *p)
+    {
+        if (p + 1 < m_fim && p[1] == '-' && p - m_dados >= 2 && p[-1] == '!' && p[-2] == '<') {
+            const char *e = procura(p + 2, m_fim, "--", 2);
+            if (e && (e + 2 >= m_fim || e[2] != '>')) m_duvida = true;
+        }
+    }
+
+    void interrogacao(const char *p)
+    {
+        if (p > m_dados && p[-1] == '<' && p - 1 != m_declaracao && instrucao(m_dados, p + 1, m_fim).motivo)
+            m_duvida = true;
+    }
+
+    // Closes the first CDATA section opened since the last close, unless that
+    // opening may sit in a comment or a processing instruction.
+    const char *colchetes(const char *p)
+    {
+        if (m_fim - p < 3 || p[1] != ']' || p[2] != '>') return p + 1;
+        const char *abre = procura(m_fimCdata, p, "<![CDATA[", 9);
+        bool fecha = abre != nullptr;
+        if (fecha) {
+            const char *c1 = ultima(m_fimCdata, abre, "<!--", 4);
+            const char *c2 = ultima(m_fimCdata, abre, "<?", 2);
+            fecha = (!c1 || procura(c1 + 4, abre, "-->", 3)) && (!c2 || procura(c2 + 2, abre, "?>", 2));
+        }
+        if (!fecha) {
+            m_duvida = true;
+            return p + 1;
+        }
+        m_fimCdata = p + 3;
+        return m_fimCdata;
+    }
+
+    // A byte from 0x80 up: the encoding's sequence, and whether it is part of a
+    // name of markup; leaves `p` past the sequence.
+    Falha naoAscii(const char *&p)
+    {
+        size_t k = 1;
+        if (m_cod == Codificacao::Ascii) return falha("caractere fora do ASCII", p);
+        if (m_cod == Codificacao::Utf8) {
+            k = sequenciaUtf8(reinterpret_cast<const Byte *>(p), reinterpret_cast<const Byte *>(m_fim));
+            if (k == 0) return falha("UTF-8 inválido", p);
+        }
+        // The word it is in starts right after '<', "</" or "<?". A word
+        // already judged is not walked again.
+        const char *t = p;
+        while (t > m_palavra && nomeavel(t[-1])) --t;
+        if (t > m_palavra || m_palavra == m_dados) {
+            if (t > m_dados && (t[-1] == '<' || ((t[-1] == '/' || t[-1] == '?') && t - 1 > m_dados && t[-2] == '<')))
+                m_duvida = true;
+        }
+        p += k;
+        m_palavra = p;
+        return {};
+    }
+
+    const char *const m_dados;
+    const char *const m_fim;
+    const Codificacao m_cod;
+    const char *const m_declaracao;
+    bool m_duvida = false;
+    const char *m_tagVista = m_dados;   // end of the last tag whose attributes were checked
+    const char *m_semTag = m_dados;     // a '=' seen outside start tags: none opens after it
+    const char *m_fimCdata = m_dados;   // past the last "]]>" known to close a CDATA section
+    const char *m_palavra = m_dados;    // past the last byte from 0x80 up whose word was judged
+};
 
 inline bool ehDeclaracao(const char *p, const char *fim)
 {
@@ -528,9 +579,10 @@ Falha verifica(const char *dados, size_t tamanho)
         if (const Falha f = declaracao(dados, p, fim, cod, depois); f.motivo) return f;
         declaracaoEm = p;
     }
-    bool duvida = false;
-    Falha f = verificaBytes(dados, tamanho, cod, declaracaoEm, duvida);
+    Bytes bytes(dados, tamanho, cod, declaracaoEm);
+    Falha f = bytes.verifica();
     if (f.motivo) return f;
+    bool duvida = bytes.duvida();
     if (!duvida) {
         f = verificaEntorno(dados, p, fim, duvida);
         if (!duvida) return f;
