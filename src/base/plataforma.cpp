@@ -99,6 +99,23 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 
 QString nomeExecutavel(const QString &nome) { return nome + QStringLiteral(".exe"); }
 
+QByteArray pastaParaBibliotecaC(const QString &pasta)
+{
+    const QString nativo = QDir::toNativeSeparators(QDir::cleanPath(pasta));
+    const QByteArray ansi = nativo.toLocal8Bit();
+    if (QString::fromLocal8Bit(ansi) == nativo) return ansi;
+    const std::wstring longo = nativo.toStdWString();
+    const DWORD n = GetShortPathNameW(longo.c_str(), nullptr, 0);
+    if (n == 0) return {};
+    std::wstring curto(n, L'\0');
+    const DWORD escrito = GetShortPathNameW(longo.c_str(), curto.data(), n);
+    if (escrito == 0 || escrito >= n) return {};
+    curto.resize(escrito);
+    const QString s = QString::fromStdWString(curto);
+    const QByteArray b = s.toLocal8Bit();
+    return QString::fromLocal8Bit(b) == s ? b : QByteArray();
+}
+
 QByteArray plataformaSemJanelas() { return {}; }
 
 void saidaUtf8()
@@ -196,6 +213,8 @@ bool gravaNoDisco(QFile &arquivo, QString &erro)
 }
 
 QString nomeExecutavel(const QString &nome) { return nome; }
+
+QByteArray pastaParaBibliotecaC(const QString &pasta) { return QFile::encodeName(QDir::cleanPath(pasta)); }
 
 void saidaUtf8() {}
 

@@ -109,6 +109,12 @@ int processadoresDisponiveis();
 // "nome.exe" on Windows, "nome" elsewhere.
 QString nomeExecutavel(const QString &nome);
 
+// An existing folder's path as a C library opens it (fopen of 8-bit names):
+// on Windows in the system's ANSI code page, which lacks most of Unicode, so a
+// folder it cannot spell goes by its short (8.3) name; empty when the system
+// has none for it.
+QByteArray pastaParaBibliotecaC(const QString &pasta);
+
 // stdout and stderr of a console program carry UTF-8 text with LF line ends
 // on every system, and the console shows it as such.
 void saidaUtf8();

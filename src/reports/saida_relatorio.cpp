@@ -37,6 +37,24 @@ void confirma(QSaveFile &arquivo)
     if (!arquivo.commit()) falhaGravacao(arquivo.fileName(), arquivo.errorString());
 }
 
+// The workbook's own folder as libxlsxwriter opens it (its files go through
+// fopen), with the file it writes there; the report reaches its final path,
+// whatever its characters, through Qt (entrega).
+struct PastaDaPlanilha {
+    QByteArray pasta, arquivo;
+};
+PastaDaPlanilha pastaDaPlanilha(const QTemporaryDir &temporaria, const QString &caminho)
+{
+    PastaDaPlanilha p;
+    p.pasta = plataforma::pastaParaBibliotecaC(temporaria.path());
+    if (p.pasta.isEmpty())
+        falhaGravacao(caminho, QStringLiteral("a pasta temporária %1 tem caracteres que a gravação da planilha não "
+                                              "aceita; indique em TEMP uma pasta de nome simples")
+                                   .arg(QDir::toNativeSeparators(temporaria.path())));
+    p.arquivo = p.pasta + QByteArrayLiteral("/relatorio.xlsx");
+    return p;
+}
+
 // The file written under a temporary name takes the final one only when whole.
 void entrega(const QString &temporario, const QString &caminho)
 {
@@ -138,13 +156,12 @@ QString cabeNaCelula(const QString &s)
 
 class Planilha {
 public:
-    explicit Planilha(const QString &arquivo, const QString &pastaTemp)
+    explicit Planilha(const PastaDaPlanilha &pasta) : m_tmp(pasta.pasta)
     {
-        m_tmp = pastaTemp.toLocal8Bit();
         lxw_workbook_options opcoes{};
         opcoes.constant_memory = LXW_TRUE;
         opcoes.tmpdir = m_tmp.data();
-        m_livro = workbook_new_opt(arquivo.toLocal8Bit().constData(), &opcoes);
+        m_livro = workbook_new_opt(pasta.arquivo.constData(), &opcoes);
         if (!m_livro) throw Erro(QStringLiteral("Não foi possível criar a planilha."));
         m_folha = workbook_add_worksheet(m_livro, "Relatorio");
         m_moeda = workbook_add_format(m_livro);
@@ -231,7 +248,7 @@ void salvaExcel(const Documento &doc, const QString &caminho)
     if (!pasta.isValid()) falhaGravacao(caminho, pasta.errorString());
     const QString temporario = pasta.filePath(QStringLiteral("relatorio.xlsx"));
     {
-        Planilha p(temporario, pasta.path());
+        Planilha p(pastaDaPlanilha(pasta, caminho));
         const Layout &lay = doc.layout();
         const TabelaRelatorio &dados = doc.dados();
         const int ultima = dados.linhas() - 1;
@@ -277,11 +294,11 @@ void salvaLivro(const QString &caminho, const std::function<void(lxw_workbook *)
     QTemporaryDir pasta;
     if (!pasta.isValid()) falhaGravacao(caminho, pasta.errorString());
     const QString temporario = pasta.filePath(QStringLiteral("relatorio.xlsx"));
-    const QByteArray tmp = pasta.path().toLocal8Bit();
+    PastaDaPlanilha c = pastaDaPlanilha(pasta, caminho);
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE;
-    opcoes.tmpdir = const_cast<char *>(tmp.constData());
-    lxw_workbook *livro = workbook_new_opt(temporario.toLocal8Bit().constData(), &opcoes);
+    opcoes.tmpdir = c.pasta.data();
+    lxw_workbook *livro = workbook_new_opt(c.arquivo.constData(), &opcoes);
     if (!livro) throw Erro(QStringLiteral("Não foi possível criar a planilha."));
     try {
         escreve(livro);

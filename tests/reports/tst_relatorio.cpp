@@ -1,7 +1,17 @@
 // The banded layout on its own: page breaks, groups, aggregates and the texts
 // of the figures, over rows made in the test.
 #include "reports/relatorio.h"
+#include "reports/saida_relatorio.h"
 #include "base/erro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include <QImage>
 #include <QPainter>
@@ -38,6 +48,20 @@ Layout layoutTeste(double altCab = 69, double altResumo = 100)
     l.rodapePagina.altura = 30;
     l.rodapePagina.controles << linha(9, 4, 699) << rotulo(252, 10, 184, 14, QStringLiteral("RODAPÉ"));
     return l;
+}
+
+// An environment variable as the system's temporary folder reads it (on
+// Windows the process's wide environment: the 8-bit one cannot hold every
+// name); a null value removes it.
+void defineVariavel(const char *nome, const QString &valor)
+{
+#ifdef Q_OS_WIN
+    const std::wstring n = QString::fromLatin1(nome).toStdWString(), v = valor.toStdWString();
+    SetEnvironmentVariableW(n.c_str(), valor.isNull() ? nullptr : v.c_str());
+#else
+    if (valor.isNull()) qunsetenv(nome);
+    else qputenv(nome, QFile::encodeName(valor));
+#endif
 }
 
 // Rows "MES" in runs given by `grupos` (sizes); value of row i is i + 0.01.
@@ -364,6 +388,47 @@ private Q_SLOTS:
                     QVERIFY(x >= 30 && x <= 764);
                 }
         QVERIFY(escuros > 500);
+    }
+
+    // The workbook library opens its files with 8-bit names: a temporary
+    // folder or a destination whose names the Windows code page cannot spell
+    // (a user's folder in another alphabet) still give the workbook.
+    void planilhaEmPastasDeOutroAlfabeto_data()
+    {
+        QTest::addColumn<QString>("temporaria");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("pasta temporária") << QStringLiteral("temp_Ωμέγα_日本") << QStringLiteral("saida");
+        QTest::newRow("destino") << QStringLiteral("temp") << QStringLiteral("saída_Ωμέγα_日本");
+        QTest::newRow("as duas") << QStringLiteral("temp_Ωμέγα") << QStringLiteral("saída_日本");
+    }
+    void planilhaEmPastasDeOutroAlfabeto()
+    {
+        QFETCH(QString, temporaria);
+        QFETCH(QString, destino);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString temp = base.filePath(temporaria);
+        const QString saida = base.filePath(destino);
+        if (!QDir().mkpath(temp) || !QDir().mkpath(saida)) QSKIP("this file system cannot name the folders");
+        const char *variaveis[] = {"TMPDIR", "TMP", "TEMP"};
+        QString antes[3];
+        for (int i = 0; i < 3; ++i) {
+            if (qEnvironmentVariableIsSet(variaveis[i])) antes[i] = qEnvironmentVariable(variaveis[i]);
+            defineVariavel(variaveis[i], temp);
+        }
+        const Documento doc(layoutTeste(), tabela({3}));
+        const QString arquivo = QDir(saida).filePath(QStringLiteral("relatório.xlsx"));
+        QString erro;
+        try {
+            salvaExcel(doc, arquivo);
+        } catch (const Erro &e) {
+            erro = e.texto();
+        }
+        for (int i = 0; i < 3; ++i) defineVariavel(variaveis[i], antes[i]);
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(2), QByteArrayLiteral("PK"));
     }
 };
 
