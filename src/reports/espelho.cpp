@@ -553,7 +553,7 @@ QStringList linhasTsv(const Espelho &e)
                              valor(p.recalculado.de(t)), valor(p.diferenca().de(t))}
                      .join(u'\t');
         QStringList c{QStringLiteral("CRED"), mes, valor(p.creditoFederal), valor(p.creditoIcms)};
-        if (selic && p.prescrito) c << PRESCRITO;
+        if (selic && p.prescrito) c << consolidado::PRESCRITO;
         else if (selic && p.atualizado) c << valor(p.selic) << valor(p.creditoFederalAtualizado);
         r << c.join(u'\t');
     }

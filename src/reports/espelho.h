@@ -51,7 +51,6 @@ inline const QString QUALIFICADOR_MONO = QStringLiteral("PIS e COFINS: tributaç
 inline const QString FALTAM_XML = QStringLiteral("FALTAM ARQUIVOS XML");
 inline const QString NOTAS_ACIMA = QStringLiteral("NOTAS ACIMA DO DECLARADO");
 inline const QString SEM_EXTRATO = QStringLiteral("SEM EXTRATO");
-inline const QString PRESCRITO = QStringLiteral("PRESCRITO");
 // in place of the CNPJ of the items whose document names no establishment
 inline const QString SEM_ESTABELECIMENTO = QStringLiteral("NÃO IDENTIFICADO");
 

@@ -1,6 +1,7 @@
 #include "reports/espelho_colunas.h"
 
 #include "base/cnpj.h"
+#include "reports/consolidado.h"
 
 namespace espelhoColunas {
 
@@ -77,7 +78,7 @@ QList<LinhaPedido> pedido(const espelho::Espelho &e)
         l.atualizado = selic && p.atualizado;
         l.selic = p.selic;
         l.atualizadoValor = p.creditoFederalAtualizado;
-        if (selic && p.prescrito) l.situacao = espelho::PRESCRITO;
+        if (selic && p.prescrito) l.situacao = consolidado::PRESCRITO;
         else if (p.creditoFederal <= Decimal()) l.situacao = SEM_CREDITO;
         if (l.conta()) {
             total.cofins += l.cofins;

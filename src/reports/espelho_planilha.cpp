@@ -4,6 +4,7 @@
 #include "base/competencia.h"
 #include "base/erro.h"
 #include "base/formatos.h"
+#include "reports/consolidado.h"
 #include "reports/espelho.h"
 #include "reports/espelho_colunas.h"
 #include "reports/espelho_grafico.h"
@@ -114,13 +115,28 @@ bool comSelic(const espelho::Espelho &e) { return !e.selicAte.isEmpty() && e.err
 QString situacao(const Periodo &p, bool selic)
 {
     if (!p.apurado()) return espelho::codigo(p.situacao).replace(u'_', u' ');
-    if (selic && p.prescrito) return espelho::PRESCRITO;
+    if (selic && p.prescrito) return consolidado::PRESCRITO;
     if (p.faltamNotas) return espelho::FALTAM_XML;
     if (p.notasAcima) return espelho::NOTAS_ACIMA;
     return QStringLiteral("APURADO");
 }
 
 lxw_color_t rgb(const QColor &c) { return lxw_color_t((c.red() << 16) | (c.green() << 8) | c.blue()); }
+
+// The credit cells of a period: federal, SELIC % and updated (or PRESCRITO),
+// ICMS; empty for a period not computed.
+void creditos(Folha &f, const Periodo &p, bool selic)
+{
+    if (!p.apurado()) {
+        f.vazio().vazio().vazio().vazio();
+        return;
+    }
+    f.v(p.creditoFederal);
+    if (selic && p.atualizado) f.pct(p.selic).v(p.creditoFederalAtualizado);
+    else if (selic && p.prescrito) f.vazio().t(consolidado::PRESCRITO);
+    else f.vazio().vazio();
+    f.v(p.creditoIcms);
+}
 
 void resumo(lxw_workbook *livro, Folha &f, const espelho::Espelho &e, int projeto)
 {
@@ -157,15 +173,7 @@ void resumo(lxw_workbook *livro, Folha &f, const espelho::Espelho &e, int projet
     for (int i = 0; i < e.periodos.size(); ++i) {
         const Periodo &p = e.periodos[i];
         f.t(p.mesAno()).t(situacao(p, selic));
-        if (p.apurado()) {
-            f.v(p.creditoFederal);
-            if (selic && p.atualizado) f.pct(p.selic).v(p.creditoFederalAtualizado);
-            else if (selic && p.prescrito) f.vazio().t(espelho::PRESCRITO);
-            else f.vazio().vazio();
-            f.v(p.creditoIcms);
-        } else {
-            f.vazio().vazio().vazio().vazio();
-        }
+        creditos(f, p, selic);
         f.v(barras[i].valor);
         f.proxima();
     }
@@ -226,15 +234,7 @@ void periodos(Folha &f, const espelho::Espelho &e)
         } else {
             for (int i = 0; i < 11; ++i) f.vazio();
         }
-        if (p.apurado()) {
-            f.v(p.creditoFederal);
-            if (selic && p.atualizado) f.pct(p.selic).v(p.creditoFederalAtualizado);
-            else if (selic && p.prescrito) f.vazio().t(espelho::PRESCRITO);
-            else f.vazio().vazio();
-            f.v(p.creditoIcms);
-        } else {
-            f.vazio().vazio().vazio().vazio();
-        }
+        creditos(f, p, selic);
         QStringList obs;
         if (!p.apurado()) obs << espelho::explicacao(p.situacao);
         if (p.itensSemFatos > 0)

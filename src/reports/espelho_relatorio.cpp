@@ -6,6 +6,7 @@
 #include "base/erro.h"
 #include "base/formatos.h"
 #include "reports/base_pedido.h"
+#include "reports/consolidado.h"
 #include "reports/espelho.h"
 #include "reports/espelho_colunas.h"
 #include "reports/espelho_grafico.h"
@@ -395,7 +396,7 @@ void credito(Montagem &m, const Periodo &p, const espelho::Espelho &e)
         if (p.prescrito) {
             linhaValor(QStringLiteral("SELIC ATÉ %1: pago em %2, mais de 60 meses antes:")
                            .arg(Competencia::mesAnoDe(e.selicAte), Competencia::mesAnoDe(p.pagamento)),
-                       espelho::PRESCRITO, VERMELHO, true);
+                       consolidado::PRESCRITO, VERMELHO, true);
         } else if (p.atualizado) {
             linhaValor(QStringLiteral("SELIC % do pagamento (%1) até %2:").arg(Competencia::mesAnoDe(p.pagamento), Competencia::mesAnoDe(e.selicAte)),
                        pct(p.selic, 2), Qt::black, false);

@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(!mar.isEmpty());
         QCOMPARE(resumo.value(apoio::aDireita(mar)).valor, espelho::FALTAM_XML);
         QCOMPARE(resumo.value(apoio::aDireita(apoio::onde(resumo, QStringLiteral("05/2021")))).valor, espelho::SEM_EXTRATO);
-        QCOMPARE(resumo.value(apoio::aDireita(apoio::onde(resumo, QStringLiteral("01/2021")))).valor, espelho::PRESCRITO);
+        QCOMPARE(resumo.value(apoio::aDireita(apoio::onde(resumo, QStringLiteral("01/2021")))).valor, consolidado::PRESCRITO);
         QString erro;
         const QString grafico = QString::fromUtf8(apoio::entradaZip(arq, QStringLiteral("xl/charts/chart1.xml"), &erro));
         QVERIFY2(erro.isEmpty(), qPrintable(erro));
