@@ -95,6 +95,19 @@ SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs)
     return s;
 }
 
+TextoCli rodaCliTexto(const QString &programa, const QStringList &args, const QString &pasta, int esperaMs)
+{
+    QProcess p;
+    p.setWorkingDirectory(pasta);
+    p.start(programa, args);
+    if (!p.waitForFinished(esperaMs)) qFatal("quiranto-cli did not finish");
+    TextoCli s;
+    s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.out = QString::fromUtf8(p.readAllStandardOutput());
+    s.err = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
 QString estadoBanco(const QString &caminho)
 {
     QString r;

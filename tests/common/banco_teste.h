@@ -82,3 +82,9 @@ QString instalaCli(const QString &pasta, bool banco = true);
 QString bancoDoCli(const QString &pasta);
 // Runs the program and waits for it; aborts the test if it does not finish.
 SaidaCli rodaCli(const QString &programa, const QStringList &args, int esperaMs = 60000);
+// The same run from the folder `pasta`, its stdout and stderr as written.
+struct TextoCli {
+    int status = -1;
+    QString out, err;
+};
+TextoCli rodaCliTexto(const QString &programa, const QStringList &args, const QString &pasta, int esperaMs = 120000);

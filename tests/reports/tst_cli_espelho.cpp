@@ -2,7 +2,6 @@
 // database: the lines per period on stdout, the warnings on stderr.
 #include "apoio_relatorios.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,22 +13,8 @@ class TstCliEspelho : public QObject {
     QTemporaryDir dir;
     QString cli;
 
-    struct Saida {
-        int status = -1;
-        QString out, err;
-    };
-    Saida roda(const QStringList &args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(cli, args);
-        p.waitForFinished(120000);
-        Saida s;
-        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
-    }
+    using Saida = TextoCli;
+    Saida roda(const QStringList &args) { return rodaCliTexto(cli, args, dir.path()); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,22 +15,8 @@ class TstCliRelatorios : public QObject {
     QTemporaryDir dir;
     QString cli;
 
-    struct Saida {
-        int status = -1;
-        QString out, err;
-    };
-    Saida roda(const QStringList &args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(cli, args);
-        p.waitForFinished(120000);
-        Saida s;
-        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
-    }
+    using Saida = TextoCli;
+    Saida roda(const QStringList &args) { return rodaCliTexto(cli, args, dir.path()); }
 
 private Q_SLOTS:
     void initTestCase()

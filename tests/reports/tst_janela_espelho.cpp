@@ -2,6 +2,7 @@
 // technology reads of them, the messages of a range it cannot take, the
 // preview it opens and the files saved from there; and the main window's
 // menu entry and tree node that open it.
+#include "apoio_previa.h"
 #include "apoio_relatorios.h"
 
 #include "janelas/seletor_salvar_ui.h"
@@ -52,16 +53,7 @@ private Q_SLOTS:
         banco = std::make_unique<BancoTeste>();
         proj = apoio::projeto(*banco);
         banco->projeto.tornaCorrente(proj);
-        previas.clear();
-        naPrevia = nullptr;
-        defineExibidorModal([this](QDialog *d) {
-            if (auto *v = qobject_cast<TFrmVisualizacao *>(d)) {
-                previas << v->windowTitle() + u'|' + filho<QLabel>(v, "lblPaginas")->text();
-                if (naPrevia) naPrevia(*v);
-                return int(QDialog::Accepted);
-            }
-            return int(QDialog::Rejected);
-        });
+        apoio::interceptaPrevias(previas, naPrevia);
     }
     void cleanup()
     {

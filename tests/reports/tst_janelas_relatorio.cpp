@@ -1,5 +1,6 @@
 // The report windows: the result window's print and consolidated commands,
 // the products window, and the preview with its navigation, print and saves.
+#include "apoio_previa.h"
 #include "apoio_relatorios.h"
 
 #include "reports/consolidado.h"
@@ -53,16 +54,7 @@ private Q_SLOTS:
         banco = std::make_unique<BancoTeste>();
         proj = apoio::projeto(*banco);
         banco->projeto.tornaCorrente(proj);
-        previas.clear();
-        naPrevia = nullptr;
-        defineExibidorModal([this](QDialog *d) {
-            if (auto *v = qobject_cast<TFrmVisualizacao *>(d)) {
-                previas << v->windowTitle() + u'|' + filho<QLabel>(v, "lblPaginas")->text();
-                if (naPrevia) naPrevia(*v);
-                return int(QDialog::Accepted);
-            }
-            return int(QDialog::Rejected);
-        });
+        apoio::interceptaPrevias(previas, naPrevia);
     }
     void cleanup()
     {
